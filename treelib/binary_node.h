@@ -1,0 +1,36 @@
+#pragma once
+// The node record shared by every program, and the hooks through which a
+// program's own record extends it.
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+// The four shared fields. A program's record derives from NodeFields<itself>,
+// so its own fields follow these and the links point at the full record.
+template <class Record>
+struct NodeFields {
+    std::int32_t value = 0;  // the number; in a string tree the length of text
+    char* text = nullptr;    // owned text of a string tree, null in a number tree
+    Record* leftChild = nullptr;
+    Record* rightChild = nullptr;
+};
+
+// The record of every program that needs no extra field.
+struct BinaryNode : NodeFields<BinaryNode> {};
+
+// A record may ask the loader for two duties:
+//   void onCreated(Record* parent)  right after the node exists (parent null at the root)
+//   void onPayloadRead()            right after the node's payload record was read
+template <class Record>
+concept NodeRecord = std::derived_from<Record, NodeFields<Record>>;
+
+// A record, or a record seen through a const pointer.
+template <class Node>
+concept TreeNode = NodeRecord<std::remove_const_t<Node>>;
+
+template <class Record>
+concept WantsCreatedHook = requires(Record& node, Record* parent) { node.onCreated(parent); };
+
+template <class Record>
+concept WantsPayloadHook = requires(Record& node) { node.onPayloadRead(); };

@@ -1,0 +1,123 @@
+#include "output_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include "tool_failure.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+int processId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(getpid());
+#endif
+}
+
+// Creates a new file of that name, never an existing one, in text mode.
+std::FILE* createExclusive(const std::string& name)
+{
+#ifdef _WIN32
+    int fd = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = _fdopen(fd, "w");
+    if (stream == nullptr) _close(fd);
+#else
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = fdopen(fd, "w");
+    if (stream == nullptr) close(fd);
+#endif
+    return stream;
+}
+
+bool moveOver(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName))
+{
+    // A name of our own beside the target; a leftover of another run is skipped.
+    for (unsigned attempt = 0; attempt < 100 && stream_ == nullptr; ++attempt) {
+        tempName_ = finalName_ + ".tmp" + std::to_string(processId()) + "-" + std::to_string(attempt);
+        stream_ = createExclusive(tempName_);
+        if (stream_ == nullptr && errno != EEXIST) break;
+    }
+    if (stream_ == nullptr) {
+        tempName_.clear();
+        failed_ = true;
+    }
+}
+
+OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::discard()
+{
+    if (stream_ != nullptr) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    if (!tempName_.empty()) {
+        std::remove(tempName_.c_str());
+        tempName_.clear();
+    }
+}
+
+void OutputFile::flush()
+{
+    if (!failed_ && used_ != 0 && std::fwrite(buffer_, 1, used_, stream_) != used_) failed_ = true;
+    used_ = 0;
+}
+
+void OutputFile::write(const char* bytes, std::size_t count)
+{
+    if (count > sizeof buffer_ - used_) {
+        flush();
+        if (count >= sizeof buffer_) {
+            if (!failed_ && std::fwrite(bytes, 1, count, stream_) != count) failed_ = true;
+            return;
+        }
+    }
+    std::memcpy(buffer_ + used_, bytes, count);
+    used_ += count;
+}
+
+bool OutputFile::commit()
+{
+    flush();
+    if (failed_) {
+        discard();
+        return false;
+    }
+    int closed = std::fclose(stream_);
+    stream_ = nullptr;
+    if (closed != 0 || !moveOver(tempName_, finalName_)) {
+        discard();
+        return false;
+    }
+    tempName_.clear();
+    return true;
+}
+
+void failWriting(std::string_view name)
+{
+    failTool("\nError: cannot write " + std::string(name) + ".");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The kind word of a tree file and the kinds the suite names.
+
+#include <cstdint>
+
+using TreeKind = std::int16_t;
+
+inline constexpr TreeKind KIND_STRING_LIMIT = 6143;    // above it payloads are texts
+inline constexpr TreeKind KIND_NUMBERS = 4727;         // 1277
+inline constexpr TreeKind KIND_SORTED_NUMBERS = 2679;  // 0A77
+inline constexpr TreeKind KIND_SORTED_STRINGS = 6775;  // 1A77
+inline constexpr TreeKind SORTED_KIND_OFFSET = 2048;
+
+inline constexpr char TREE_SIGNATURE[] = "KX-3150-t";
+
+constexpr bool isStringKind(TreeKind kind) { return kind > KIND_STRING_LIMIT; }
