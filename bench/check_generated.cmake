@@ -1,0 +1,16 @@
+# Generates one tree and hands it to the independent checker.
+# In: GENERATOR, CHECKER, OUT, OPTIONS, CHECKS.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${out_dir}")
+file(REMOVE "${OUT}")
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+separate_arguments(checks UNIX_COMMAND "${CHECKS}")
+execute_process(COMMAND "${GENERATOR}" ${options} --out "${OUT}" RESULT_VARIABLE generated)
+if(NOT generated EQUAL 0)
+  message(FATAL_ERROR "generator failed (${generated}): ${OPTIONS}")
+endif()
+execute_process(COMMAND "${CHECKER}" "${OUT}" ${checks} RESULT_VARIABLE checked)
+if(NOT checked EQUAL 0)
+  message(FATAL_ERROR "checker rejected the tree of: ${OPTIONS}")
+endif()
+file(REMOVE "${OUT}")

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the release preset, makes the benchmark trees (once) and measures
+# every program of the ROWS table against the floor on the same tree.
+#
+#   bench/run.sh
+#
+# Environment: BENCH_RUNS (runs per row, default 5); BENCH_BUILD_DIR (build
+# directory, default the release preset's); BENCH_NO_BUILD=1 (use the
+# programs already built there).
+set -euo pipefail
+
+# Trees: name|generator options. Files land in <build>/bench-data/name.tre.
+TREES=(
+  "random-10M|--shape random --nodes 10000000 --payload random --seed 1"
+  "left-chain-10M|--shape left-chain --nodes 10000000 --payload random --seed 2"
+)
+
+# Rows: program|tree|standard input (printf %b escapes, "-" for none).
+ROWS=(
+  "bench_floor|random-10M|-"
+  "bench_floor|left-chain-10M|-"
+  "NodeCountEn|random-10M|-"
+  "NodeCountEn|left-chain-10M|-"
+)
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${BENCH_BUILD_DIR:-$root/build}
+runs=${BENCH_RUNS:-5}
+bench_tools=(bench_make_tree bench_floor bench_measure)
+
+build_all() {
+  if [[ -n ${BENCH_BUILD_DIR:-} ]]; then
+    cmake --preset release -B "$build" && cmake --build "$build" -j
+  else
+    cmake --preset release && cmake --build --preset release -j
+  fi
+}
+
+if [[ -z ${BENCH_NO_BUILD:-} ]]; then
+  # A program that does not build yet shows as missing; only the bench's
+  # own tools are required.
+  if ! build_all; then
+    echo "run.sh: the full build failed; building the bench tools alone" >&2
+    cmake --build "$build" -j --target "${bench_tools[@]}"
+  fi
+fi
+
+bin=$build/bin
+for tool in "${bench_tools[@]}"; do
+  [[ -x $bin/$tool ]] || { echo "run.sh: $bin/$tool is missing" >&2; exit 1; }
+done
+
+data=$build/bench-data
+scratch=$build/bench-scratch
+mkdir -p "$data" "$scratch"
+
+declare -A tree_nodes
+for tree in "${TREES[@]}"; do
+  name=${tree%%|*}
+  options=${tree#*|}
+  [[ $options =~ --nodes[[:space:]]+([0-9]+) ]] || { echo "run.sh: tree $name has no --nodes" >&2; exit 1; }
+  tree_nodes[$name]=${BASH_REMATCH[1]}
+  # Regenerate only when the file is absent or was made with other options.
+  if [[ ! -f $data/$name.tre || "$(cat "$data/$name.options" 2>/dev/null)" != "$options" ]]; then
+    echo "run.sh: generating $name" >&2
+    # shellcheck disable=SC2086  # the options are words
+    "$bin/bench_make_tree" $options --out "$data/$name.tre.part"
+    mv "$data/$name.tre.part" "$data/$name.tre"
+    printf '%s' "$options" > "$data/$name.options"
+  fi
+done
+
+declare -A measured
+# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line.
+measure() {
+  local program=$1 tree=$2 input=$3 key="$1|$2"
+  [[ -n ${measured[$key]:-} ]] && return 0
+  local dir=$scratch/$program-$tree
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  ln -s "$data/$tree.tre" "$dir/Tree1.tre"
+  local stdin=/dev/null
+  if [[ $input != "-" ]]; then
+    stdin=$dir/stdin.bin
+    printf '%b' "$input" > "$stdin"
+  fi
+  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
+    measured[$key]="failed"
+  fi
+}
+
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
+
+printf '%-16s %-16s %10s %8s %12s %10s %s\n' program tree median_s x_floor bytes/node peak_MB status
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r program tree input <<< "$row"
+  if [[ -z ${tree_nodes[$tree]:-} ]]; then
+    printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
+    continue
+  fi
+  if [[ ! -x $bin/$program ]]; then
+    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$bin/$program"
+    continue
+  fi
+  measure bench_floor "$tree" -
+  measure "$program" "$tree" "$input"
+  line=${measured["$program|$tree"]}
+  if [[ $line == failed ]]; then
+    printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
+    continue
+  fi
+  floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
+  median_s=$(field median_s "$line")
+  rss_kb=$(field max_rss_kb "$line")
+  awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
+      -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
+      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), kb * 1024 / n, kb / 1024, s }'
+done
