@@ -1,0 +1,46 @@
+#pragma once
+// End-to-end cases: a built program run as a whole process in a fresh
+// directory, with given files present before and given bytes on standard
+// input through a pipe. A case names the exact standard output, the exit
+// status and every entry of the directory afterwards; standard error must
+// stay empty (a sanitizer report lands there).
+//
+// A case is a row: {name, program, before, input, output, status, after}.
+// Adding cases for a program is adding a cases_<program>.cpp with its rows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct DirEntry {
+    std::string name;
+    std::string bytes;
+    enum Kind { TreeFile, Report, Directory } kind = TreeFile;
+};
+
+// A file whose bytes are compared exactly (tree files hold no line end).
+inline DirEntry file(std::string name, std::string bytes) { return {std::move(name), std::move(bytes), DirEntry::TreeFile}; }
+// A report written in text mode: its line feeds are the platform's line ends.
+inline DirEntry report(std::string name, std::string bytes) { return {std::move(name), std::move(bytes), DirEntry::Report}; }
+inline DirEntry directory(std::string name) { return {std::move(name), {}, DirEntry::Directory}; }
+
+struct ProgramCase {
+    std::string name;                // a test name: letters, digits, underscores
+    std::string program;             // deliverable name, as in build/bin
+    std::vector<DirEntry> before;    // the directory before the run
+    std::string input;               // standard input bytes (then end of input)
+    std::string output;              // standard output bytes expected
+    int status = 0;                  // exit status expected
+    std::vector<DirEntry> after;     // every entry of the directory afterwards
+};
+
+inline void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program << ' ' << c.name; }
+
+class ProgramCaseTest : public ::testing::TestWithParam<ProgramCase> {};
+
+std::string caseName(const ::testing::TestParamInfo<ProgramCase>& info);
+
+// Registers a table of cases: CASE_TABLE(NodeCount, NODE_COUNT_CASES).
+#define CASE_TABLE(suite, table) \
+    INSTANTIATE_TEST_SUITE_P(suite, ProgramCaseTest, ::testing::ValuesIn(table), caseName)

@@ -1,0 +1,93 @@
+// Programs extend the node record; the loader builds every node as the
+// program's record and carries out the duties the record asks for.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scratch_directory.h"
+#include "tree_file.h"
+#include "tree_text.h"
+
+namespace {
+
+// Asks for a parent link the moment a node is created.
+struct LinkedNode : NodeFields<LinkedNode> {
+    LinkedNode* parent = reinterpret_cast<LinkedNode*>(&parent);  // anything but a real parent
+    void onCreated(LinkedNode* p) { parent = p; }
+};
+
+// Asks for a mark cleared when its payload is read; records what it saw then.
+struct MarkedNode : NodeFields<MarkedNode> {
+    unsigned char placed = 9;
+    std::int32_t valueWhenMarked = -1;
+    void onCreated(MarkedNode*) { placed = 0; }
+    void onPayloadRead()
+    {
+        ++payloadCalls;
+        placed = 0;
+        valueWhenMarked = value;
+    }
+    int payloadCalls = 0;
+};
+
+// Fields of its own that the loader must leave as created.
+struct OwnFieldsNode : NodeFields<OwnFieldsNode> {
+    OwnFieldsNode* parent;
+    std::uint32_t visitMarks;
+};
+
+const std::string FILE_TEXT = "KX-3150-t1277LRFFRF#00000001000000020000000300000004";
+
+template <class Record>
+std::vector<Record*> preorder(Record* root)
+{
+    std::vector<Record*> nodes;
+    walkPreorder(root, [&](Record* node) { nodes.push_back(node); });
+    return nodes;
+}
+
+TEST(RecordExtension, LoaderLinksEveryChildToItsParentAndTheRootToNull)
+{
+    ScratchDirectory scratch;
+    loadTreeText<LinkedNode>(FILE_TEXT);
+    LinkedNode* root = treeRoot<LinkedNode>;
+    EXPECT_EQ(root->parent, nullptr);
+    for (LinkedNode* node : preorder(root)) {
+        if (node->leftChild != nullptr) {
+            EXPECT_EQ(node->leftChild->parent, node);
+        }
+        if (node->rightChild != nullptr) {
+            EXPECT_EQ(node->rightChild->parent, node);
+        }
+    }
+    EXPECT_EQ(saveTreeText<LinkedNode>(KIND_NUMBERS), FILE_TEXT);
+    releaseTree(root);
+}
+
+TEST(RecordExtension, LoaderClearsTheMarkOfEveryNodeAsItsPayloadIsRead)
+{
+    ScratchDirectory scratch;
+    loadTreeText<MarkedNode>(FILE_TEXT);
+    std::vector<std::int32_t> seen;
+    for (MarkedNode* node : preorder(treeRoot<MarkedNode>)) {
+        EXPECT_EQ(node->placed, 0);
+        EXPECT_EQ(node->payloadCalls, 1);
+        seen.push_back(node->valueWhenMarked);
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3, 4}));
+    releaseTree(treeRoot<MarkedNode>);
+}
+
+TEST(RecordExtension, FieldsWithoutLoaderDutiesStayAsCreated)
+{
+    ScratchDirectory scratch;
+    loadTreeText<OwnFieldsNode>(FILE_TEXT);
+    for (OwnFieldsNode* node : preorder(treeRoot<OwnFieldsNode>)) {
+        EXPECT_EQ(node->parent, nullptr);
+        EXPECT_EQ(node->visitMarks, 0u);
+    }
+    releaseTree(treeRoot<OwnFieldsNode>);
+}
+
+}  // namespace
