@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the suite twice (release, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test on both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in release asan; do
+  echo "== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset tests"
+  ctest --preset "$preset" -j "$jobs"
+done
