@@ -55,32 +55,38 @@ void writeHex4(OutputFile& out, std::uint16_t number);
 template <NodeRecord Record>
 void readShape(Record* node, TreeInput& input)
 {
-    using namespace tree_file_detail;
-    std::vector<ShapeStep<Record>> pending{{node, ShapeStage::Start}};
-    while (!pending.empty()) {
-        ShapeStep<Record>& step = pending.back();
-        if (step.stage == ShapeStage::RightDone) {
-            input.get();  // the character after a right subtree closes the node, whatever it is
-            pending.pop_back();
-            continue;
+    // The parents still open above `node`, each with the side it was left by.
+    using Step = tree_file_detail::ShapeStep<Record>;
+    std::vector<Step> open;
+    int c = input.get();
+    for (;;) {
+        while (c == 'L') {
+            Record* left = tree_file_detail::createNode(node);
+            node->leftChild = left;
+            open.push_back({node, tree_file_detail::ShapeStage::LeftDone});
+            node = left;
+            c = input.get();
         }
-        int c = input.get();
-        if (step.stage == ShapeStage::Start && c == 'L') {
-            step.stage = ShapeStage::LeftDone;
-            Record* left = createNode(step.node);
-            step.node->leftChild = left;
-            pending.push_back({left, ShapeStage::Start});
-            continue;
-        }
-        // c is the node's first character (no L) or the one after its left subtree.
+        // c is node's first character or the one after its left subtree.
         if (c == 'R') {
-            step.stage = ShapeStage::RightDone;
-            Record* right = createNode(step.node);
-            step.node->rightChild = right;
-            pending.push_back({right, ShapeStage::Start});
+            Record* right = tree_file_detail::createNode(node);
+            node->rightChild = right;
+            open.push_back({node, tree_file_detail::ShapeStage::RightDone});
+            node = right;
+            c = input.get();
             continue;
         }
-        pending.pop_back();  // c closed the node
+        // c closed node: climb past every parent whose right subtree it ends.
+        for (;;) {
+            if (open.empty()) return;
+            Step step = open.back();
+            open.pop_back();
+            node = step.node;
+            if (step.stage == tree_file_detail::ShapeStage::LeftDone) break;
+            input.get();  // the character after a right subtree closes the node, whatever it is
+        }
+        c = input.get();  // the character after node's left subtree
+        if (c == 'L') c = 0;  // only R is tested here: an L closes node like any other
     }
 }
 
@@ -116,6 +122,7 @@ TreeKind loadTreeFile(std::FILE* stream)
     input.readLine(9, signature);
     const auto kind = static_cast<TreeKind>(static_cast<std::uint16_t>(input.readHex(4) & 0xFFFFu));
     Record* root = tree_file_detail::createNode<Record>(nullptr);
+    noteTreeRoot(root);
     treeRoot<Record> = root;
     readShape(root, input);
     readPayloads(root, input, kind);
@@ -178,11 +185,13 @@ void saveTreeFile(TreeKind kind)
     if (!out.commit()) failWriting(TREE_OUTPUT_FILE);
 }
 
-// Releases every node and every text of the subtree, in postorder.
+// Releases every node and every text of the subtree, in postorder. The root
+// of the tree takes all of its storage back at once, without a walk.
 template <NodeRecord Record>
 void releaseTree(Record* node)
 {
     if (node == nullptr) return;
+    if (releaseStorageOf(node)) return;
     walkPostorder(node, [](Record* current) {
         if (current->text != nullptr) releaseText(current->text);
         releaseNode(current);

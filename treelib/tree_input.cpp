@@ -4,24 +4,6 @@
 
 namespace {
 
-// -1 for a byte that is no hexadecimal digit.
-constexpr signed char hexDigitValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9') return static_cast<signed char>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<signed char>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<signed char>(c - 'A' + 10);
-    return -1;
-}
-
-struct HexTable {
-    signed char digit[256];
-    constexpr HexTable() : digit()
-    {
-        for (int c = 0; c < 256; ++c) digit[c] = hexDigitValue(static_cast<unsigned char>(c));
-    }
-};
-constexpr HexTable HEX;
-
 // The white space that a formatted read skips in the C locale.
 constexpr bool isFormatSpace(unsigned char c)
 {
@@ -60,7 +42,7 @@ void TreeInput::readLine(std::size_t maxChars, std::string& out)
     }
 }
 
-std::uint32_t TreeInput::readHex(int width)
+std::uint32_t TreeInput::readHexSlowly(int width)
 {
     for (;;) {
         if (pos_ == len_ && !refill()) return 0;
@@ -70,7 +52,7 @@ std::uint32_t TreeInput::readHex(int width)
     std::uint32_t number = 0;
     for (int taken = 0; taken < width; ++taken) {
         if (pos_ == len_ && !refill()) break;
-        signed char digit = HEX.digit[static_cast<unsigned char>(buffer_[pos_])];
+        signed char digit = tree_input_detail::HEX_DIGITS.value[static_cast<unsigned char>(buffer_[pos_])];
         if (digit < 0) break;
         number = (number << 4) | static_cast<std::uint32_t>(digit);
         ++pos_;

@@ -3,17 +3,57 @@
 //
 // A tree of millions of nodes would pay a heap header per node and per text;
 // instead both are carved from large blocks. Releasing a node or a text only
-// counts it off; when the last one of the program's tree is released, every
-// block goes back at once. Nothing is reused in between, which suits programs
-// that build one tree, use it and release it.
+// counts it off; when the last one is released, every block goes back at
+// once. Nothing is reused in between, which suits programs that build one
+// tree, use it and release it.
+//
+// When a loaded tree is the only one in the blocks, everything in them is
+// that tree's, so releasing its root gives the blocks back without visiting
+// every node.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "binary_node.h"
 
-void* allocateTreeBytes(std::size_t size, std::size_t alignment);  // throws std::bad_alloc
-void releaseTreeBytes();  // one allocation of allocateTreeBytes is no longer used
+namespace tree_storage_detail {
+
+struct Cursor {
+    unsigned char* next = nullptr;
+    std::size_t left = 0;
+    std::size_t liveAllocations = 0;
+    const void* firstAllocation = nullptr;
+    const void* soleRoot = nullptr;  // the root of the only tree noted, if it came first
+    unsigned treesNoted = 0;
+};
+
+inline Cursor cursor;
+
+void* allocateSlowly(std::size_t size, std::size_t alignment);  // a new block
+void releaseAllBlocks();
+
+}  // namespace tree_storage_detail
+
+// Memory for one node or text; throws std::bad_alloc when there is none.
+inline void* allocateTreeBytes(std::size_t size, std::size_t alignment)
+{
+    using namespace tree_storage_detail;
+    std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(cursor.next) % alignment) % alignment;
+    if (cursor.next == nullptr || size + pad > cursor.left) return allocateSlowly(size, alignment);
+    unsigned char* result = cursor.next + pad;
+    cursor.next = result + size;
+    cursor.left -= pad + size;
+    if (cursor.liveAllocations++ == 0) cursor.firstAllocation = result;
+    return result;
+}
+
+// One allocation of allocateTreeBytes is no longer used.
+inline void releaseTreeBytes()
+{
+    using namespace tree_storage_detail;
+    if (cursor.liveAllocations != 0 && --cursor.liveAllocations == 0) releaseAllBlocks();
+}
 
 template <NodeRecord Record>
 Record* allocateNode()
@@ -35,6 +75,23 @@ inline char* allocateText(std::size_t length)
 }
 
 inline void releaseText(char* /*text*/) { releaseTreeBytes(); }
+
+// The loader notes the root of every tree it makes.
+inline void noteTreeRoot(const void* root)
+{
+    using namespace tree_storage_detail;
+    ++cursor.treesNoted;
+    cursor.soleRoot = cursor.treesNoted == 1 && root == cursor.firstAllocation ? root : nullptr;
+}
+
+// Releases all the blocks if `node` is the root of the only tree in them.
+inline bool releaseStorageOf(const void* node)
+{
+    using namespace tree_storage_detail;
+    if (node == nullptr || node != cursor.soleRoot) return false;
+    releaseAllBlocks();
+    return true;
+}
 
 // Bytes held in blocks right now; for tests of the release accounting.
 std::size_t treeBytesHeld();

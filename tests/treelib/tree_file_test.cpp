@@ -192,6 +192,20 @@ TEST_F(TreeFileTest, ReleasingTheTreeGivesBackAllItsMemory)
     EXPECT_EQ(treeBytesHeld(), 0u);
 }
 
+TEST_F(TreeFileTest, TwoTreesInStorageAreReleasedOneByOne)
+{
+    loadTreeText<BinaryNode>("KX-3150-t1A77LF#00000003one00000003two");
+    BinaryNode* first = treeRoot<BinaryNode>;
+    loadTreeText<BinaryNode>("KX-3150-t1A77RF#00000005three00000004four");
+    BinaryNode* second = treeRoot<BinaryNode>;
+    releaseTree(first);  // must leave the second tree intact
+    EXPECT_GT(treeBytesHeld(), 0u);
+    EXPECT_EQ(describeTree(second), "r5'three' R4'four'");
+    releaseTree(second);
+    treeRoot<BinaryNode> = nullptr;
+    EXPECT_EQ(treeBytesHeld(), 0u);
+}
+
 // A chain as deep as it is long: every walk of the library keeps its stack on the heap.
 TEST_F(TreeFileTest, ChainOfTenMillionNodesLoadsSavesAndReleases)
 {
