@@ -1,0 +1,10 @@
+#pragma once
+// Subtree heights: a leaf is 0, any other node one more than its higher child.
+
+#include <cstdint>
+
+#include "binary_node.h"
+
+// Replaces the value of `node` (not null) and of every node below it by the
+// height of its subtree, children before parents; returns the node's height.
+std::int32_t computeHeights(BinaryNode* node);
