@@ -17,6 +17,19 @@
 
 #include "binary_node.h"
 
+// Under AddressSanitizer every node and text is an allocation of its own, so
+// that the sanitizer sees the bounds and the lifetime of each.
+#if defined(__SANITIZE_ADDRESS__)
+#define TREE_STORAGE_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREE_STORAGE_CHECKED 1
+#endif
+#endif
+#ifndef TREE_STORAGE_CHECKED
+#define TREE_STORAGE_CHECKED 0
+#endif
+
 namespace tree_storage_detail {
 
 struct Cursor {
@@ -32,6 +45,8 @@ inline Cursor cursor;
 
 void* allocateSlowly(std::size_t size, std::size_t alignment);  // a new block
 void releaseAllBlocks();
+void* allocateChecked(std::size_t size);
+void releaseChecked(void* allocation);
 
 }  // namespace tree_storage_detail
 
@@ -39,6 +54,7 @@ void releaseAllBlocks();
 inline void* allocateTreeBytes(std::size_t size, std::size_t alignment)
 {
     using namespace tree_storage_detail;
+    if constexpr (TREE_STORAGE_CHECKED) return allocateChecked(size);
     std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(cursor.next) % alignment) % alignment;
     if (cursor.next == nullptr || size + pad > cursor.left) return allocateSlowly(size, alignment);
     unsigned char* result = cursor.next + pad;
@@ -49,9 +65,10 @@ inline void* allocateTreeBytes(std::size_t size, std::size_t alignment)
 }
 
 // One allocation of allocateTreeBytes is no longer used.
-inline void releaseTreeBytes()
+inline void releaseTreeBytes(void* allocation)
 {
     using namespace tree_storage_detail;
+    if constexpr (TREE_STORAGE_CHECKED) return releaseChecked(allocation);
     if (cursor.liveAllocations != 0 && --cursor.liveAllocations == 0) releaseAllBlocks();
 }
 
@@ -65,7 +82,7 @@ template <NodeRecord Record>
 void releaseNode(Record* node)
 {
     node->~Record();
-    releaseTreeBytes();
+    releaseTreeBytes(node);
 }
 
 // A text of `length` characters (plus the terminating NUL the caller writes).
@@ -74,7 +91,7 @@ inline char* allocateText(std::size_t length)
     return static_cast<char*>(allocateTreeBytes(length + 1, 1));
 }
 
-inline void releaseText(char* /*text*/) { releaseTreeBytes(); }
+inline void releaseText(char* text) { releaseTreeBytes(text); }
 
 // The loader notes the root of every tree it makes.
 inline void noteTreeRoot(const void* root)
@@ -88,10 +105,11 @@ inline void noteTreeRoot(const void* root)
 inline bool releaseStorageOf(const void* node)
 {
     using namespace tree_storage_detail;
-    if (node == nullptr || node != cursor.soleRoot) return false;
+    if (TREE_STORAGE_CHECKED || node == nullptr || node != cursor.soleRoot) return false;
     releaseAllBlocks();
     return true;
 }
 
-// Bytes held in blocks right now; for tests of the release accounting.
+// Storage held right now: bytes in blocks (allocations, under the sanitizer);
+// zero once everything is released. For tests of the release accounting.
 std::size_t treeBytesHeld();
