@@ -1,0 +1,79 @@
+// The listings on chains of ten million nodes: no walk may need stack in
+// proportion to the depth, and every node is still listed once, in order.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "scratch_directory.h"
+#include "tree_text.h"
+#include "walk_test_support.h"
+
+namespace {
+
+constexpr std::int32_t CHAIN_NODES = 10'000'000;
+
+// A chain file whose nodes hold 1 (root) to `nodes`, each a `side` child of the one before.
+std::string chainFile(std::int32_t nodes, char side)
+{
+    std::string text = "KX-3150-t1277";
+    text.append(static_cast<std::size_t>(nodes - 1), side);
+    text.append(static_cast<std::size_t>(nodes - 1), 'F');
+    text += '#';
+    char field[9];
+    for (std::int32_t i = 1; i <= nodes; ++i) {
+        std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(i));
+        text += field;
+    }
+    return text;
+}
+
+// The report of the payloads 1..nodes, rising or falling.
+std::string countingListing(const char* title, std::int32_t nodes, bool rising)
+{
+    std::string text = std::string(title) + "\n";
+    for (std::int32_t i = 1; i <= nodes; ++i) {
+        text += '\n';
+        text += std::to_string(rising ? i : nodes + 1 - i);
+    }
+    return text;
+}
+
+struct ChainCase {
+    const char* name;
+    char side;
+    bool preorderRises;
+    bool inorderRises;
+    bool postorderRises;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class DeepChain : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(DeepChain, ListsEveryNodeInEachOrder)
+{
+    const ChainCase& c = GetParam();
+    ScratchDirectory scratch;
+    TreeKind kind = loadTreeText<WalkNode>(chainFile(CHAIN_NODES, c.side));
+    const WalkNode* root = treeRoot<WalkNode>;
+    const struct {
+        WalkOrder order;
+        bool rises;
+    } walks[] = {{PREORDER, c.preorderRises}, {INORDER, c.inorderRises}, {POSTORDER, c.postorderRises}};
+    for (const auto& walk : walks) {
+        std::string report;
+        walk.order.list(root, kind, report);
+        // Compared as a whole, but not printed: it is tens of megabytes.
+        EXPECT_TRUE(report == countingListing(walk.order.title, CHAIN_NODES, walk.rises)) << walk.order.title;
+    }
+    releaseTree(treeRoot<WalkNode>);
+}
+
+INSTANTIATE_TEST_SUITE_P(TenMillionNodes, DeepChain,
+    ::testing::Values(ChainCase{"left_chain", 'L', true, false, false},
+                      ChainCase{"right_chain", 'R', true, true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

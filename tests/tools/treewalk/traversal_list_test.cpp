@@ -1,0 +1,185 @@
+// The three listings on small trees: every one-sided shape, both kinds of
+// payload, and every tree shape of up to seven nodes against an independent
+// stack-based walk.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+#include "tree_text.h"
+#include "walk_test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct ListCase {
+    const char* name;
+    std::string fileText;
+    std::vector<std::string> preorder;
+    std::vector<std::string> inorder;
+    std::vector<std::string> postorder;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class ListsEveryOrder : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(ListsEveryOrder, OnTheLoadedTree)
+{
+    const ListCase& c = GetParam();
+    ScratchDirectory scratch;
+    TreeKind kind = loadTreeText<WalkNode>(c.fileText);
+    const WalkNode* root = treeRoot<WalkNode>;
+    std::string report = "left over from before";
+    listPreorder(root, kind, report);
+    EXPECT_EQ(report, listing("Preorder", c.preorder));
+    listInorder(root, kind, report);
+    EXPECT_EQ(report, listing("Inorder", c.inorder));
+    listPostorder(root, kind, report);
+    EXPECT_EQ(report, listing("Postorder", c.postorder));
+    releaseTree(treeRoot<WalkNode>);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
+    ::testing::Values(
+        ListCase{"single_node", "KX-3150-t1277#00000007", {"7"}, {"7"}, {"7"}},
+        ListCase{"root_with_two_leaves", "KX-3150-t1277LFRF#0000000A0000001400000030",
+                 {"10", "20", "48"}, {"20", "10", "48"}, {"20", "48", "10"}},
+        ListCase{"left_chain", "KX-3150-t1277LLFF#000000010000000200000003",
+                 {"1", "2", "3"}, {"3", "2", "1"}, {"3", "2", "1"}},
+        ListCase{"right_chain", "KX-3150-t1277RRFF#000000010000000200000003",
+                 {"1", "2", "3"}, {"1", "2", "3"}, {"3", "2", "1"}},
+        // Root 1; left 2 with only a right leaf 3; right leaf 4.
+        ListCase{"left_child_with_only_a_right_child", "KX-3150-t1277LRFFRF#00000001000000020000000300000004",
+                 {"1", "2", "3", "4"}, {"2", "3", "1", "4"}, {"3", "2", "4", "1"}},
+        // Root 1; left 2 with only a left leaf 3; right 4 with only a right leaf 5.
+        ListCase{"one_sided_children_on_both_sides", "KX-3150-t1277LLFFRRFF#0000000100000002000000030000000400000005",
+                 {"1", "2", "3", "4", "5"}, {"3", "2", "1", "4", "5"}, {"3", "2", "5", "4", "1"}},
+        // A left spine whose nodes each have a right leaf: the walk climbs
+        // from right children and from left children in turn.
+        ListCase{"comb", "KX-3150-t1277LLFRFFRF#0000000100000002000000030000000400000005",
+                 {"1", "2", "3", "4", "5"}, {"3", "2", "4", "1", "5"}, {"3", "4", "2", "5", "1"}},
+        ListCase{"negative_and_extreme_numbers", "KX-3150-t1277LFRF#FFFFFFFF800000007FFFFFFF",
+                 {"-1", "-2147483648", "2147483647"}, {"-2147483648", "-1", "2147483647"},
+                 {"-2147483648", "2147483647", "-1"}},
+        // A negative kind is a number tree whatever its payloads look like.
+        ListCase{"negative_kind_lists_numbers", "KX-3150-tFFFFLF#0000000200000001", {"2", "1"}, {"1", "2"}, {"1", "2"}},
+        ListCase{"string_tree_lists_texts", "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma",
+                 {"beta", "alpha", "gamma"}, {"alpha", "beta", "gamma"}, {"alpha", "gamma", "beta"}},
+        ListCase{"empty_text_gives_an_empty_line", "KX-3150-t1A77LFRF#00000001m0000000000000001z",
+                 {"m", "", "z"}, {"", "m", "z"}, {"", "z", "m"}},
+        // A text ends at its first NUL byte wherever it is used.
+        ListCase{"text_ends_at_its_first_nul", "KX-3150-t2000LF#00000003a\0b00000002cd"s,
+                 {"a", "cd"}, {"cd", "a"}, {"cd", "a"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(AppendNodeLine, AppendsALineFeedAndThePayloadAtTheEnd)
+{
+    WalkNode node;
+    node.value = -42;
+    std::string report = "so far";
+    appendNodeLine(report, &node, KIND_NUMBERS);
+    EXPECT_EQ(report, "so far\n-42");
+
+    char text[] = "word";
+    node.value = 4;
+    node.text = text;
+    appendNodeLine(report, &node, KIND_SORTED_STRINGS);
+    EXPECT_EQ(report, "so far\n-42\nword");
+}
+
+// --- every shape of up to seven nodes ---
+
+// Shape codes of every tree of each size, built up from smaller ones: a tree
+// is a root with any left subtree and any right subtree of the sizes left.
+std::vector<std::vector<std::string>> shapeCodesUpTo(int nodes)
+{
+    std::vector<std::vector<std::string>> codes(static_cast<std::size_t>(nodes) + 1);
+    codes[1] = {""};
+    for (int size = 2; size <= nodes; ++size) {
+        for (int leftSize = 0; leftSize < size; ++leftSize) {
+            int rightSize = size - 1 - leftSize;
+            std::vector<std::string> lefts = leftSize == 0 ? std::vector<std::string>{"-"} : codes[static_cast<std::size_t>(leftSize)];
+            std::vector<std::string> rights = rightSize == 0 ? std::vector<std::string>{"-"} : codes[static_cast<std::size_t>(rightSize)];
+            for (const std::string& left : lefts)
+                for (const std::string& right : rights)
+                    codes[static_cast<std::size_t>(size)].push_back((left == "-" ? "" : "L" + left + "F") +
+                                                                    (right == "-" ? "" : "R" + right + "F"));
+        }
+    }
+    return codes;
+}
+
+// The orders the classic way, with a stack of pending nodes, as a yardstick.
+std::vector<std::string> stackInorder(const WalkNode* root)
+{
+    std::vector<std::string> values;
+    std::vector<const WalkNode*> pending;
+    const WalkNode* node = root;
+    while (node != nullptr || !pending.empty()) {
+        while (node != nullptr) {
+            pending.push_back(node);
+            node = node->leftChild;
+        }
+        node = pending.back();
+        pending.pop_back();
+        values.push_back(std::to_string(node->value));
+        node = node->rightChild;
+    }
+    return values;
+}
+
+std::vector<std::string> stackPreorder(const WalkNode* root)
+{
+    std::vector<std::string> values;
+    walkPreorder(root, [&](const WalkNode* node) { values.push_back(std::to_string(node->value)); });
+    return values;
+}
+
+std::vector<std::string> stackPostorder(const WalkNode* root)
+{
+    std::vector<std::string> values;
+    walkPostorder(root, [&](const WalkNode* node) { values.push_back(std::to_string(node->value)); });
+    return values;
+}
+
+std::string numberRecords(int nodes)
+{
+    std::string records;
+    char field[9];
+    for (int i = 1; i <= nodes; ++i) {
+        std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(i));
+        records += field;
+    }
+    return records;
+}
+
+TEST(ListsEveryShape, AsAStackBasedWalkDoes)
+{
+    const auto codes = shapeCodesUpTo(7);
+    ASSERT_EQ(codes[7].size(), 429u);  // the Catalan number: no shape is missing
+    ScratchDirectory scratch;
+    int shapes = 0;
+    for (int nodes = 1; nodes <= 7; ++nodes) {
+        for (const std::string& code : codes[static_cast<std::size_t>(nodes)]) {
+            TreeKind kind = loadTreeText<WalkNode>("KX-3150-t1277" + code + "#" + numberRecords(nodes));
+            const WalkNode* root = treeRoot<WalkNode>;
+            std::string report;
+            listPreorder(root, kind, report);
+            EXPECT_EQ(report, listing("Preorder", stackPreorder(root))) << code;
+            listInorder(root, kind, report);
+            EXPECT_EQ(report, listing("Inorder", stackInorder(root))) << code;
+            listPostorder(root, kind, report);
+            EXPECT_EQ(report, listing("Postorder", stackPostorder(root))) << code;
+            releaseTree(treeRoot<WalkNode>);
+            ++shapes;
+        }
+    }
+    EXPECT_EQ(shapes, 1 + 2 + 5 + 14 + 42 + 132 + 429);
+}
+
+}  // namespace
