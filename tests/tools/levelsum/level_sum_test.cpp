@@ -1,0 +1,219 @@
+// The level summer's walk and level loop on small trees that show its edge
+// cases, and on chains deep enough to exhaust a call stack.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "level_sum.h"
+#include "scratch_directory.h"
+#include "tree_text.h"
+
+namespace {
+
+class LevelSumTest : public ::testing::Test {
+protected:
+    const BinaryNode* load(const std::string& fileText)
+    {
+        loadTreeText<BinaryNode>(fileText);
+        return treeRoot<BinaryNode>;
+    }
+    void TearDown() override
+    {
+        releaseTree(treeRoot<BinaryNode>);
+        treeRoot<BinaryNode> = nullptr;
+    }
+    ScratchDirectory scratch;
+};
+
+// Root 1; left 2 (left 4 with leaves 8 and 9, right 5 with a right leaf 11);
+// right 3 (left 6 with a right leaf 13, right leaf 7). Each level is spread
+// over both sides of the root at different branchings.
+const std::string WIDE_TREE =
+    "KX-3150-t1277LLLFRFFRRFFFRLRFFRFF#"
+    "0000000100000002000000040000000800000009000000050000000B"
+    "00000003000000060000000D00000007";
+
+struct LevelCase {
+    std::int32_t depth;
+    std::int32_t sum;   // added to levelSum
+    bool childFound;    // a node of that level has a child
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "depth_" << c.depth; }
+
+class SumLevelOnWideTree : public LevelSumTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(SumLevelOnWideTree, AddsTheLevelAndFlagsAChild)
+{
+    const LevelCase& c = GetParam();
+    const BinaryNode* root = load(WIDE_TREE);
+    levelSum = 0;
+    nextLevelFound = false;
+    sumLevel(root, c.depth);
+    EXPECT_EQ(levelSum, c.sum);
+    EXPECT_EQ(nextLevelFound, c.childFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SumLevelOnWideTree,
+    ::testing::Values(LevelCase{0, 1, true}, LevelCase{1, 5, true}, LevelCase{2, 22, true},
+                      LevelCase{3, 41, false}, LevelCase{4, 0, false}),
+    [](const auto& p) { return "depth_" + std::to_string(p.param.depth); });
+
+TEST_F(LevelSumTest, SumLevelAddsToWhatIsThereAndNeverClearsTheFlag)
+{
+    const BinaryNode* root = load(WIDE_TREE);
+    levelSum = 1000;
+    nextLevelFound = true;
+    sumLevel(root, 3);  // leaves only
+    EXPECT_EQ(levelSum, 1041);
+    EXPECT_TRUE(nextLevelFound);
+    sumLevel(root->rightChild, 1);  // 6 and 7, below the right child
+    EXPECT_EQ(levelSum, 1054);
+}
+
+struct ReportCase {
+    const char* name;
+    std::string tree;
+    std::string report;  // English edition
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class EnglishReport : public LevelSumTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(EnglishReport, ListsEveryLevelThenTheMaximum)
+{
+    const ReportCase& c = GetParam();
+    EXPECT_EQ(buildLevelReport(load(c.tree), LEVEL_SUM_ENGLISH), c.report);
+}
+
+const ReportCase REPORT_CASES[] = {
+    {"single_node", "KX-3150-t1277#00000007", "\nLevel 0:  sum 7.\n\nMaximum sum - 7."},
+    {"deeper_left_side_and_last_level_largest", "KX-3150-t1277LLFFRF#00000005000000030000000A00000004",
+     "\nLevel 0:  sum 5.\nLevel 1:  sum 7.\nLevel 2:  sum 10.\n\nMaximum sum - 10."},
+    {"all_negative_maximum_is_never_0", "KX-3150-t1277LFRF#FFFFFFFFFFFFFFFEFFFFFFFD",
+     "\nLevel 0:  sum -1.\nLevel 1:  sum -5.\n\nMaximum sum - -1."},
+    {"root_alone_is_the_largest", "KX-3150-t1277LFRF#000000640000000100000002",
+     "\nLevel 0:  sum 100.\nLevel 1:  sum 3.\n\nMaximum sum - 100."},
+    // 2147483647 + 1 wraps to the smallest value, which then loses to the root.
+    {"level_sum_wraps_around", "KX-3150-t1277LFRF#FFFFFFFB7FFFFFFF00000001",
+     "\nLevel 0:  sum -5.\nLevel 1:  sum -2147483648.\n\nMaximum sum - -5."},
+    {"wrap_around_below_the_smallest_value", "KX-3150-t1277LFRF#000000008000000080000000",
+     "\nLevel 0:  sum 0.\nLevel 1:  sum 0.\n\nMaximum sum - 0."},
+    // Left, its right child, that one's left child: one node a level.
+    {"path_of_four_turning_sides", "KX-3150-t1277LRLFFF#0000000300000009FFFFFFFE00000004",
+     "\nLevel 0:  sum 3.\nLevel 1:  sum 9.\nLevel 2:  sum -2.\nLevel 3:  sum 4.\n\nMaximum sum - 9."},
+    // Below the right child's depth only the left side goes on.
+    {"left_side_much_deeper", "KX-3150-t1277LLLFFFRF#0000000100000002000000040000000800000003",
+     "\nLevel 0:  sum 1.\nLevel 1:  sum 5.\nLevel 2:  sum 4.\nLevel 3:  sum 8.\n\nMaximum sum - 8."},
+    {"wide_tree", WIDE_TREE,
+     "\nLevel 0:  sum 1.\nLevel 1:  sum 5.\nLevel 2:  sum 22.\nLevel 3:  sum 41.\n\nMaximum sum - 41."},
+    {"sorted_kind_is_summed_alike", "KX-3150-t0A77RF#0000000200000003",
+     "\nLevel 0:  sum 2.\nLevel 1:  sum 3.\n\nMaximum sum - 3."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trees, EnglishReport, ::testing::ValuesIn(REPORT_CASES),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelSumTest, EditionOrderPutsTheSumFirstWhenAsked)
+{
+    const BinaryNode* root = load("KX-3150-t1277LF#0000000500000003");
+    const LevelSumEdition levelFirst{"<%d:%d>", LevelLineOrder::LevelThenSum, "[%d]"};
+    const LevelSumEdition sumFirst{"<%d:%d>", LevelLineOrder::SumThenLevel, "[%d]"};
+    EXPECT_EQ(buildLevelReport(root, levelFirst), "<0:5><1:3>[5]");
+    EXPECT_EQ(buildLevelReport(root, sumFirst), "<5:0><3:1>[5]");
+}
+
+// Deep trees: every level is one walk from the root, levels x nodes in all.
+constexpr int DEEP_NODES = 30'000;
+constexpr std::int32_t LEAF_VALUE = 1'000'000;
+
+std::string hex8(std::int32_t n)
+{
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(n));
+    return digits;
+}
+
+std::string treeText(const std::string& shape, const std::string& payloads)
+{
+    return "KX-3150-t1277" + shape + "#" + payloads;
+}
+
+// Chains whose node on level d holds d, every link on one side.
+std::string chainText(char side)
+{
+    std::string payloads;
+    for (int d = 0; d < DEEP_NODES; ++d) payloads += hex8(d);
+    return treeText(std::string(DEEP_NODES - 1, side) + std::string(DEEP_NODES - 1, 'F'), payloads);
+}
+
+std::string chainReport()
+{
+    std::string report;
+    for (int d = 0; d < DEEP_NODES; ++d) report += "\nLevel " + std::to_string(d) + ":  sum " + std::to_string(d) + ".";
+    return report + "\n\nMaximum sum - " + std::to_string(DEEP_NODES - 1) + ".";
+}
+
+// Spines whose node on level d holds d, each but the last with a leaf
+// holding LEAF_VALUE on the other side: every level below the root holds a
+// spine node and the leaf beside the one above it. With the spine on the
+// left, each walk keeps a right leaf pending for every level it passes.
+constexpr int SPINE = DEEP_NODES / 2;
+
+std::string leftSpineText()
+{
+    std::string shape = std::string(SPINE - 1, 'L');
+    for (int i = 0; i < SPINE - 1; ++i) shape += "FRF";
+    std::string payloads;
+    for (int d = 0; d < SPINE; ++d) payloads += hex8(d);                 // the spine, top down
+    for (int d = 0; d < SPINE - 1; ++d) payloads += hex8(LEAF_VALUE);  // then the leaves, bottom up
+    return treeText(shape, payloads);
+}
+
+std::string rightSpineText()
+{
+    std::string shape;
+    for (int i = 0; i < SPINE - 1; ++i) shape += "LFR";
+    shape += std::string(SPINE - 1, 'F');
+    std::string payloads;
+    for (int d = 0; d < SPINE; ++d) {
+        payloads += hex8(d);
+        if (d < SPINE - 1) payloads += hex8(LEAF_VALUE);
+    }
+    return treeText(shape, payloads);
+}
+
+std::string spineReport()
+{
+    std::string report = "\nLevel 0:  sum 0.";
+    for (int d = 1; d < SPINE; ++d) report += "\nLevel " + std::to_string(d) + ":  sum " + std::to_string(d + LEAF_VALUE) + ".";
+    return report + "\n\nMaximum sum - " + std::to_string(SPINE - 1 + LEAF_VALUE) + ".";
+}
+
+struct DeepCase {
+    const char* name;
+    std::string (*tree)();
+    std::string (*report)();
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
+class DeepTree : public LevelSumTest, public ::testing::WithParamInterface<DeepCase> {};
+
+TEST_P(DeepTree, EveryLevelIsListed)
+{
+    const DeepCase& c = GetParam();
+    EXPECT_EQ(buildLevelReport(load(c.tree()), LEVEL_SUM_ENGLISH), c.report());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
+    ::testing::Values(DeepCase{"left_chain", [] { return chainText('L'); }, chainReport},
+                      DeepCase{"right_chain", [] { return chainText('R'); }, chainReport},
+                      DeepCase{"left_spine_with_right_leaves", leftSpineText, spineReport},
+                      DeepCase{"right_spine_with_left_leaves", rightSpineText, spineReport}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
