@@ -1,0 +1,38 @@
+#pragma once
+// Whether a number tree holds an x-chain: a downward path from the root
+// through nodes that all hold x, ending at a node that lacks a child.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "binary_node.h"
+
+// x when the subtree below `node` (never null) holds an x-chain, else x + 1
+// (wrapping around at the largest value). The left side is tried first, the
+// right subtree only when the left one answered no; it stops at the first yes.
+std::int32_t testChain(const BinaryNode* node, std::int32_t x);
+
+// One whole number read from `input` as "%d" reads it: white space (line
+// breaks included) skipped, an optional sign, the digits; the first character
+// after them stays unread. Nothing when no number within the signed 32-bit
+// range is there.
+std::optional<std::int32_t> readNumber(std::FILE* input);
+
+struct ChainTestEdition {
+    std::string_view yesText;  // one %d: x
+    std::string_view noText;   // one %d: x
+};
+
+extern const ChainTestEdition CHAIN_TEST_RUSSIAN;
+extern const ChainTestEdition CHAIN_TEST_HEBREW;
+
+// The refusal of a string tree: formatted print, no line feed before or after.
+inline constexpr std::string_view CHAIN_STRING_TREE_TEXT = "Error: tree of strings.";
+inline constexpr std::string_view NUMBER_PROMPT = "Insert please a number x=";
+inline constexpr std::string_view NOT_A_NUMBER_TEXT = "\nError: not a number.";
+
+// The whole program: load, refuse a string tree, ask for x, test, report,
+// release; returns the exit status.
+int runChainTester(const ChainTestEdition& edition);
