@@ -13,6 +13,9 @@ set -euo pipefail
 TREES=(
   "random-10M|--shape random --nodes 10000000 --payload random --seed 1"
   "left-chain-10M|--shape left-chain --nodes 10000000 --payload random --seed 2"
+  "random-10M-7|--shape random --nodes 10000000 --payload constant:7 --seed 1"
+  "left-chain-10M-7|--shape left-chain --nodes 10000000 --payload constant:7 --seed 2"
+  "left-chain-30K|--shape left-chain --nodes 30000 --payload random --seed 3"
 )
 
 # Rows: program|tree|standard input (printf %b escapes, "-" for none).
@@ -21,6 +24,11 @@ ROWS=(
   "bench_floor|left-chain-10M|-"
   "NodeCountEn|random-10M|-"
   "NodeCountEn|left-chain-10M|-"
+  "LevelSumEn|random-10M|-"
+  "LevelSumEn|left-chain-30K|-"
+  "ChainTestRu|random-10M-7|7\n"
+  "ChainTestRu|left-chain-10M|7\n"
+  "ChainTestRu|left-chain-10M-7|7\n"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
