@@ -29,6 +29,10 @@ ROWS=(
   "ChainTestRu|random-10M-7|7\n"
   "ChainTestRu|left-chain-10M|7\n"
   "ChainTestRu|left-chain-10M-7|7\n"
+  "TreeWalk|random-10M|1"
+  "TreeWalk|left-chain-10M|1"
+  "PathWeight|random-10M|-"
+  "PathWeight|left-chain-10M|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
