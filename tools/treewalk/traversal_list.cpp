@@ -1,8 +1,7 @@
 #include "traversal_list.h"
 
+#include <charconv>
 #include <cstring>
-
-#include "report_text.h"
 
 namespace {
 
@@ -41,7 +40,12 @@ void listInOrder(const WalkNode* root, TreeKind kind, std::string& reportText, c
 void appendNodeLine(std::string& reportText, const WalkNode* node, TreeKind kind)
 {
     if (!isStringKind(kind)) {
-        appendFormatted(reportText, "\n%d", {node->value});
+        // "%d" by hand: the formatter's pattern parsing would be most of the
+        // cost of listing a large tree.
+        char line[1 + 11];  // the line feed, a sign and ten digits
+        line[0] = '\n';
+        const std::to_chars_result written = std::to_chars(line + 1, line + sizeof line, node->value);
+        reportText.append(line, written.ptr);
         return;
     }
     reportText.push_back('\n');
