@@ -11,7 +11,7 @@ enum class CameFrom : unsigned char { Parent = 0, LeftChild = 1, RightChild = 2 
 // One walk for all three orders; `emits` says at which of its up to three
 // visits a node is listed.
 template <class EmitRule>
-void listInOrder(const WalkNode* root, TreeKind kind, std::string& reportText, const char* title, EmitRule emits)
+void listByRule(const WalkNode* root, TreeKind kind, std::string& reportText, const char* title, EmitRule emits)
 {
     reportText.assign(title);
     reportText.push_back('\n');
@@ -40,8 +40,8 @@ void listInOrder(const WalkNode* root, TreeKind kind, std::string& reportText, c
 void appendNodeLine(std::string& reportText, const WalkNode* node, TreeKind kind)
 {
     if (!isStringKind(kind)) {
-        // "%d" by hand: the formatter's pattern parsing would be most of the
-        // cost of listing a large tree.
+        // "%d" by hand: parsing the formatter's pattern for every node would be
+        // a large share of listing a large tree.
         char line[1 + 11];  // the line feed, a sign and ten digits
         line[0] = '\n';
         const std::to_chars_result written = std::to_chars(line + 1, line + sizeof line, node->value);
@@ -54,20 +54,20 @@ void appendNodeLine(std::string& reportText, const WalkNode* node, TreeKind kind
 
 void listPreorder(const WalkNode* root, TreeKind kind, std::string& reportText)
 {
-    listInOrder(root, kind, reportText, "Preorder",
+    listByRule(root, kind, reportText, "Preorder",
                 [](const WalkNode*, CameFrom cameFrom) { return cameFrom == CameFrom::Parent; });
 }
 
 void listInorder(const WalkNode* root, TreeKind kind, std::string& reportText)
 {
-    listInOrder(root, kind, reportText, "Inorder", [](const WalkNode* node, CameFrom cameFrom) {
+    listByRule(root, kind, reportText, "Inorder", [](const WalkNode* node, CameFrom cameFrom) {
         return cameFrom == CameFrom::LeftChild || (cameFrom == CameFrom::Parent && node->leftChild == nullptr);
     });
 }
 
 void listPostorder(const WalkNode* root, TreeKind kind, std::string& reportText)
 {
-    listInOrder(root, kind, reportText, "Postorder", [](const WalkNode* node, CameFrom cameFrom) {
+    listByRule(root, kind, reportText, "Postorder", [](const WalkNode* node, CameFrom cameFrom) {
         return cameFrom == CameFrom::RightChild ||
                (node->rightChild == nullptr && (node->leftChild == nullptr || cameFrom == CameFrom::LeftChild));
     });
