@@ -53,6 +53,8 @@ const ChainCase CHAIN_CASES[] = {
     {"two_levels_of_x_then_none", "KX-3150-t1277LLFRFFRLFRFF#00000005000000050000000600000006000000050000000600000006", 5, false},
     // Root 5; left 5 whose children hold 6; right 5 whose left holds 6 and right 5 a leaf.
     {"left_fails_then_found_down_the_right", "KX-3150-t1277LLFRFFRLFRFF#00000005000000050000000600000006000000050000000600000005", 5, true},
+    // Root 5; left 5 with only a left child 6; right 6: the left 5 ends a chain.
+    {"left_child_fails_below_a_node_lacking_a_right_one", "KX-3150-t1277LLFFRF#00000005000000050000000600000006", 5, true},
     // Root 5; left 5 whose left 5 is a leaf; right 6.
     {"found_down_the_left", "KX-3150-t1277LLFFRF#00000005000000050000000500000006", 5, true},
     {"minus_one_matches_FFFFFFFF", "KX-3150-t1277#FFFFFFFF", -1, true},
