@@ -15,25 +15,30 @@ struct TextOrder {
     static bool less(const SortNode* a, const SortNode* b) { return std::strcmp(a->text, b->text) < 0; }
 };
 
-// A postorder walk that keeps the first strictly smallest unplaced node: the
-// subtrees' candidates come before the node, the left one before the right.
+// The first strictly smallest unplaced node in postorder. Postorder read
+// backwards is node, right subtree, left subtree: walked that way, the pending
+// left children are the only stack, a chain needs none, and among equals the
+// last one met is the one that wins.
 template <class Order>
-SortNode* smallestUnplaced(SortNode* node, WalkStack& pending)
+SortNode* smallestUnplaced(SortNode* node, WalkStack& pendingLefts)
 {
-    pending.clear();
+    pendingLefts.clear();
     SortNode* best = nullptr;
-    const SortNode* visited = nullptr;  // the node visited last
     for (;;) {
-        for (; node != nullptr; node = node->leftChild) pending.push_back(node);
-        SortNode* top = pending.back();
-        if (top->rightChild != nullptr && top->rightChild != visited) {
-            node = top->rightChild;  // its left subtree is done; the right one comes next
-            continue;
+        if (node->placed == 0 && (best == nullptr || !Order::less(best, node))) best = node;
+        SortNode* left = node->leftChild;
+        SortNode* right = node->rightChild;
+        if (right != nullptr) {
+            if (left != nullptr) pendingLefts.push_back(left);
+            node = right;
+        } else if (left != nullptr) {
+            node = left;
+        } else if (!pendingLefts.empty()) {
+            node = pendingLefts.back();
+            pendingLefts.pop_back();
+        } else {
+            return best;
         }
-        if (top->placed == 0 && (best == nullptr || Order::less(top, best))) best = top;
-        visited = top;
-        pending.pop_back();
-        if (pending.empty()) return best;
     }
 }
 
