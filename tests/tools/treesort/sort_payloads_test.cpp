@@ -1,0 +1,208 @@
+// The sort on small trees: whole sorts seen in the saved file, and the two
+// walks a pass is made of, node by node.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+#include "sorted_kind.h"
+#include "tree_sort.h"
+#include "tree_text.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+PayloadOrder orderOf(TreeKind kind) { return isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers; }
+
+class SortTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        releaseTree(treeRoot<SortNode>);
+        treeRoot<SortNode> = nullptr;
+    }
+    ScratchDirectory scratch;
+};
+
+struct SortCase {
+    const char* name;
+    std::string input;
+    std::string sorted;  // Tree2.tre after the sort
+};
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
+
+class SortsTheTree : public SortTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortsTheTree, SavedUnderTheSortedKindWithTheShapeUnchanged)
+{
+    const SortCase& c = GetParam();
+    const TreeKind kind = loadTreeText<SortNode>(c.input);
+    sortPayloads(treeRoot<SortNode>, orderOf(kind));
+    EXPECT_EQ(saveTreeText<SortNode>(sortedKindOf(kind).value()), c.sorted);
+}
+
+const SortCase SORT_CASES[] = {
+    // Inorder 3, 5, 1 becomes 1, 3, 5.
+    {"root_5_left_3_right_1", "KX-3150-t1277LFRF#000000050000000300000001",
+     "KX-3150-t0A77LFRF#000000030000000100000005"},
+    {"one_node_keeps_its_payload", "KX-3150-t1277#0000002A", "KX-3150-t0A77#0000002A"},
+    // Claiming the target before choosing the candidate would hide the 1 already in place.
+    {"rising_inorder_stays", "KX-3150-t1277LFRF#000000020000000100000003",
+     "KX-3150-t0A77LFRF#000000020000000100000003"},
+    // Inorder: left child, its right child, root, right child.
+    {"inner_shape_follows_inorder", "KX-3150-t1277LRFFRF#00000004000000030000000200000001",
+     "KX-3150-t0A77LRFFRF#00000003000000010000000200000004"},
+    {"left_chain_inorder_is_deepest_first", "KX-3150-t1277LLLFFF#00000001000000020000000300000004",
+     "KX-3150-t0A77LLLFFF#00000004000000030000000200000001"},
+    {"numbers_compare_signed", "KX-3150-t1277RRRFFF#00000000FFFFFFFF7FFFFFFF80000000",
+     "KX-3150-t0A77RRRFFF#80000000FFFFFFFF000000007FFFFFFF"},
+    {"equal_numbers_gather", "KX-3150-t1277RRRFFF#00000002000000010000000200000001",
+     "KX-3150-t0A77RRRFFF#00000001000000010000000200000002"},
+    // Bytes as unsigned: B (42) before a (61), a prefix before its extensions,
+    // a byte of 80 or above after every ASCII one; each text keeps its length.
+    {"texts_compare_bytes_unsigned", "KX-3150-t2277RRRRRFFFFF#00000001a00000001B00000001\x80"
+                                     "00000003abc00000002ab00000000",
+     "KX-3150-t1A77RRRRRFFFFF#0000000000000001B00000001a00000002ab00000003abc00000001\x80"},
+    {"text_length_plays_no_part", "KX-3150-t2277RRFF#00000002zz00000003aaa00000001m",
+     "KX-3150-t1A77RRFF#00000003aaa00000001m00000002zz"},
+    // a\0z compares equal to a: the a held deeper, first in postorder, moves
+    // first; the lengths show which one went where.
+    {"equal_texts_first_in_postorder_moves_first", "KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s,
+     "KX-3150-t1A77RRFF#00000001a00000003a00000001b"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SmallTrees, SortsTheTree, ::testing::ValuesIn(SORT_CASES),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The node reached from the root by a path of L and R; "" is the root.
+SortNode* nodeAt(const std::string& path)
+{
+    SortNode* node = treeRoot<SortNode>;
+    for (char side : path) node = side == 'L' ? node->leftChild : node->rightChild;
+    return node;
+}
+
+// The path of a node of the loaded tree, or "none" for null.
+std::string pathOf(const SortNode* target)
+{
+    if (target == nullptr) return "none";
+    struct Item {
+        const SortNode* node;
+        std::string path;
+    };
+    std::vector<Item> todo{{treeRoot<SortNode>, ""}};
+    while (!todo.empty()) {
+        Item item = todo.back();
+        todo.pop_back();
+        if (item.node == target) return item.path;
+        if (item.node->leftChild != nullptr) todo.push_back({item.node->leftChild, item.path + 'L'});
+        if (item.node->rightChild != nullptr) todo.push_back({item.node->rightChild, item.path + 'R'});
+    }
+    return "not in the tree";
+}
+
+struct CandidateCase {
+    const char* name;
+    std::string input;
+    int claimsBefore;  // inorder positions placed before the search
+    std::string found;
+};
+
+void PrintTo(const CandidateCase& c, std::ostream* os) { *os << c.name; }
+
+class FindsTheCandidate : public SortTest, public ::testing::WithParamInterface<CandidateCase> {};
+
+TEST_P(FindsTheCandidate, SmallestUnplacedFirstInPostorder)
+{
+    const CandidateCase& c = GetParam();
+    const TreeKind kind = loadTreeText<SortNode>(c.input);
+    WalkStack pending;
+    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
+    const std::string before = saveTreeText<SortNode>(kind);
+    EXPECT_EQ(pathOf(findSmallestUnplaced(treeRoot<SortNode>, orderOf(kind), pending)), c.found);
+    EXPECT_EQ(saveTreeText<SortNode>(kind), before) << "the search changed the tree";
+}
+
+const CandidateCase CANDIDATE_CASES[] = {
+    {"all_equal_leftmost_leaf", "KX-3150-t1277LLFRFFRLFRFF#00000007000000070000000700000007000000070000000700000007", 0,
+     "LL"},
+    {"left_subtree_before_right", "KX-3150-t1277LFRF#000000090000000100000001", 0, "L"},
+    {"right_subtree_before_node", "KX-3150-t1277LFRF#000000010000000500000001", 0, "R"},
+    {"deeper_left_before_shallower_right", "KX-3150-t1277LRFFRF#00000001000000030000000100000001", 0, "LR"},
+    {"smaller_beats_earlier", "KX-3150-t1277LFRF#000000050000000400000003", 0, "R"},
+    {"negative_is_smaller", "KX-3150-t1277LFRF#0000000000000001FFFFFFFF", 0, "R"},
+    {"placed_node_is_never_chosen", "KX-3150-t1277LFRF#000000050000000000000003", 1, "R"},
+    // Inorder L, LR, root: with L placed, its right child is still open.
+    {"unplaced_below_a_placed_node", "KX-3150-t1277LRFF#000000050000000900000001", 1, "LR"},
+    {"all_placed_is_none", "KX-3150-t1277LFRF#000000050000000000000003", 3, "none"},
+    {"equal_texts_first_in_postorder", "KX-3150-t2277LFRF#00000001x00000001x00000001x", 0, "L"},
+    {"text_prefix_is_smaller", "KX-3150-t2277LFRF#00000002ab00000003abc00000001b", 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(SmallTrees, FindsTheCandidate, ::testing::ValuesIn(CANDIDATE_CASES),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ClaimCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> claims;  // in order, then none
+};
+
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
+
+class ClaimsInorder : public SortTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(ClaimsInorder, EachClaimTakesTheNextPositionAndMarksIt)
+{
+    const ClaimCase& c = GetParam();
+    loadTreeText<SortNode>(c.input);
+    WalkStack pending;
+    for (const std::string& path : c.claims) {
+        SortNode* claimed = claimNextInorder(treeRoot<SortNode>, pending);
+        ASSERT_EQ(pathOf(claimed), path);
+        EXPECT_EQ(claimed->placed, 1);
+    }
+    EXPECT_EQ(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
+}
+
+const ClaimCase CLAIM_CASES[] = {
+    {"one_node", "KX-3150-t1277#00000001", {""}},
+    {"two_leaves", "KX-3150-t1277LFRF#000000010000000200000003", {"L", "", "R"}},
+    {"inner_right_child", "KX-3150-t1277LRFFRF#00000001000000020000000300000004", {"L", "LR", "", "R"}},
+    {"left_chain", "KX-3150-t1277LLFF#000000010000000200000003", {"LL", "L", ""}},
+    {"right_chain", "KX-3150-t1277RRFF#000000010000000200000003", {"", "R", "RR"}},
+    {"zigzag", "KX-3150-t1277LRLFFF#00000001000000020000000300000004", {"L", "LRL", "LR", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(SmallTrees, ClaimsInorder, ::testing::ValuesIn(CLAIM_CASES),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Root 5, left 3, right 1, pass by pass: which node is the candidate, which
+// the target, and where the payloads stand after each swap.
+TEST_F(SortTest, WorkedExamplePassByPass)
+{
+    loadTreeText<SortNode>("KX-3150-t1277LFRF#000000050000000300000001");
+    struct Pass {
+        std::string candidate, target;
+        std::int32_t root, left, right;
+    };
+    const Pass passes[] = {{"R", "L", 5, 1, 3}, {"R", "", 3, 1, 5}, {"R", "R", 3, 1, 5}};
+    WalkStack pending;
+    for (const Pass& pass : passes) {
+        SortNode* candidate = findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending);
+        SortNode* target = claimNextInorder(treeRoot<SortNode>, pending);
+        ASSERT_EQ(pathOf(candidate), pass.candidate);
+        ASSERT_EQ(pathOf(target), pass.target);
+        std::swap(candidate->value, target->value);
+        EXPECT_EQ(nodeAt("")->value, pass.root);
+        EXPECT_EQ(nodeAt("L")->value, pass.left);
+        EXPECT_EQ(nodeAt("R")->value, pass.right);
+    }
+    EXPECT_EQ(findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending), nullptr);
+}
+
+}  // namespace
