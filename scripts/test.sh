@@ -12,3 +12,4 @@ for preset in release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzzing the tree file reader" && bash scripts/fuzz.sh
