@@ -15,6 +15,8 @@ TREES=(
   "left-chain-10M|--shape left-chain --nodes 10000000 --payload random --seed 2"
   "random-10M-7|--shape random --nodes 10000000 --payload constant:7 --seed 1"
   "left-chain-10M-7|--shape left-chain --nodes 10000000 --payload constant:7 --seed 2"
+  "expression-10M|--shape full-random --nodes 9999999 --payload expression --seed 21"
+  "expression-comb-10M|--shape comb --nodes 9999999 --payload expression --seed 22"
   "left-chain-30K|--shape left-chain --nodes 30000 --payload random --seed 3"
 )
 
@@ -24,15 +26,23 @@ ROWS=(
   "bench_floor|left-chain-10M|-"
   "NodeCountEn|random-10M|-"
   "NodeCountEn|left-chain-10M|-"
+  "NodeCountRu|random-10M|-"
+  "NodeCountHe|random-10M|-"
   "LevelSumEn|random-10M|-"
   "LevelSumEn|left-chain-30K|-"
+  "LevelSumRu|random-10M|-"
+  "LevelSumHe|random-10M|-"
   "ChainTestRu|random-10M-7|7\n"
   "ChainTestRu|left-chain-10M|7\n"
   "ChainTestRu|left-chain-10M-7|7\n"
+  "ChainTestHe|random-10M-7|7\n"
   "TreeWalk|random-10M|1"
   "TreeWalk|left-chain-10M|1"
   "PathWeight|random-10M|-"
   "PathWeight|left-chain-10M|-"
+  "TreeCalc|expression-10M|-"
+  "TreeCalc|expression-comb-10M|-"
+  "TreeGen|left-chain-30K|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
