@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <conio.h>
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <cerrno>
@@ -36,6 +37,10 @@ void echoKey(int key)
 }
 
 #ifdef _WIN32
+
+// From a pipe or a file a key is the byte as it is, as everywhere else: text
+// mode would read CR LF as LF alone and end the input at a Ctrl-Z byte.
+[[maybe_unused]] const bool inputIsBinary = _isatty(_fileno(stdin)) == 0 && _setmode(_fileno(stdin), _O_BINARY) != -1;
 
 int readConsoleKey(KeyEcho echo)
 {
