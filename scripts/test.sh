@@ -13,3 +13,4 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "== fuzzing the tree file reader" && bash scripts/fuzz.sh
+echo "== Windows programs (MinGW-w64, tested under Wine)" && bash scripts/test-windows.sh
