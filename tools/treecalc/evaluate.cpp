@@ -9,18 +9,17 @@
 
 namespace {
 
-// An operator node whose children are being evaluated.
+// An operator node whose children are being evaluated. Sixteen bytes: a
+// comb of millions of nodes keeps one per level.
 struct PendingOperator {
     const BinaryNode* node;
     double left;  // its left operand, once the left subtree is done
-    Operator op;
-    bool leftDone;
 };
 
 // The start of one node's evaluation. A node that yields its value at once
 // (failure already set, a fault, a number) gives it in `value` and returns
-// false; an operator node returns true with its operator in `op`.
-bool beginNode(const BinaryNode* node, Extended& value, Operator& op)
+// false; an operator node returns true.
+bool beginsOperator(const BinaryNode* node, Extended& value)
 {
     value = 0;
     if (evaluationFailed) return false;
@@ -33,12 +32,10 @@ bool beginNode(const BinaryNode* node, Extended& value, Operator& op)
         value = parseNumber(node->text);
         return false;
     }
-    const std::optional<Operator> matched = matchOperator(node->text);
-    if (!matched) {
+    if (!matchOperator(node->text)) {
         reportFault(NODE_FAULT_TEXT, node->text);
         return false;
     }
-    op = *matched;
     return true;
 }
 
@@ -48,26 +45,25 @@ Extended evaluateNode(const BinaryNode* node)
 {
     std::vector<PendingOperator> pending;
     Extended value = 0;
-    Operator op = Operator::Add;
     for (;;) {
         // Descend along left children while operator nodes begin.
-        while (beginNode(node, value, op)) {
-            pending.push_back({node, 0.0, op, false});
+        while (beginsOperator(node, value)) {
+            pending.push_back({node, 0.0});
             node = node->leftChild;
         }
-        // Hand the value up: it is the left operand of the nearest pending
-        // node that has none yet (whose right subtree begins next), or the
-        // right operand of one that completes.
+        // `value` is that of `node`: the left operand of its parent, whose
+        // right subtree begins next, or the right one, which completes the
+        // parent and hands its value further up.
         for (;;) {
             if (pending.empty()) return value;
-            PendingOperator& top = pending.back();
-            if (!top.leftDone) {
-                top.left = narrowToDouble(value);
-                top.leftDone = true;
-                node = top.node->rightChild;
+            PendingOperator& parent = pending.back();
+            if (node == parent.node->leftChild) {
+                parent.left = narrowToDouble(value);
+                node = parent.node->rightChild;
                 break;
             }
-            value = applyOperator(top.op, top.left, value, top.node->text);
+            value = applyOperator(*matchOperator(parent.node->text), parent.left, value, parent.node->text);
+            node = parent.node;
             pending.pop_back();
         }
     }

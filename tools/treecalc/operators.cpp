@@ -6,21 +6,6 @@
 #include "calc_texts.h"
 #include "fault.h"
 
-std::optional<Operator> matchOperator(const char* text)
-{
-    if (text[0] == '\0' || text[1] != '\0') return std::nullopt;
-    switch (text[0]) {
-    case '+': return Operator::Add;
-    case '-': return Operator::Subtract;
-    case '*': return Operator::Multiply;
-    case '/': return Operator::Divide;
-    case '^': return Operator::Power;
-    default: return std::nullopt;
-    }
-}
-
-namespace {
-
 // Both operands are seen as doubles here: the signs, the zero tests and the
 // whole-number test of a negative base's exponent included.
 double power(double base, double exponent, const char* nodeText)
@@ -45,21 +30,11 @@ double power(double base, double exponent, const char* nodeText)
     return base;  // a base that is not a number gives not a number, without a fault
 }
 
-}  // namespace
-
-Extended applyOperator(Operator op, double left, Extended right, const char* nodeText)
+Extended divide(double left, Extended right, const char* nodeText)
 {
-    switch (op) {
-    case Operator::Add: return left + right;
-    case Operator::Subtract: return left - right;
-    case Operator::Multiply: return left * right;
-    case Operator::Divide:
-        if (right == 0) {  // either sign; a divisor that is not a number divides like any other
-            reportFault(DIVISION_FAULT_TEXT, nodeText);
-            return 0;
-        }
-        return left / right;
-    case Operator::Power: return power(left, narrowToDouble(right), nodeText);
+    if (right == 0) {  // either sign; a divisor that is not a number divides like any other
+        reportFault(DIVISION_FAULT_TEXT, nodeText);
+        return 0;
     }
-    return 0;
+    return left / right;
 }

@@ -9,9 +9,35 @@ enum class Operator : unsigned char { Add, Subtract, Multiply, Divide, Power };
 
 // The operator a node's text names: exactly one of + - * / ^ and nothing
 // after it. Longer texts, texts with blanks and the empty text name none.
-std::optional<Operator> matchOperator(const char* text);
+inline std::optional<Operator> matchOperator(const char* text)
+{
+    if (text[0] == '\0' || text[1] != '\0') return std::nullopt;
+    switch (text[0]) {
+    case '+': return Operator::Add;
+    case '-': return Operator::Subtract;
+    case '*': return Operator::Multiply;
+    case '/': return Operator::Divide;
+    case '^': return Operator::Power;
+    default: return std::nullopt;
+    }
+}
+
+// "/" and "^" (on doubles) with their faults, reported with `nodeText`;
+// a fault yields 0.
+Extended divide(double left, Extended right, const char* nodeText);
+double power(double base, double exponent, const char* nodeText);
 
 // The value of an operator node whose left operand, already narrowed to
-// double, is `left` and whose right operand is `right`. A division by zero
-// or a power the rule refuses reports its fault with `nodeText` and yields 0.
-Extended applyOperator(Operator op, double left, Extended right, const char* nodeText);
+// double, is `left` and whose right operand is `right`. Inline: it runs once
+// for every operator node of trees of millions.
+inline Extended applyOperator(Operator op, double left, Extended right, const char* nodeText)
+{
+    switch (op) {
+    case Operator::Add: return left + right;
+    case Operator::Subtract: return left - right;
+    case Operator::Multiply: return left * right;
+    case Operator::Divide: return divide(left, right, nodeText);
+    case Operator::Power: return power(left, narrowToDouble(right), nodeText);
+    }
+    return 0;
+}
