@@ -19,6 +19,13 @@ std::FILE* openInputTree()
     return stream;
 }
 
+int stopWithFailure(std::string_view text)
+{
+    printLine(text);
+    readKey(KeyEcho::Off);
+    return 1;
+}
+
 int reportMissingInput(MissingInputStatus status)
 {
     printText(MISSING_INPUT_TEXT);

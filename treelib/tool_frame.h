@@ -22,22 +22,22 @@ inline constexpr std::string_view NOT_ENOUGH_MEMORY_TEXT = "\nError: not enough 
 // What a program's exit status is after the missing-input text.
 enum class MissingInputStatus { One, KeyCode };
 
+// The end of a program stopped by a failure: the text with line print, a key
+// wait, status 1. Allocates nothing, so it also serves when memory ran out.
+int stopWithFailure(std::string_view text);
+
 // Runs a program's flow; a ToolFailure or exhausted memory is shown with line
 // print, followed by a key wait, and ends the program with status 1.
 template <class Flow>
 int runTool(Flow flow)
 {
-    std::string failure;
     try {
         return flow();
     } catch (const ToolFailure& stop) {
-        failure = stop.text;
+        return stopWithFailure(stop.text);
     } catch (const std::bad_alloc&) {
-        failure = NOT_ENOUGH_MEMORY_TEXT;
+        return stopWithFailure(NOT_ENOUGH_MEMORY_TEXT);
     }
-    printLine(failure);
-    readKey(KeyEcho::Off);
-    return 1;
 }
 
 // Opens Tree1.tre for reading in text mode; null when it cannot be opened or
