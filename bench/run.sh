@@ -18,6 +18,11 @@ TREES=(
   "expression-10M|--shape full-random --nodes 9999999 --payload expression --seed 21"
   "expression-comb-10M|--shape comb --nodes 9999999 --payload expression --seed 22"
   "left-chain-30K|--shape left-chain --nodes 30000 --payload random --seed 3"
+  "random-1K|--shape random --nodes 1000 --payload random --seed 11"
+  "random-10K|--shape random --nodes 10000 --payload random --seed 12"
+  "random-30K|--shape random --nodes 30000 --payload random --seed 13"
+  "chain-30K|--shape left-chain --nodes 30000 --payload random --seed 14"
+  "texts-10K|--shape full-random --nodes 10001 --payload expression --seed 15"
 )
 
 # Rows: program|tree|standard input (printf %b escapes, "-" for none).
@@ -43,6 +48,13 @@ ROWS=(
   "TreeCalc|expression-10M|-"
   "TreeCalc|expression-comb-10M|-"
   "TreeGen|left-chain-30K|-"
+  "TreeHeight|random-10M|-"
+  "TreeHeight|left-chain-10M|-"
+  "TreeSort|random-1K|-"
+  "TreeSort|random-10K|-"
+  "TreeSort|random-30K|-"
+  "TreeSort|chain-30K|-"
+  "TreeSort|texts-10K|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
