@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A chain of <nodes> nodes, all left or all right children, through one
 # program under Wine, where the main thread's stack is 2 MB (the MinGW-w64
-# linker's default; 8 MB on Linux). The run must end
-# with status 0 and nothing on standard error, and print and leave what the
-# Linux build of the same program does for the same file (with CR LF on
-# standard output and in Result.txt).
+# linker's default; 8 MB on Linux). The run must end with status 0 and nothing
+# on standard error, and print and leave what the Linux build of the same
+# program does for the same file (with CR LF on standard output and in
+# Result.txt).
 # Usage: deep_chain.sh <Windows bin> <Linux bin> <program> left|right <nodes> [<standard input>]
 set -euo pipefail
 windows_bin=$1 linux_bin=$2 program=$3 shape=$4 nodes=$5 input=${6:-}
