@@ -53,7 +53,8 @@ Extended evaluateNode(const BinaryNode* node)
         }
         // `value` is that of `node`: the left operand of its parent, whose
         // right subtree begins next, or the right one, which completes the
-        // parent and hands its value further up.
+        // parent and hands its value further up. (A node owns its children,
+        // so the two are distinct nodes.)
         for (;;) {
             if (pending.empty()) return value;
             PendingOperator& parent = pending.back();
