@@ -12,23 +12,18 @@
 // value playing no part.
 enum class PayloadOrder { Numbers, Texts };
 
-// Room for the pending nodes of either walk over one tree, made once for its
-// shape (a slot per level and two to spare), so that no pass allocates.
-struct WalkRoom {
-    std::vector<SortNode*> slots;
-};
-
-WalkRoom makeWalkRoom(const SortNode* root);
+// The pending nodes of a walk. Its storage is kept from one pass to the next,
+// so that a pass allocates nothing once the first has grown it.
+using WalkStack = std::vector<SortNode*>;
 
 // The unplaced node of the subtree below `node` (not null) with the smallest
 // payload, the first in postorder among equals; null when all are placed.
-// Placed nodes are walked through but never chosen. Changes nothing. `room`
-// is made for a tree that holds the subtree.
-SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkRoom& room);
+// Placed nodes are walked through but never chosen. Changes nothing.
+SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkStack& pending);
 
 // The first unplaced node of the subtree in inorder, now marked placed; null
-// when there is none. `room` as above.
-SortNode* claimNextInorder(SortNode* node, WalkRoom& room);
+// when there is none.
+SortNode* claimNextInorder(SortNode* node, WalkStack& pending);
 
 // One pass per node until every node is placed: the candidate is chosen
 // first, then the target claimed, then their payloads (value and text) swap.

@@ -71,12 +71,12 @@ TEST_P(DeepChain, TenMillionNodesTakeOnePassOfEachWalk)
     while (childOn(side, childOn(side, aboveDeepest)) != nullptr) aboveDeepest = childOn(side, aboveDeepest);
     SortNode* deepest = childOn(side, aboveDeepest);
 
-    WalkRoom room = makeWalkRoom(treeRoot<SortNode>);
-    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, room), halfway);
-    EXPECT_EQ(claimNextInorder(root, room), side == 'L' ? deepest : root);
+    WalkStack pending;
+    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), halfway);
+    EXPECT_EQ(claimNextInorder(root, pending), side == 'L' ? deepest : root);
     // All equal now: the first unplaced node in postorder, which begins at the deepest.
     halfway->value = 3;
-    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, room), side == 'L' ? aboveDeepest : deepest);
+    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), side == 'L' ? aboveDeepest : deepest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DeepChain, ::testing::Values('L', 'R'),

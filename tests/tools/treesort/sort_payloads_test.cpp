@@ -120,10 +120,10 @@ TEST_P(FindsTheCandidate, SmallestUnplacedFirstInPostorder)
 {
     const CandidateCase& c = GetParam();
     const TreeKind kind = loadTreeText<SortNode>(c.input);
-    WalkRoom room = makeWalkRoom(treeRoot<SortNode>);
-    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(treeRoot<SortNode>, room), nullptr);
+    WalkStack pending;
+    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
     const std::string before = saveTreeText<SortNode>(kind);
-    EXPECT_EQ(pathOf(findSmallestUnplaced(treeRoot<SortNode>, orderOf(kind), room)), c.found);
+    EXPECT_EQ(pathOf(findSmallestUnplaced(treeRoot<SortNode>, orderOf(kind), pending)), c.found);
     EXPECT_EQ(saveTreeText<SortNode>(kind), before) << "the search changed the tree";
 }
 
@@ -160,13 +160,13 @@ TEST_P(ClaimsInorder, EachClaimTakesTheNextPositionAndMarksIt)
 {
     const ClaimCase& c = GetParam();
     loadTreeText<SortNode>(c.input);
-    WalkRoom room = makeWalkRoom(treeRoot<SortNode>);
+    WalkStack pending;
     for (const std::string& path : c.claims) {
-        SortNode* claimed = claimNextInorder(treeRoot<SortNode>, room);
+        SortNode* claimed = claimNextInorder(treeRoot<SortNode>, pending);
         ASSERT_EQ(pathOf(claimed), path);
         EXPECT_EQ(claimed->placed, 1);
     }
-    EXPECT_EQ(claimNextInorder(treeRoot<SortNode>, room), nullptr);
+    EXPECT_EQ(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
 }
 
 const ClaimCase CLAIM_CASES[] = {
@@ -191,10 +191,10 @@ TEST_F(SortTest, WorkedExamplePassByPass)
         std::int32_t root, left, right;
     };
     const Pass passes[] = {{"R", "L", 5, 1, 3}, {"R", "", 3, 1, 5}, {"R", "R", 3, 1, 5}};
-    WalkRoom room = makeWalkRoom(treeRoot<SortNode>);
+    WalkStack pending;
     for (const Pass& pass : passes) {
-        SortNode* candidate = findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, room);
-        SortNode* target = claimNextInorder(treeRoot<SortNode>, room);
+        SortNode* candidate = findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending);
+        SortNode* target = claimNextInorder(treeRoot<SortNode>, pending);
         ASSERT_EQ(pathOf(candidate), pass.candidate);
         ASSERT_EQ(pathOf(target), pass.target);
         std::swap(candidate->value, target->value);
@@ -202,7 +202,7 @@ TEST_F(SortTest, WorkedExamplePassByPass)
         EXPECT_EQ(nodeAt("L")->value, pass.left);
         EXPECT_EQ(nodeAt("R")->value, pass.right);
     }
-    EXPECT_EQ(findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, room), nullptr);
+    EXPECT_EQ(findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending), nullptr);
 }
 
 }  // namespace
