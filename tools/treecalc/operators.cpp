@@ -36,5 +36,5 @@ Extended divide(double left, Extended right, const char* nodeText)
         reportFault(DIVISION_FAULT_TEXT, nodeText);
         return 0;
     }
-    return left / right;
+    return static_cast<Extended>(left) / right;
 }

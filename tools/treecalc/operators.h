@@ -32,12 +32,13 @@ double power(double base, double exponent, const char* nodeText);
 // for every operator node of trees of millions.
 inline Extended applyOperator(Operator op, double left, Extended right, const char* nodeText)
 {
+    const auto l = static_cast<Extended>(left);  // exact
     switch (op) {
-    case Operator::Add: return left + right;
-    case Operator::Subtract: return left - right;
-    case Operator::Multiply: return left * right;
+    case Operator::Add: return l + right;
+    case Operator::Subtract: return l - right;
+    case Operator::Multiply: return l * right;
     case Operator::Divide: return divide(left, right, nodeText);
-    case Operator::Power: return power(left, narrowToDouble(right), nodeText);
+    case Operator::Power: return static_cast<Extended>(power(left, narrowToDouble(right), nodeText));
     }
     return 0;
 }
