@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 
@@ -52,6 +53,54 @@ bool moveOver(const std::string& from, const std::string& to)
 #endif
 }
 
+// While a temporary file is open, an interrupt or termination removes it
+// before the program ends, so that no half-written file is left behind.
+constexpr int CLEANUP_SIGNALS[] = {
+    SIGINT, SIGTERM,
+#ifdef _WIN32
+    SIGBREAK,
+#else
+    SIGHUP, SIGQUIT,
+#endif
+};
+constexpr std::size_t CLEANUP_SIGNAL_COUNT = sizeof CLEANUP_SIGNALS / sizeof CLEANUP_SIGNALS[0];
+
+char pendingTemp[1024];
+volatile std::sig_atomic_t tempPending = 0;
+void (*previousHandlers[CLEANUP_SIGNAL_COUNT])(int);
+
+extern "C" void removeTempAndResend(int signalNumber)
+{
+    if (tempPending != 0) {
+#ifdef _WIN32
+        _unlink(pendingTemp);
+#else
+        unlink(pendingTemp);
+#endif
+    }
+    tempPending = 0;
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void guardTemp(const std::string& name)
+{
+    if (name.size() >= sizeof pendingTemp) return;  // left unguarded rather than cut short
+    std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
+    tempPending = 1;
+    for (std::size_t i = 0; i < CLEANUP_SIGNAL_COUNT; ++i) {
+        previousHandlers[i] = std::signal(CLEANUP_SIGNALS[i], removeTempAndResend);
+        if (previousHandlers[i] == SIG_ERR) previousHandlers[i] = SIG_DFL;
+    }
+}
+
+void releaseTempGuard()
+{
+    if (tempPending == 0) return;
+    for (std::size_t i = 0; i < CLEANUP_SIGNAL_COUNT; ++i) std::signal(CLEANUP_SIGNALS[i], previousHandlers[i]);
+    tempPending = 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName))
@@ -65,7 +114,9 @@ OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName))
     if (stream_ == nullptr) {
         tempName_.clear();
         failed_ = true;
+        return;
     }
+    guardTemp(tempName_);
 }
 
 OutputFile::~OutputFile() { discard(); }
@@ -80,6 +131,7 @@ void OutputFile::discard()
         std::remove(tempName_.c_str());
         tempName_.clear();
     }
+    releaseTempGuard();
 }
 
 void OutputFile::flush()
@@ -115,6 +167,7 @@ bool OutputFile::commit()
         return false;
     }
     tempName_.clear();
+    releaseTempGuard();
     return true;
 }
 

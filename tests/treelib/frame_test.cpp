@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -41,6 +42,25 @@ TEST(WriteResultFile, FailureLeavesTheDirectoryAsItWas)
     EXPECT_TRUE(std::filesystem::is_directory(RESULT_FILE));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
 }
+
+#ifndef _WIN32
+TEST(WriteResultFileDeathTest, InterruptWhileWritingLeavesNoTemporaryFile)
+{
+    ScratchDirectory scratch;
+    writeFileBytes(RESULT_FILE, "older");
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        EXPECT_EXIT(
+            {
+                OutputFile out(RESULT_FILE);
+                out.write("half a report");
+                std::raise(signalNumber);
+            },
+            ::testing::KilledBySignal(signalNumber), "");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+        EXPECT_EQ(readFileBytes(RESULT_FILE), "older");
+    }
+}
+#endif
 
 TEST(OpenInputTree, MissingFileAndDirectoryBothCountAsMissing)
 {
