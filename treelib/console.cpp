@@ -6,6 +6,7 @@
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <csignal>
@@ -38,20 +39,28 @@ void echoKey(int key)
 
 #ifdef _WIN32
 
+// A console, not merely a character device: _isatty holds for NUL too, which
+// is no console but an empty input.
+bool isConsole(std::FILE* stream)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+}
+
 // From a pipe or a file a key is the byte as it is, as everywhere else: text
 // mode would read CR LF as LF alone and end the input at a Ctrl-Z byte.
-[[maybe_unused]] const bool inputIsBinary = _isatty(_fileno(stdin)) == 0 && _setmode(_fileno(stdin), _O_BINARY) != -1;
+[[maybe_unused]] const bool inputIsBinary = !isConsole(stdin) && _setmode(_fileno(stdin), _O_BINARY) != -1;
 
 int readConsoleKey(KeyEcho echo)
 {
     if (echo == KeyEcho::Off) return _getch();
-    if (_isatty(_fileno(stdout))) return _getche();
+    if (isConsole(stdout)) return _getche();
     int key = _getch();  // the echo must reach the redirected output
     echoKey(key);
     return key;
 }
 
-bool inputIsConsole() { return _isatty(_fileno(stdin)) != 0; }
+bool inputIsConsole() { return isConsole(stdin); }
 
 #else
 
