@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chain_test.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ class ReadNumber : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(ReadNumber, TakesWhatPercentDTakes)
 {
     const NumberCase& c = GetParam();
-    std::FILE* input = std::tmpfile();
+    // A named file of our own: tmpfile() on Windows wants the drive's root
+    // directory and fails now and then when several tests run at once.
+    ScratchDirectory scratch;
+    writeFileBytes("input.txt", c.input);
+    std::FILE* input = std::fopen("input.txt", "rb");
     ASSERT_NE(input, nullptr);
-    std::fwrite(c.input.data(), 1, c.input.size(), input);
-    std::rewind(input);
     EXPECT_EQ(readNumber(input), c.number);
     EXPECT_EQ(std::fgetc(input), c.nextByte);
     std::fclose(input);
