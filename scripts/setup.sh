@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing the suite needs, where it is missing.
-# Debian or Ubuntu packages; run as root or with sudo at hand.
+# Installs what building and testing the suite needs, where it is missing;
+# with --windows also what cross-building the Windows programs and testing
+# them under Wine needs. Debian or Ubuntu packages; run as root or with sudo
+# at hand.
 set -euo pipefail
 
 packages=()
@@ -10,6 +12,12 @@ command -v g++ >/dev/null 2>&1 || packages+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || packages+=(libgmock-dev)
 [ -x /usr/bin/iconv ] || packages+=(libc-bin)
+if [ "${1:-}" = --windows ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64-posix)
+  command -v wine >/dev/null 2>&1 || packages+=(wine wine64)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
+  command -v expect >/dev/null 2>&1 || packages+=(expect)
+fi
 
 if [ ${#packages[@]} -gt 0 ]; then
   sudo=""

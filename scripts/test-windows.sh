@@ -4,8 +4,7 @@
 # chains use the Linux release build in build/, which is built first if needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/setup-windows.sh
+bash scripts/setup.sh --windows
 jobs=$(nproc 2>/dev/null || echo 2)
 started=$SECONDS
 
