@@ -23,6 +23,15 @@ public:
         buffer_[used_++] = c;
     }
 
+    // Room for `count` (at most 64) bytes that the caller fills at once.
+    char* room(std::size_t count)
+    {
+        if (count > sizeof buffer_ - used_) flush();
+        char* at = buffer_ + used_;
+        used_ += count;
+        return at;
+    }
+
     // Close and move into place; false (and nothing changed) on any failure.
     bool commit();
 

@@ -43,7 +43,18 @@ struct ShapeStep {
     ShapeStage stage;
 };
 
-void writeHex8(OutputFile& out, std::uint32_t number);
+inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
+
+// A number as eight uppercase hexadecimal digits ("%08X").
+inline void writeHex8(OutputFile& out, std::uint32_t number)
+{
+    char* digits = out.room(8);
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = UPPER_HEX[number & 0xFu];
+        number >>= 4;
+    }
+}
+
 void writeHex4(OutputFile& out, std::uint16_t number);
 
 }  // namespace tree_file_detail
@@ -133,29 +144,33 @@ TreeKind loadTreeFile(std::FILE* stream)
 template <NodeRecord Record>
 void writeShape(const Record* node, OutputFile& out)
 {
-    using namespace tree_file_detail;
-    std::vector<ShapeStep<const Record>> pending{{node, ShapeStage::Start}};
-    while (!pending.empty()) {
-        ShapeStep<const Record>& step = pending.back();
-        const Record* current = step.node;
-        if (step.stage == ShapeStage::Start) {
-            step.stage = ShapeStage::LeftDone;
-            if (current->leftChild != nullptr) {
-                out.put('L');
-                pending.push_back({current->leftChild, ShapeStage::Start});
-                continue;
-            }
+    // The parents whose codes are still open above `node`, each with the side it was left by.
+    using Step = tree_file_detail::ShapeStep<const Record>;
+    std::vector<Step> open;
+    for (;;) {
+        while (node->leftChild != nullptr) {
+            out.put('L');
+            open.push_back({node, tree_file_detail::ShapeStage::LeftDone});
+            node = node->leftChild;
         }
-        if (step.stage == ShapeStage::LeftDone) {
-            step.stage = ShapeStage::RightDone;
-            if (current->rightChild != nullptr) {
+        for (;;) {
+            // node's left part is written; its right part follows.
+            if (node->rightChild != nullptr) {
                 out.put('R');
-                pending.push_back({current->rightChild, ShapeStage::Start});
-                continue;
+                open.push_back({node, tree_file_detail::ShapeStage::RightDone});
+                node = node->rightChild;
+                break;
             }
+            // node is complete: close it, and every parent whose right child it ends.
+            Step step{nullptr, tree_file_detail::ShapeStage::RightDone};
+            while (step.stage == tree_file_detail::ShapeStage::RightDone) {
+                if (open.empty()) return;
+                step = open.back();
+                open.pop_back();
+                out.put('F');
+            }
+            node = step.node;
         }
-        pending.pop_back();
-        if (!pending.empty()) out.put('F');  // every child's code is closed by F
     }
 }
 
