@@ -23,7 +23,9 @@ set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
 
 # Each program is one .exe that needs no DLL beside it: the C++ runtime,
 # libgcc and the threads library are linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The main thread gets the 1 MB stack that Windows programs usually have, so
+# that deep trees are tested against the stack users' programs will have.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 
 # Wine stays quiet and keeps its prefix inside the build folder.
 find_program(TREES_WINE NAMES wine wine64 DOC "Wine, to run the Windows programs on this machine")

@@ -66,6 +66,9 @@ constexpr int CLEANUP_SIGNALS[] = {
 constexpr std::size_t CLEANUP_SIGNAL_COUNT = sizeof CLEANUP_SIGNALS / sizeof CLEANUP_SIGNALS[0];
 
 char pendingTemp[1024];
+#ifdef _WIN32
+int pendingDescriptor = -1;  // Windows deletes no file that is still open
+#endif
 volatile std::sig_atomic_t tempPending = 0;
 void (*previousHandlers[CLEANUP_SIGNAL_COUNT])(int);
 
@@ -73,6 +76,7 @@ extern "C" void removeTempAndResend(int signalNumber)
 {
     if (tempPending != 0) {
 #ifdef _WIN32
+        _close(pendingDescriptor);
         _unlink(pendingTemp);
 #else
         unlink(pendingTemp);
@@ -83,10 +87,15 @@ extern "C" void removeTempAndResend(int signalNumber)
     std::raise(signalNumber);
 }
 
-void guardTemp(const std::string& name)
+void guardTemp(const std::string& name, std::FILE* stream)
 {
     if (name.size() >= sizeof pendingTemp) return;  // left unguarded rather than cut short
     std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
+#ifdef _WIN32
+    pendingDescriptor = _fileno(stream);
+#else
+    (void)stream;
+#endif
     tempPending = 1;
     for (std::size_t i = 0; i < CLEANUP_SIGNAL_COUNT; ++i) {
         previousHandlers[i] = std::signal(CLEANUP_SIGNALS[i], removeTempAndResend);
@@ -116,7 +125,7 @@ OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName))
         failed_ = true;
         return;
     }
-    guardTemp(tempName_);
+    guardTemp(tempName_, stream_);
 }
 
 OutputFile::~OutputFile() { discard(); }
