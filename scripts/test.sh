@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the suite twice (release, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test on both builds.
+# Builds the suite (release, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test on both builds, fuzzes the
+# tree file reader for a minute, then builds the Windows programs and runs
+# their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
