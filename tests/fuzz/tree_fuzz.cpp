@@ -27,7 +27,7 @@
 
 namespace {
 
-// The walks of these two are quadratic in a deep tree by design.
+// The walks of these two are quadratic in a deep tree: one walk per level, one search per node.
 constexpr std::int32_t LEVEL_SUM_NODES = 1000;
 constexpr std::int32_t SORT_NODES = 1000;
 

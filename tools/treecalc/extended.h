@@ -14,5 +14,5 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
               "for a target whose long double is double or 128-bit");
 static_assert(std::numeric_limits<double>::is_iec559, "TreeCalc needs IEEE 754 double precision");
 
-// The design's narrowing to double: rounds to nearest, overflows to infinity.
+// Narrowing to double: rounds to nearest, overflows to infinity.
 constexpr double narrowToDouble(Extended value) { return static_cast<double>(value); }
