@@ -52,6 +52,10 @@ const ProgramCase NODE_COUNT_CASES[] = {
     {"missing_input_takes_only_one_key", "NodeCountRu", {}, "qz", MISSING, 'q', {}},
     {"missing_input_leaves_older_report", "NodeCountHe", {report("Result.txt", "earlier\n")}, "\n", MISSING, '\n',
      {report("Result.txt", "earlier\n")}},
+    // A key is its byte as it arrives, on every platform: no line-end or end-of-file translation.
+    {"missing_input_carriage_return_key_is_13", "NodeCountEn", {}, "\r\n", MISSING, 13, {}},
+    {"missing_input_ctrl_z_key_is_26", "NodeCountEn", {}, "\x1a", MISSING, 26, {}},
+    {"missing_input_key_above_127", "NodeCountEn", {}, "\xe9", MISSING, 0xe9, {}},
     {"missing_input_at_end_of_input_is_status_1", "NodeCountEn", {}, "", MISSING, 1, {}},
     {"input_that_is_a_directory_counts_as_missing", "NodeCountEn", {directory("Tree1.tre")}, "k", MISSING, 'k',
      {directory("Tree1.tre")}},
