@@ -11,7 +11,6 @@ namespace {
 const std::string SEVENS = "KX-3150-t1277LFRF#000000070000000700000003";
 const std::string STRINGS = "KX-3150-t1A77LF#00000001a00000001b";
 const std::string MINUS_ONE = "KX-3150-t1277#FFFFFFFF";
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string PROMPT = "Insert please a number x=";
 const std::string NOT_A_NUMBER = PROMPT + "\nError: not a number.\n";
 const std::string GATE = "Error: tree of strings.";

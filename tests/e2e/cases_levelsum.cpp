@@ -11,7 +11,6 @@ namespace {
 // Root 5; left 3 with a left leaf 10; right leaf 4: levels 5, 7, 10.
 const std::string WORKED = "KX-3150-t1277LLFFRF#00000005000000030000000A00000004";
 const std::string STRINGS = "KX-3150-t1A77LF#00000001a00000001b";
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string GATE = "\nError: tree of strings.\n";
 const std::string OLDER = "older report\nkept";
 

@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string LINE_GATE = "\nError: tree of strings.\n";
 const std::string CHAIN_GATE = "Error: tree of strings.";
 const std::string CALC_GATE = "Error: the numbers tree.\nPress any key ...";

@@ -9,7 +9,6 @@ namespace {
 const std::string WORKED = "KX-3150-t1277LLFFRF#00000001000000020000000300000004";
 const std::string STRING_WORKED = "KX-3150-t1A77LLFFRF#00000001a00000001b00000001c00000001d";
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 
 const std::string ENGLISH_WORKED =
     "left daughter nodes number - 2,\nright daughter nodes number - 1.\nMenashe tree.\n"

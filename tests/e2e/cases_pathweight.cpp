@@ -12,7 +12,6 @@ const std::string NEGATIVE = "KX-3150-t1277LFRLFF#00000000FFFFFFFBFFFFFFFFFFFFFF
 const std::string ROOT_ALONE = "KX-3150-t1277#00000007";
 const std::string STRINGS = "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma";
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string STRING_GATE = "\nError: tree of strings.\n";
 const std::string OLD_REPORT = "earlier report\nsecond line";
 

@@ -32,7 +32,6 @@ const std::string BAD_DIVISION = treeFile("1A77LFRF#", {"/", "x", "2"});
 const std::string NOT_A_NUMBER = treeFile("1A77LLFRFFRLFRFF#", {"-", "^", "10", "400", "^", "10", "400"});
 const std::string NUMBERS = "KX-3150-t1277LFRF#000000010000000200000003";
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string GATE = "Error: the numbers tree.\nPress any key ...";
 const std::string BAD_DIVISION_MESSAGES = "\n\tError in number: x\n\n\tError: division by zero in node /\n";
 const std::string OLDER = "older report\n";

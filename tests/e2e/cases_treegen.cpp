@@ -6,13 +6,12 @@
 
 namespace {
 
-const std::string CANNOT_WRITE = "\nError: cannot write Tree2.tre.\n";
 
 const ProgramCase TREE_GEN_CASES[] = {
-    {"tree2_that_cannot_be_written", "TreeGen", {directory("Tree2.tre")}, "k", CANNOT_WRITE, 1,
+    {"tree2_that_cannot_be_written", "TreeGen", {directory("Tree2.tre")}, "k", CANNOT_WRITE_TREE2, 1,
      {directory("Tree2.tre")}},
     {"tree2_that_cannot_be_written_leaves_tree1", "TreeGen",
-     {file("Tree1.tre", "KX-3150-t1277#00000001"), directory("Tree2.tre")}, "", CANNOT_WRITE, 1,
+     {file("Tree1.tre", "KX-3150-t1277#00000001"), directory("Tree2.tre")}, "", CANNOT_WRITE_TREE2, 1,
      {file("Tree1.tre", "KX-3150-t1277#00000001"), directory("Tree2.tre")}},
 };
 

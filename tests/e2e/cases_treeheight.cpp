@@ -5,9 +5,7 @@
 
 namespace {
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string STRING_TREE = "\nError: tree of strings.\n";
-const std::string CANNOT_WRITE = "\nError: cannot write Tree2.tre.\n";
 
 // Root, a left leaf, and a right child with one leaf: heights 2, 0, 1, 0.
 const std::string TREE = "KX-3150-t1277LFRLFF#00000001FFFFFFFF7FFFFFFF00000004";
@@ -48,7 +46,7 @@ const ProgramCase TREE_HEIGHT_CASES[] = {
      {directory("Tree1.tre")}},
 
     {"tree2_that_cannot_be_written", "TreeHeight", {file("Tree1.tre", TREE), directory("Tree2.tre")}, "k",
-     CANNOT_WRITE, 1, {file("Tree1.tre", TREE), directory("Tree2.tre")}},
+     CANNOT_WRITE_TREE2, 1, {file("Tree1.tre", TREE), directory("Tree2.tre")}},
 };
 
 }  // namespace

@@ -6,9 +6,7 @@
 
 namespace {
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string UNKNOWN_KIND = "\nError: unknown kind of tree.\n";
-const std::string CANNOT_WRITE = "\nError: cannot write Tree2.tre.\n";
 
 // Root 5, left 3, right 1: inorder 3, 5, 1 becomes 1, 3, 5.
 const std::string NUMBERS = "KX-3150-t1277LFRF#000000050000000300000001";
@@ -68,7 +66,7 @@ const ProgramCase TREE_SORT_CASES[] = {
      {directory("Tree1.tre")}},
 
     {"tree2_that_cannot_be_written", "TreeSort", {file("Tree1.tre", NUMBERS), directory("Tree2.tre")}, "k",
-     CANNOT_WRITE, 1, {file("Tree1.tre", NUMBERS), directory("Tree2.tre")}},
+     CANNOT_WRITE_TREE2, 1, {file("Tree1.tre", NUMBERS), directory("Tree2.tre")}},
 };
 
 }  // namespace

@@ -10,7 +10,6 @@ const std::string WORKED = "KX-3150-t1277LFRF#0000000A000000140000001E";
 const std::string NEGATIVE = "KX-3150-t1277LF#FFFFFFFF80000000";
 const std::string STRINGS = "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma";
 
-const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 const std::string WORKING = "\nProgram working:";
 // The menu and the line feed that its line print adds.
 const std::string MENU = "\n\nPreorder - 1\nInorder - 2\nPostorder - 3\n\nPlease, enter number:\n\n";

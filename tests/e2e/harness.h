@@ -37,6 +37,10 @@ struct ProgramCase {
 
 inline void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program << ' ' << c.name; }
 
+// Console texts that many programs print, as they must appear on standard output.
+inline const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
+inline const std::string CANNOT_WRITE_TREE2 = "\nError: cannot write Tree2.tre.\n";
+
 class ProgramCaseTest : public ::testing::TestWithParam<ProgramCase> {};
 
 std::string caseName(const ::testing::TestParamInfo<ProgramCase>& info);
