@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace trees {
+
 // The four shared fields. A program's record derives from NodeFields<itself>,
 // so its own fields follow these and the links point at the full record.
 template <class Record>
 struct NodeFields {
     std::int32_t value = 0;  // the number; in a string tree the length of text
-    char* text = nullptr;    // owned text of a string tree, null in a number tree
+    char* text = nullptr;    // text of a string tree (owned by the tree), null in a number tree
     Record* leftChild = nullptr;
     Record* rightChild = nullptr;
 };
@@ -22,8 +24,10 @@ struct BinaryNode : NodeFields<BinaryNode> {};
 // A record may ask the loader for two duties:
 //   void onCreated(Record* parent)  right after the node exists (parent null at the root)
 //   void onPayloadRead()            right after the node's payload record was read
+// A tree gives its storage back in one piece, so a record holds nothing that
+// needs a destructor.
 template <class Record>
-concept NodeRecord = std::derived_from<Record, NodeFields<Record>>;
+concept NodeRecord = std::derived_from<Record, NodeFields<Record>> && std::is_trivially_destructible_v<Record>;
 
 // A record, or a record seen through a const pointer.
 template <class Node>
@@ -34,3 +38,5 @@ concept WantsCreatedHook = requires(Record& node, Record* parent) { node.onCreat
 
 template <class Record>
 concept WantsPayloadHook = requires(Record& node) { node.onPayloadRead(); };
+
+}  // namespace trees

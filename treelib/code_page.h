@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace trees {
+
 enum class CodePage { Windows1251, Windows1255 };
 
 template <std::size_t N>
@@ -66,3 +68,5 @@ consteval CodePageText<N> cp1255(const char8_t (&utf8)[N])
 {
     return encodeText<CodePage::Windows1255>(utf8);
 }
+
+}  // namespace trees

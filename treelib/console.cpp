@@ -1,4 +1,4 @@
-#include "console.h"
+#include "treelib/console.h"
 
 #include <cstdio>
 
@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 #endif
+
+namespace trees {
 
 void printText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -46,10 +48,6 @@ bool isConsole(std::FILE* stream)
     DWORD mode = 0;
     return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
 }
-
-// From a pipe or a file a key is the byte as it is, as everywhere else: text
-// mode would read CR LF as LF alone and end the input at a Ctrl-Z byte.
-[[maybe_unused]] const bool inputIsBinary = !isConsole(stdin) && _setmode(_fileno(stdin), _O_BINARY) != -1;
 
 int readConsoleKey(KeyEcho echo)
 {
@@ -126,3 +124,14 @@ int readKey(KeyEcho echo)
     if (echo == KeyEcho::On) echoKey(key);
     return key;
 }
+
+void prepareStandardInput()
+{
+#ifdef _WIN32
+    // From a pipe or a file a key is the byte as it is, as everywhere else:
+    // text mode would read CR LF as LF alone and end the input at a Ctrl-Z byte.
+    if (!isConsole(stdin)) _setmode(_fileno(stdin), _O_BINARY);
+#endif
+}
+
+}  // namespace trees

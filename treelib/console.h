@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace trees {
+
 // Formatted print: the text as it is; the cursor stays where it ends.
 void printText(std::string_view text);
 // Line print: the text and one line feed.
@@ -18,3 +20,9 @@ enum class KeyEcho { Off, On };
 // 255), shown on standard output when echo is asked. KEY_END_OF_INPUT when
 // there is nothing more to read. Console output is flushed first.
 int readKey(KeyEcho echo);
+
+// Sets standard input up for the key waits and the number reads: on Windows a
+// pipe or a file is read as bytes. The frame calls it once, before any read.
+void prepareStandardInput();
+
+}  // namespace trees

@@ -1,11 +1,10 @@
-#include "output_file.h"
+#include "treelib/output_file.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 
-#include "tool_failure.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -15,6 +14,8 @@
 #else
 #include <unistd.h>
 #endif
+
+namespace trees {
 
 namespace {
 
@@ -122,7 +123,7 @@ OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName))
     }
     if (stream_ == nullptr) {
         tempName_.clear();
-        failed_ = true;
+        openFailed_ = true;
         return;
     }
     guardTemp(tempName_, stream_);
@@ -143,29 +144,14 @@ void OutputFile::discard()
     releaseTempGuard();
 }
 
-void OutputFile::flush()
+bool OutputFile::drain(const char* bytes, std::size_t count)
 {
-    if (!failed_ && used_ != 0 && std::fwrite(buffer_, 1, used_, stream_) != used_) failed_ = true;
-    used_ = 0;
-}
-
-void OutputFile::write(const char* bytes, std::size_t count)
-{
-    if (count > sizeof buffer_ - used_) {
-        flush();
-        if (count >= sizeof buffer_) {
-            if (!failed_ && std::fwrite(bytes, 1, count, stream_) != count) failed_ = true;
-            return;
-        }
-    }
-    std::memcpy(buffer_ + used_, bytes, count);
-    used_ += count;
+    return stream_ != nullptr && std::fwrite(bytes, 1, count, stream_) == count;
 }
 
 bool OutputFile::commit()
 {
-    flush();
-    if (failed_) {
+    if (!flush() || openFailed_ || stream_ == nullptr) {
         discard();
         return false;
     }
@@ -180,7 +166,4 @@ bool OutputFile::commit()
     return true;
 }
 
-void failWriting(std::string_view name)
-{
-    failTool("\nError: cannot write " + std::string(name) + ".");
-}
+}  // namespace trees

@@ -1,50 +1,102 @@
-#include "report_text.h"
+#include "treelib/report_text.h"
 
 #include <stdexcept>
 
+namespace trees {
+
 namespace {
 
-void appendDecimal(std::string& out, std::int32_t number)
+[[noreturn]] void mismatch() { throw std::logic_error("report pattern does not match its arguments"); }
+
+// After a '%' at pattern[i - 1]: the argument number of "<digits>$", moving i
+// past it; 0 (and i unmoved) when the conversion names none.
+std::size_t readPosition(std::string_view pattern, std::size_t& i)
 {
-    // Through unsigned arithmetic, so that the smallest value has no overflow.
-    auto magnitude = static_cast<std::uint32_t>(number);
-    if (number < 0) {
-        out.push_back('-');
-        magnitude = 0u - magnitude;
+    std::size_t j = i;
+    std::size_t n = 0;
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && n < 1000) {
+        n = n * 10 + static_cast<std::size_t>(pattern[j] - '0');
+        ++j;
     }
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    while (count > 0) out.push_back(digits[--count]);
+    if (j == i || j == pattern.size() || pattern[j] != '$') return 0;
+    if (n == 0) mismatch();
+    i = j + 1;
+    return n;
 }
+
+class StringAppender final : public OutputBuffer {
+public:
+    explicit StringAppender(std::string& target) : target_(target) {}
+    ~StringAppender() override = default;
+
+private:
+    bool drain(const char* bytes, std::size_t count) override
+    {
+        target_.append(bytes, count);
+        return true;
+    }
+    std::string& target_;
+};
 
 }  // namespace
 
+void writeDecimal(OutputBuffer& out, std::int32_t number)
+{
+    // Through unsigned arithmetic, so that the smallest value has no overflow.
+    auto magnitude = static_cast<std::uint32_t>(number);
+    if (number < 0) magnitude = 0u - magnitude;
+    char text[11];
+    std::size_t start = sizeof text;
+    do {
+        text[--start] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (number < 0) text[--start] = '-';
+    out.write(text + start, sizeof text - start);
+}
+
+void formatTo(OutputBuffer& out, std::string_view pattern, std::initializer_list<FormatArg> args, ArgumentUse use)
+{
+    if (args.size() > 64) mismatch();
+    std::uint64_t used = 0;
+    enum class Style { Unknown, InOrder, ByPosition } style = Style::Unknown;
+    std::size_t next = 0;  // the next argument in order
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%' || i + 1 == pattern.size()) continue;
+        out.write(pattern.data() + plainFrom, i - plainFrom);
+        ++i;
+        if (pattern[i] == '%') {
+            out.put('%');
+            plainFrom = i + 1;
+            continue;
+        }
+        const std::size_t position = readPosition(pattern, i);
+        const Style thisStyle = position != 0 ? Style::ByPosition : Style::InOrder;
+        if (style != Style::Unknown && style != thisStyle) mismatch();
+        style = thisStyle;
+        const std::size_t index = position != 0 ? position - 1 : next++;
+        if (i == pattern.size() || index >= args.size()) mismatch();
+        const char conversion = pattern[i];
+        const FormatArg& arg = args.begin()[index];
+        used |= std::uint64_t{1} << index;
+        if ((conversion != 'd' && conversion != 's') || arg.isNumber != (conversion == 'd')) mismatch();
+        if (arg.isNumber)
+            writeDecimal(out, arg.number);
+        else
+            out.write(arg.text);
+        plainFrom = i + 1;
+    }
+    out.write(pattern.data() + plainFrom, pattern.size() - plainFrom);
+    const std::uint64_t all = args.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << args.size()) - 1;
+    if (use == ArgumentUse::Every && used != all) mismatch();
+}
+
 void appendFormatted(std::string& report, std::string_view pattern, std::initializer_list<FormatArg> args)
 {
-    const FormatArg* next = args.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        if (c != '%' || i + 1 == pattern.size()) {
-            report.push_back(c);
-            continue;
-        }
-        char conversion = pattern[++i];
-        if (conversion == '%') {
-            report.push_back('%');
-            continue;
-        }
-        if ((conversion != 'd' && conversion != 's') || next == args.end() ||
-            next->isNumber != (conversion == 'd'))
-            throw std::logic_error("report pattern does not match its arguments");
-        if (next->isNumber)
-            appendDecimal(report, next->number);
-        else
-            report.append(next->text);
-        ++next;
-    }
-    if (next != args.end()) throw std::logic_error("report pattern does not match its arguments");
+    StringAppender out(report);
+    formatTo(out, pattern, args);
+    out.flush();
 }
+
+}  // namespace trees

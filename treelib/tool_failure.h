@@ -4,9 +4,14 @@
 // status 1.
 
 #include <string>
+#include <utility>
+
+namespace trees {
 
 struct ToolFailure {
     std::string text;
 };
 
 [[noreturn]] inline void failTool(std::string text) { throw ToolFailure{std::move(text)}; }
+
+}  // namespace trees

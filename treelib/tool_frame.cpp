@@ -1,23 +1,12 @@
-#include "tool_frame.h"
+#include "treelib/tool_frame.h"
 
-#include <sys/stat.h>
+#include <cstring>
 
-#ifdef _WIN32
-#include <io.h>
-#define fileno _fileno
+#ifndef TREES_VERSION
+#error "the build gives the suite's version"
 #endif
 
-std::FILE* openInputTree()
-{
-    std::FILE* stream = std::fopen(TREE_INPUT_FILE, "r");
-    if (stream == nullptr) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(stream), &info) != 0 || (info.st_mode & S_IFMT) == S_IFDIR) {
-        std::fclose(stream);
-        return nullptr;
-    }
-    return stream;
-}
+namespace trees {
 
 int stopWithFailure(std::string_view text)
 {
@@ -44,9 +33,43 @@ int refuseTree(std::string_view text, PrintStyle style, int status)
     return status;
 }
 
+void failWriting(std::string_view name) { failTool("\nError: cannot write " + std::string(name) + "."); }
+
+void replaceOutputFile(const char* name, const Product::ReportWriter& write)
+{
+    OutputFile out(name);
+    write(out);
+    if (!out.commit()) failWriting(name);
+}
+
+void writeResultFile(const Product::ReportWriter& write) { replaceOutputFile(RESULT_FILE, write); }
+
 void writeResultFile(std::string_view text)
 {
-    OutputFile out(RESULT_FILE);
-    out.write(text);
-    if (!out.commit()) failWriting(RESULT_FILE);
+    replaceOutputFile(RESULT_FILE, [text](OutputBuffer& out) { out.write(text); });
 }
+
+namespace frame_detail {
+
+bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status)
+{
+    if (argc != 2 || argv == nullptr || argv[1] == nullptr) return false;
+    const std::string_view argument = argv[1];
+    if (argument == "--version") {
+        printText(name);
+        printLine(" " TREES_VERSION);
+    } else if (argument == "--help") {
+        printText("Usage: ");
+        printLine(name);
+        printText(usage);
+    } else {
+        return false;
+    }
+    std::fflush(stdout);
+    status = 0;
+    return true;
+}
+
+}  // namespace frame_detail
+
+}  // namespace trees

@@ -1,18 +1,30 @@
 #pragma once
-// What every program shares around its own computation: opening and loading
-// Tree1.tre, the missing-input and refusal paths, the report writer and the
-// failure paths that end a program with status 1.
+// What every program shares around its own computation. A program declares
+// what differs (its record, its missing-input status, the kinds it refuses,
+// what it makes of the tree) in a ToolProfile; runProgram does the rest:
+// --help and --version, opening and loading Tree1.tre, the missing-input and
+// refusal paths, writing Result.txt or Tree2.tre, and the failures that end a
+// program with status 1.
 
 #include <cstdio>
+#include <functional>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "console.h"
-#include "tool_failure.h"
-#include "tree_file.h"
+#include "treelib/console.h"
+#include "treelib/input_file.h"
+#include "treelib/output_buffer.h"
+#include "treelib/output_file.h"
+#include "treelib/tool_failure.h"
+#include "treelib/tree_file.h"
+
+namespace trees {
 
 inline constexpr char TREE_INPUT_FILE[] = "Tree1.tre";
+inline constexpr char TREE_OUTPUT_FILE[] = "Tree2.tre";
 inline constexpr char RESULT_FILE[] = "Result.txt";
 
 inline constexpr std::string_view MISSING_INPUT_TEXT = "please run program \"Trees\"\nPress any key ...";
@@ -22,17 +34,143 @@ inline constexpr std::string_view NOT_ENOUGH_MEMORY_TEXT = "\nError: not enough 
 // What a program's exit status is after the missing-input text.
 enum class MissingInputStatus { One, KeyCode };
 
+enum class PrintStyle { Formatted, Line };
+
+// Kinds a program does not work on, and how it ends on one: with the text, a
+// key wait and `status`; with no text, at once and silently.
+struct KindGate {
+    bool (*applies)(TreeKind kind);
+    std::string_view text;
+    PrintStyle style = PrintStyle::Line;
+    int status = 1;
+};
+
+// What a program's work comes to: a report for Result.txt, its tree saved
+// as Tree2.tre under a kind, or an end with nothing written.
+class Product {
+public:
+    using ReportWriter = std::function<void(OutputBuffer&)>;
+
+    // The report, written piece by piece straight into the new Result.txt.
+    static Product report(ReportWriter write) { return Product(Kind::Report, std::move(write), 0, 0); }
+    static Product report(std::string text)
+    {
+        return report([text = std::move(text)](OutputBuffer& out) { out.write(text); });
+    }
+    static Product tree(TreeKind kind) { return Product(Kind::Tree, {}, kind, 0); }
+    static Product nothing(int status) { return Product(Kind::Nothing, {}, 0, status); }
+
+    enum class Kind { Report, Tree, Nothing };
+    Kind kind() const { return kind_; }
+    const ReportWriter& reportWriter() const { return write_; }
+    TreeKind treeKind() const { return treeKind_; }
+    int status() const { return status_; }
+
+private:
+    Product(Kind kind, ReportWriter write, TreeKind treeKind, int status)
+        : kind_(kind), write_(std::move(write)), treeKind_(treeKind), status_(status)
+    {
+    }
+
+    Kind kind_;
+    ReportWriter write_;
+    TreeKind treeKind_;
+    int status_;
+};
+
+// One program, declared.
+template <NodeRecord Record>
+struct ToolProfile {
+    std::string_view name;   // as the program is called: "LevelSumRu"
+    std::string_view usage;  // what --help prints after the usage line
+    bool readsTree = true;   // false: the work gets an empty tree to fill
+    MissingInputStatus missingInput = MissingInputStatus::One;
+    std::span<const KindGate> gates = {};  // tried in order after loading
+    Product (*work)(Tree<Record>& tree) = nullptr;
+};
+
 // The end of a program stopped by a failure: the text with line print, a key
 // wait, status 1. Allocates nothing, so it also serves when memory ran out.
 int stopWithFailure(std::string_view text);
 
-// Runs a program's flow; a ToolFailure or exhausted memory is shown with line
-// print, followed by a key wait, and ends the program with status 1.
-template <class Flow>
-int runTool(Flow flow)
+// The missing-input text and its key wait; returns the program's exit status.
+// A key-code program whose input has ended returns 1.
+int reportMissingInput(MissingInputStatus status);
+
+// A refusal before the work (wrong kind of tree): the text, a key wait, and
+// `status` to end with.
+int refuseTree(std::string_view text, PrintStyle style, int status);
+
+// Replaces `name` with what `write` produces, as it produces it; stops the
+// program with "\nError: cannot write <name>." if it cannot.
+void replaceOutputFile(const char* name, const Product::ReportWriter& write);
+
+// Replaces Result.txt with `text` exactly as given (line feeds become the
+// platform's line ends); stops the program if it cannot.
+void writeResultFile(std::string_view text);
+void writeResultFile(const Product::ReportWriter& write);
+
+// Stops the program with "\nError: cannot write <name>.".
+[[noreturn]] void failWriting(std::string_view name);
+
+// Opens Tree1.tre and loads it. False, with nothing loaded, when the file
+// cannot be opened or read.
+template <NodeRecord Record>
+bool loadInputTree(Tree<Record>& tree)
 {
+    std::FILE* stream = openInputTree(TREE_INPUT_FILE);
+    if (stream == nullptr) return false;
     try {
-        return flow();
+        tree = loadTreeFile<Record>(stream);
+    } catch (...) {
+        std::fclose(stream);
+        throw;
+    }
+    const bool readFailed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (readFailed) {  // a read error is no end of the file: the tree is not what it holds
+        tree.release();
+        return false;
+    }
+    return true;
+}
+
+namespace frame_detail {
+
+// --help or --version as the only argument: printed, and the status to end
+// with; none for any other arguments, which are ignored.
+bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status);
+
+}  // namespace frame_detail
+
+// Runs the declared program from start to end and returns its exit status.
+template <NodeRecord Record>
+int runProgram(const ToolProfile<Record>& profile, int argc, char** argv)
+{
+    int status = 0;
+    if (frame_detail::answersInfoRequest(profile.name, profile.usage, argc, argv, status)) return status;
+    prepareStandardInput();
+    try {
+        Tree<Record> tree;
+        if (profile.readsTree) {
+            if (!loadInputTree(tree)) return reportMissingInput(profile.missingInput);
+            for (const KindGate& gate : profile.gates) {
+                if (!gate.applies(tree.kind())) continue;
+                if (gate.text.empty()) return gate.status;
+                return refuseTree(gate.text, gate.style, gate.status);
+            }
+        }
+        const Product product = profile.work(tree);
+        switch (product.kind()) {
+        case Product::Kind::Report: writeResultFile(product.reportWriter()); break;
+        case Product::Kind::Tree:
+            if (tree.empty()) return 0;
+            replaceOutputFile(TREE_OUTPUT_FILE,
+                              [&](OutputBuffer& out) { saveTreeFile(tree, product.treeKind(), out); });
+            break;
+        case Product::Kind::Nothing: return product.status();
+        }
+        return 0;
     } catch (const ToolFailure& stop) {
         return stopWithFailure(stop.text);
     } catch (const std::bad_alloc&) {
@@ -40,43 +178,4 @@ int runTool(Flow flow)
     }
 }
 
-// Opens Tree1.tre for reading in text mode; null when it cannot be opened or
-// is no file that can be read (a directory, say).
-std::FILE* openInputTree();
-
-// Opens Tree1.tre, loads it into treeRoot and closes it. False, with nothing
-// loaded, when the file cannot be opened or read.
-template <NodeRecord Record>
-bool loadInputTree(TreeKind& kind)
-{
-    std::FILE* stream = openInputTree();
-    if (stream == nullptr) return false;
-    try {
-        kind = loadTreeFile<Record>(stream);
-    } catch (...) {
-        std::fclose(stream);
-        throw;
-    }
-    bool readFailed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (readFailed) {  // a read error is no end of the file: the tree is not what it holds
-        releaseTree(treeRoot<Record>);
-        treeRoot<Record> = nullptr;
-        return false;
-    }
-    return true;
-}
-
-// The missing-input text and its key wait; returns the program's exit status.
-// A key-code program whose input has ended returns 1.
-int reportMissingInput(MissingInputStatus status);
-
-enum class PrintStyle { Formatted, Line };
-
-// A refusal before the work (wrong kind of tree): the text, a key wait, and
-// `status` to end with.
-int refuseTree(std::string_view text, PrintStyle style, int status);
-
-// Replaces Result.txt with `text` exactly as given (line feeds become the
-// platform's line ends); stops the program if it cannot.
-void writeResultFile(std::string_view text);
+}  // namespace trees

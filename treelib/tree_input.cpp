@@ -1,6 +1,8 @@
-#include "tree_input.h"
+#include "treelib/tree_input.h"
 
 #include <cstring>
+
+namespace trees {
 
 namespace {
 
@@ -59,3 +61,5 @@ std::uint32_t TreeInput::readHexSlowly(int width)
     }
     return number;
 }
+
+}  // namespace trees

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace trees {
+
 namespace tree_input_detail {
 
 // The value of each byte as a hexadecimal digit of either case, or -1.
@@ -84,3 +86,5 @@ private:
     bool failed_ = false;
     char buffer_[1 << 16];
 };
+
+}  // namespace trees

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace trees {
+
 using TreeKind = std::int16_t;
 
 inline constexpr TreeKind KIND_STRING_LIMIT = 6143;    // above it payloads are texts
@@ -14,3 +16,5 @@ inline constexpr TreeKind SORTED_KIND_OFFSET = 2048;
 inline constexpr char TREE_SIGNATURE[] = "KX-3150-t";
 
 constexpr bool isStringKind(TreeKind kind) { return kind > KIND_STRING_LIMIT; }
+
+}  // namespace trees

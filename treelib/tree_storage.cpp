@@ -1,27 +1,19 @@
-#include "tree_storage.h"
+#include "treelib/tree_storage.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
-namespace tree_storage_detail {
+namespace trees {
 
 namespace {
 
 constexpr std::size_t BLOCK_SIZE = std::size_t{32} << 20;
 constexpr std::size_t LARGE_REQUEST = BLOCK_SIZE / 8;  // gets a block of its own
-
-struct Block {
-    void* start;
-    std::size_t size;
-};
-
-std::vector<Block> blocks;
-std::size_t bytesHeld = 0;
 
 #ifdef __linux__
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -42,62 +34,77 @@ void* mapBlock(std::size_t size)
     return block;
 }
 
-void unmapBlock(const Block& block) { munmap(block.start, block.size); }
+void unmapBlock(void* start, std::size_t size) { munmap(start, size); }
 #else
 void* mapBlock(std::size_t size) { return std::malloc(size); }
-void unmapBlock(const Block& block) { std::free(block.start); }
+void unmapBlock(void* start, std::size_t) { std::free(start); }
 #endif
-
-void* newBlock(std::size_t size)
-{
-    blocks.reserve(blocks.size() + 1);  // so that recording the block cannot throw
-    void* block = mapBlock(size);
-    if (block == nullptr) throw std::bad_alloc();
-    blocks.push_back({block, size});
-    bytesHeld += size;
-    return block;
-}
 
 }  // namespace
 
-void* allocateSlowly(std::size_t size, std::size_t alignment)
+NodeStorage::NodeStorage(NodeStorage&& other) noexcept
+    : next_(std::exchange(other.next_, nullptr)),
+      left_(std::exchange(other.left_, 0)),
+      blocks_(std::move(other.blocks_)),
+      bytesHeld_(std::exchange(other.bytesHeld_, 0))
 {
-    if (size >= LARGE_REQUEST) {
-        if (size > SIZE_MAX / 2) throw std::bad_alloc();
-        void* block = newBlock(size);  // page-aligned, so aligned for every record
-        if (cursor.liveAllocations++ == 0) cursor.firstAllocation = block;
-        return block;
+    other.blocks_.clear();
+}
+
+NodeStorage& NodeStorage::operator=(NodeStorage&& other) noexcept
+{
+    if (this != &other) {
+        releaseAll();
+        next_ = std::exchange(other.next_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        blocks_ = std::move(other.blocks_);
+        other.blocks_.clear();
+        bytesHeld_ = std::exchange(other.bytesHeld_, 0);
     }
-    (void)alignment;  // a fresh block is aligned for everything
-    auto* block = static_cast<unsigned char*>(newBlock(BLOCK_SIZE));
-    cursor.next = block + size;
-    cursor.left = BLOCK_SIZE - size;
-    if (cursor.liveAllocations++ == 0) cursor.firstAllocation = block;
+    return *this;
+}
+
+void* NodeStorage::newBlock(std::size_t size)
+{
+    // Room first, so that recording the block cannot throw once it exists.
+    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.capacity() + 8);
+    void* block = TREES_STORAGE_CHECKED ? std::malloc(size) : mapBlock(size);
+    if (block == nullptr) throw std::bad_alloc();
+    blocks_.push_back({block, size});
+    bytesHeld_ += TREES_STORAGE_CHECKED ? 1 : size;
     return block;
 }
 
-void* allocateChecked(std::size_t size)
+void* NodeStorage::allocateSlowly(std::size_t size)
 {
-    void* allocation = std::malloc(size);
-    if (allocation == nullptr) throw std::bad_alloc();
-    bytesHeld += 1;  // counts allocations here: what tests look at is whether any remain
-    return allocation;
+    if (size >= LARGE_REQUEST) {
+        if (size > SIZE_MAX / 2) throw std::bad_alloc();
+        return newBlock(size);  // page-aligned, so aligned for every record
+    }
+    auto* block = static_cast<unsigned char*>(newBlock(BLOCK_SIZE));
+    next_ = block + size;
+    left_ = BLOCK_SIZE - size;
+    return block;
 }
 
-void releaseChecked(void* allocation)
+void* NodeStorage::allocateChecked(std::size_t size)
 {
-    std::free(allocation);
-    bytesHeld -= 1;
+    // One allocation per node or text; bytesHeld_ counts them.
+    return newBlock(size == 0 ? 1 : size);
 }
 
-void releaseAllBlocks()
+void NodeStorage::releaseAll() noexcept
 {
-    for (const Block& block : blocks) unmapBlock(block);
-    blocks.clear();
-    cursor = Cursor{};
-    bytesHeld = 0;
+    for (const Block& block : blocks_) {
+        if constexpr (TREES_STORAGE_CHECKED)
+            std::free(block.start);
+        else
+            unmapBlock(block.start, block.size);
+    }
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+    bytesHeld_ = 0;
 }
 
-}  // namespace tree_storage_detail
-
-std::size_t treeBytesHeld() { return tree_storage_detail::bytesHeld; }
+}  // namespace trees

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+
+namespace trees {
 
 // visit(node) for every node below and including `node`: node, left subtree, right subtree.
 template <TreeNode Record, class Visit>
@@ -63,3 +65,5 @@ void walkPostorder(Record* node, Visit visit)
         }
     }
 }
+
+}  // namespace trees

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace trees {
+
 constexpr std::int32_t wrapAdd(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -13,3 +15,5 @@ constexpr std::int32_t wrapSubtract(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+
+}  // namespace trees

@@ -1,10 +1,12 @@
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+namespace trees::testing {
 
 namespace fs = std::filesystem;
 
@@ -43,3 +45,5 @@ void writeFileBytes(const fs::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
+
+}  // namespace trees::testing

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace trees::testing {
+
 class ScratchDirectory {
 public:
     ScratchDirectory();
@@ -21,3 +23,5 @@ private:
 // Whole-file helpers, binary so that tests see the exact bytes.
 std::string readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace trees::testing

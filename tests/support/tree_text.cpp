@@ -1,8 +1,10 @@
-#include "tree_text.h"
+#include "tests/support/tree_text.h"
 
 #include <stdexcept>
 
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+
+namespace trees::testing {
 
 std::FILE* openTreeTextStream(const std::string& fileText)
 {
@@ -12,4 +14,4 @@ std::FILE* openTreeTextStream(const std::string& fileText)
     return stream;
 }
 
-std::string readTree2Bytes() { return readFileBytes(TREE_OUTPUT_FILE); }
+}  // namespace trees::testing

@@ -2,36 +2,33 @@
 // Loading a tree from the text of a tree file, and saving one back to text,
 // through the library's own reader and writer.
 
+#include <cstdio>
 #include <string>
 
-#include "tree_file.h"
+#include "treelib/tree_file.h"
 
-// Writes `fileText` to a scratch file, loads it with loadTreeFile into
-// treeRoot<Record> and returns the kind. Call inside a ScratchDirectory.
-template <NodeRecord Record>
-TreeKind loadTreeText(const std::string& fileText);
-
-// saveTreeFile<Record>(kind) and the bytes of the Tree2.tre it wrote.
-template <NodeRecord Record>
-std::string saveTreeText(TreeKind kind);
-
-// --- implementation ---
+namespace trees::testing {
 
 std::FILE* openTreeTextStream(const std::string& fileText);  // a text-mode stream over the bytes
-std::string readTree2Bytes();
 
+// Loads `fileText` with loadTreeFile, through a scratch file in the current
+// directory (call inside a ScratchDirectory).
 template <NodeRecord Record>
-TreeKind loadTreeText(const std::string& fileText)
+Tree<Record> loadTreeText(const std::string& fileText)
 {
     std::FILE* stream = openTreeTextStream(fileText);
-    TreeKind kind = loadTreeFile<Record>(stream);
+    Tree<Record> tree = loadTreeFile<Record>(stream);
     std::fclose(stream);
-    return kind;
+    return tree;
 }
 
+// The bytes saveTreeFile writes for the tree under `kind`.
 template <NodeRecord Record>
-std::string saveTreeText(TreeKind kind)
+std::string saveTreeText(const Tree<Record>& tree, TreeKind kind)
 {
-    saveTreeFile<Record>(kind);
-    return readTree2Bytes();
+    StringOutput out;
+    saveTreeFile(tree, kind, out);
+    return out.text();
 }
+
+}  // namespace trees::testing

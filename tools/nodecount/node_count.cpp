@@ -1,19 +1,21 @@
-#include "node_count.h"
+#include "tools/nodecount/node_count.h"
 
-#include "report_text.h"
-#include "tool_frame.h"
-#include "tree_walk.h"
-#include "wrapping.h"
+#include "treelib/report_text.h"
+#include "treelib/tree_walk.h"
+#include "treelib/wrapping.h"
 
-void countNodes(const BinaryNode* node)
+namespace trees {
+
+NodeCounts countNodes(const BinaryNode* node)
 {
-    walkPreorder(node, [](const BinaryNode* current) {
-        NodeCounts& c = nodeCounts;
+    NodeCounts c;
+    walkPreorder(node, [&c](const BinaryNode* current) {
         c.nodeCount = wrapAdd(c.nodeCount, 1);
         if (current->leftChild != nullptr) c.leftChildCount = wrapAdd(c.leftChildCount, 1);
         if (current->rightChild != nullptr) c.rightChildCount = wrapAdd(c.rightChildCount, 1);
         if (current->leftChild == nullptr && current->rightChild == nullptr) c.leafCount = wrapAdd(c.leafCount, 1);
     });
+    return c;
 }
 
 bool isEfraimTree(const NodeCounts& counts) { return counts.leftChildCount < counts.rightChildCount; }
@@ -33,42 +35,22 @@ bool holds(PieceCondition when, const NodeCounts& counts)
     return false;
 }
 
-std::int32_t countOf(Count which, const NodeCounts& counts)
-{
-    switch (which) {
-    case Count::Nodes: return counts.nodeCount;
-    case Count::Leaves: return counts.leafCount;
-    case Count::LeftChildren: return counts.leftChildCount;
-    case Count::RightChildren: return counts.rightChildCount;
-    case Count::None: break;
-    }
-    return 0;
-}
-
 }  // namespace
 
-std::string buildNodeCountReport(const NodeCounts& counts, NodeCountEdition edition)
+void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition)
 {
-    std::string report;
     for (const ReportPiece& piece : edition) {
         if (!holds(piece.when, counts)) continue;
-        if (piece.second != Count::None)
-            appendFormatted(report, piece.text, {countOf(piece.first, counts), countOf(piece.second, counts)});
-        else if (piece.first != Count::None)
-            appendFormatted(report, piece.text, {countOf(piece.first, counts)});
-        else
-            appendFormatted(report, piece.text);
+        formatTo(out, piece.text,
+                 {counts.nodeCount, counts.leafCount, counts.leftChildCount, counts.rightChildCount}, ArgumentUse::Any);
     }
-    return report;
 }
 
-int runNodeCounter(NodeCountEdition edition)
+std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition)
 {
-    TreeKind kind = 0;  // counted alike for every kind
-    if (!loadInputTree<BinaryNode>(kind)) return reportMissingInput(MissingInputStatus::KeyCode);
-    if (treeRoot<BinaryNode> == nullptr) return 0;
-    countNodes(treeRoot<BinaryNode>);
-    releaseTree(treeRoot<BinaryNode>);
-    writeResultFile(buildNodeCountReport(nodeCounts, edition));
-    return 0;
+    StringOutput out;
+    writeNodeCountReport(out, counts, edition);
+    return out.text();
 }
+
+}  // namespace trees

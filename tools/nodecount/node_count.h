@@ -7,7 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+#include "treelib/edition.h"
+#include "treelib/output_buffer.h"
+
+namespace trees {
 
 struct NodeCounts {
     std::int32_t nodeCount = 0;
@@ -16,33 +20,28 @@ struct NodeCounts {
     std::int32_t rightChildCount = 0;
 };
 
-inline NodeCounts nodeCounts;  // the program's counters, zero at start
-
-// Adds the subtree below `node` (included) to nodeCounts.
-void countNodes(const BinaryNode* node);
+// The counts of the subtree below `node` (never null), wrapping at 32 bits.
+NodeCounts countNodes(const BinaryNode* node);
 
 bool isEfraimTree(const NodeCounts& counts);   // more right children than left ones
 bool isMenasheTree(const NodeCounts& counts);  // more left children than right ones
 bool isFlatTree(const NodeCounts& counts);     // at least half the nodes, rounded up, are leaves
 
-// An edition's report is a list of pieces, each appended when its condition holds.
+// An edition's report is a list of pieces, each appended when its condition
+// holds. Every piece is given the four counts: %1$d nodes, %2$d leaves,
+// %3$d left children, %4$d right children.
 enum class PieceCondition { Always, Efraim, Menashe, Flat };
-enum class Count { None, Nodes, Leaves, LeftChildren, RightChildren };
 
 struct ReportPiece {
     PieceCondition when;
     std::string_view text;
-    Count first = Count::None;
-    Count second = Count::None;
 };
 
-using NodeCountEdition = std::span<const ReportPiece>;
+using NodeCountTexts = std::span<const ReportPiece>;
 
-extern const NodeCountEdition NODE_COUNT_ENGLISH;
-extern const NodeCountEdition NODE_COUNT_RUSSIAN;
-extern const NodeCountEdition NODE_COUNT_HEBREW;
+extern const Edition<NodeCountTexts> NODE_COUNT_EDITIONS[3];
 
-std::string buildNodeCountReport(const NodeCounts& counts, NodeCountEdition edition);
+void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition);
+std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition);
 
-// The whole program: load, count, release, report; returns the exit status.
-int runNodeCounter(NodeCountEdition edition);
+}  // namespace trees

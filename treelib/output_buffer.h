@@ -1,0 +1,102 @@
+#pragma once
+// Byte output with a buffer in front: what the tree file writer and the
+// reports write to. Where the bytes go (a file, a string) is the derived
+// class's; a failure there sticks and is read at the end.
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace trees {
+
+class OutputBuffer {
+public:
+    OutputBuffer() = default;
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+    virtual ~OutputBuffer() = default;
+
+    void put(char c)
+    {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = c;
+    }
+
+    void write(const char* bytes, std::size_t count)
+    {
+        if (count <= sizeof buffer_ - used_) {
+            if (count != 0) std::memcpy(buffer_ + used_, bytes, count);
+            used_ += count;
+            return;
+        }
+        writeLarge(bytes, count);
+    }
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+
+    // Room for `count` (at most ROOM_LIMIT) bytes that the caller fills at once.
+    static constexpr std::size_t ROOM_LIMIT = 64;
+    char* room(std::size_t count)
+    {
+        if (count > sizeof buffer_ - used_) flush();
+        char* at = buffer_ + used_;
+        used_ += count;
+        return at;
+    }
+
+    // Hands what is buffered on; false once anything could not be passed on.
+    bool flush()
+    {
+        if (!failed_ && used_ != 0 && !drain(buffer_, used_)) failed_ = true;
+        used_ = 0;
+        return !failed_;
+    }
+
+    bool failed() const { return failed_; }
+
+protected:
+    // Takes `count` bytes for good; false when they could not be taken.
+    virtual bool drain(const char* bytes, std::size_t count) = 0;
+
+private:
+    void writeLarge(const char* bytes, std::size_t count)
+    {
+        flush();
+        if (count >= sizeof buffer_) {
+            if (!failed_ && !drain(bytes, count)) failed_ = true;
+            return;
+        }
+        std::memcpy(buffer_, bytes, count);
+        used_ = count;
+    }
+
+    bool failed_ = false;
+    std::size_t used_ = 0;
+    char buffer_[1 << 16];
+};
+
+// Output gathered in a string: for tests, and for small texts assembled
+// before they are printed.
+class StringOutput final : public OutputBuffer {
+public:
+    StringOutput() = default;
+    ~StringOutput() override = default;
+
+    // Everything written so far.
+    const std::string& text()
+    {
+        flush();
+        return text_;
+    }
+
+private:
+    bool drain(const char* bytes, std::size_t count) override
+    {
+        text_.append(bytes, count);
+        return true;
+    }
+
+    std::string text_;
+};
+
+}  // namespace trees
