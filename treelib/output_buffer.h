@@ -44,6 +44,9 @@ public:
         return at;
     }
 
+    // The last `count` bytes of the room just taken went unused.
+    void returnRoom(std::size_t count) { used_ -= count; }
+
     // Hands what is buffered on; false once anything could not be passed on.
     bool flush()
     {

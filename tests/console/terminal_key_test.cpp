@@ -13,7 +13,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+
+using trees::testing::ScratchDirectory;
+using trees::testing::readFileBytes;
+using trees::testing::writeFileBytes;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

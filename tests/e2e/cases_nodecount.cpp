@@ -1,7 +1,7 @@
 // NodeCountEn, NodeCountRu, NodeCountHe as whole programs, and the frame's
 // failure paths seen through them.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // PathWeight as a whole program: its report, the string-tree gate, and the
 // missing-input and write failures.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

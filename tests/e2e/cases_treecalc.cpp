@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a Tree2.tre that cannot be written. Its trees themselves are checked in
 // tests/tools/treegen, which runs the program too.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

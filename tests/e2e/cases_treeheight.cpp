@@ -1,7 +1,7 @@
 // TreeHeight as a whole program: heights saved under kind 1277, the string
 // tree refused, and the missing-input and write-failure paths.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

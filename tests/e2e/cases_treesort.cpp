@@ -2,7 +2,7 @@
 // sorted kinds left alone, the kinds without a sorted counterpart refused,
 // and the missing-input and write-failure paths.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

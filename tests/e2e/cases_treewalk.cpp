@@ -1,7 +1,7 @@
 // TreeWalk as a whole program: the menu and its echoed keys, the three
 // listings, end of input at the menu, and the missing-input and write failures.
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+
+using trees::testing::ScratchDirectory;
+using trees::testing::readFileBytes;
+using trees::testing::writeFileBytes;
 
 namespace fs = std::filesystem;
 

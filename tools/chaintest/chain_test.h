@@ -7,7 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+#include "treelib/edition.h"
+
+namespace trees {
 
 // x when the subtree below `node` (never null) holds an x-chain, else x + 1
 // (wrapping around at the largest value). The left side is tried first, the
@@ -20,19 +23,16 @@ std::int32_t testChain(const BinaryNode* node, std::int32_t x);
 // range is there.
 std::optional<std::int32_t> readNumber(std::FILE* input);
 
-struct ChainTestEdition {
-    std::string_view yesText;  // one %d: x
-    std::string_view noText;   // one %d: x
+struct ChainTestTexts {
+    std::string_view yesText;  // %1$d: x
+    std::string_view noText;   // %1$d: x
 };
 
-extern const ChainTestEdition CHAIN_TEST_RUSSIAN;
-extern const ChainTestEdition CHAIN_TEST_HEBREW;
+extern const Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[2];
 
 // The refusal of a string tree: formatted print, no line feed before or after.
 inline constexpr std::string_view CHAIN_STRING_TREE_TEXT = "Error: tree of strings.";
 inline constexpr std::string_view NUMBER_PROMPT = "Insert please a number x=";
 inline constexpr std::string_view NOT_A_NUMBER_TEXT = "\nError: not a number.";
 
-// The whole program: load, refuse a string tree, ask for x, test, report,
-// release; returns the exit status.
-int runChainTester(const ChainTestEdition& edition);
+}  // namespace trees

@@ -1,18 +1,26 @@
-// The chain tester's verdicts in each edition.
+// The chain tester's verdicts in each edition; %1$d is x.
 
-#include "chain_test.h"
-#include "code_page.h"
+#include "tools/chaintest/chain_test.h"
+#include "treelib/code_page.h"
+
+namespace trees {
 
 namespace {
 
-constexpr auto RU_YES = cp1251(u8"Дерево является %d-цепью");
-constexpr auto RU_NO = cp1251(u8"Дерево не является %d-цепью");
+constexpr auto RU_YES = cp1251(u8"Дерево является %1$d-цепью");
+constexpr auto RU_NO = cp1251(u8"Дерево не является %1$d-цепью");
+constexpr ChainTestTexts RUSSIAN{RU_YES, RU_NO};
 
 // Logical order: x comes first.
-constexpr auto HE_YES = cp1255(u8"%d העץ הוא בעל שרשרת");
-constexpr auto HE_NO = cp1255(u8"%d העץ אינו בעל שרשרת");
+constexpr auto HE_YES = cp1255(u8"%1$d העץ הוא בעל שרשרת");
+constexpr auto HE_NO = cp1255(u8"%1$d העץ אינו בעל שרשרת");
+constexpr ChainTestTexts HEBREW{HE_YES, HE_NO};
 
 }  // namespace
 
-const ChainTestEdition CHAIN_TEST_RUSSIAN{RU_YES, RU_NO};
-const ChainTestEdition CHAIN_TEST_HEBREW{HE_YES, HE_NO};
+const Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[2] = {
+    {"Ru", RUSSIAN},
+    {"He", HEBREW},
+};
+
+}  // namespace trees

@@ -1,5 +1,44 @@
-// ChainTestHe, ChainTestRu: the build picks the edition.
-#include "chain_test.h"
-#include "tool_frame.h"
+// ChainTestRu, ChainTestHe: asks for x and writes to Result.txt, in the
+// edition the build names, whether the number tree in Tree1.tre is an x-chain.
+#include <cstdio>
 
-int main() { return runTool([] { return runChainTester(CHAIN_TEST_EDITION); }); }
+#include "tools/chaintest/chain_test.h"
+#include "treelib/report_text.h"
+#include "treelib/tool_frame.h"
+
+namespace {
+
+using namespace trees;
+
+Product work(Tree<BinaryNode>& tree)
+{
+    const ChainTestTexts& texts = editionTexts<ChainTestTexts>(CHAIN_TEST_EDITIONS, TREES_EDITION);
+    printText(NUMBER_PROMPT);
+    std::fflush(stdout);  // the prompt must show while the number is awaited
+    // Through the stdin stream that the key waits read too, so that what the
+    // number leaves unread is still there for them.
+    const std::optional<std::int32_t> x = readNumber(stdin);
+    if (!x) return Product::nothing(refuseTree(NOT_A_NUMBER_TEXT, PrintStyle::Line, 1));
+    const std::string_view verdict = testChain(tree.root(), *x) == *x ? texts.yesText : texts.noText;
+    return Product::report([verdict, x = *x](OutputBuffer& out) { formatTo(out, verdict, {x}); });
+}
+
+// A string tree is refused before the prompt.
+constexpr KindGate GATES[] = {{isStringKind, CHAIN_STRING_TREE_TEXT, PrintStyle::Formatted, 1}};
+
+constexpr ToolProfile<BinaryNode> PROFILE{
+    .name = "ChainTest" TREES_EDITION,
+    .usage = "Asks for a whole number x and writes to Result.txt whether the number tree in\n"
+             "Tree1.tre is an x-chain: a path from the root down to a node that lacks a\n"
+             "child, through nodes that all hold x.\n"
+             "Status: 0 when Result.txt is written; when Tree1.tre is missing, the code of\n"
+             "the key pressed after the message (1 at the end of input); 1 for a string\n"
+             "tree or no number (after a key), or when Result.txt cannot be written.\n",
+    .missingInput = MissingInputStatus::KeyCode,
+    .gates = GATES,
+    .work = work,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return runProgram(PROFILE, argc, argv); }

@@ -1,11 +1,13 @@
-#include "level_sum.h"
+#include "tools/levelsum/level_sum.h"
 
 #include <limits>
 #include <vector>
 
-#include "report_text.h"
-#include "tool_failure.h"
-#include "wrapping.h"
+#include "treelib/report_text.h"
+#include "treelib/tool_failure.h"
+#include "treelib/wrapping.h"
+
+namespace trees {
 
 namespace {
 
@@ -15,13 +17,9 @@ struct PendingRight {
     std::int32_t depth;
 };
 
-// Kept between levels so that each walk reuses the room the deepest one needed.
-std::vector<PendingRight> pendingRights;
-
-}  // namespace
-
-void sumLevel(const BinaryNode* node, std::int32_t depth)
+LevelSum sumLevelWith(const BinaryNode* node, std::int32_t depth, std::vector<PendingRight>& pendingRights)
 {
+    LevelSum level;
     pendingRights.clear();
     for (;;) {
         // Down to the level: the left child first, its right sibling waits.
@@ -39,33 +37,44 @@ void sumLevel(const BinaryNode* node, std::int32_t depth)
             --depth;
         }
         if (depth == 0) {
-            levelSum = wrapAdd(levelSum, node->value);
-            if (node->leftChild != nullptr || node->rightChild != nullptr) nextLevelFound = true;
+            level.sum = wrapAdd(level.sum, node->value);
+            if (node->leftChild != nullptr || node->rightChild != nullptr) level.nextLevelFound = true;
         }
-        if (pendingRights.empty()) return;
+        if (pendingRights.empty()) return level;
         node = pendingRights.back().node;
         depth = pendingRights.back().depth;
         pendingRights.pop_back();
     }
 }
 
-std::string buildLevelReport(const BinaryNode* root, const LevelSumEdition& edition)
+}  // namespace
+
+LevelSum sumLevel(const BinaryNode* node, std::int32_t depth)
 {
-    std::string report;
+    std::vector<PendingRight> pendingRights;
+    return sumLevelWith(node, depth, pendingRights);
+}
+
+void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
+{
+    std::vector<PendingRight> pendingRights;  // reused by every level's walk
     std::int32_t maxLevelSum = 0;
     for (std::int32_t level = 0;; ++level) {
-        levelSum = 0;
-        nextLevelFound = false;
-        sumLevel(root, level);
-        if (level == 0 || levelSum > maxLevelSum) maxLevelSum = levelSum;
-        if (edition.order == LevelLineOrder::LevelThenSum)
-            appendFormatted(report, edition.levelLine, {level, levelSum});
-        else
-            appendFormatted(report, edition.levelLine, {levelSum, level});
-        if (!nextLevelFound) break;
+        const LevelSum measured = sumLevelWith(root, level, pendingRights);
+        if (level == 0 || measured.sum > maxLevelSum) maxLevelSum = measured.sum;
+        formatTo(out, texts.levelLine, {level, measured.sum});
+        if (!measured.nextLevelFound) break;
         // The level counter is 32 bits; a tree with more levels is refused.
-        if (level == std::numeric_limits<std::int32_t>::max()) failTool("\nError: tree too deep.");
+        if (level == std::numeric_limits<std::int32_t>::max()) failTool(std::string(TREE_TOO_DEEP_TEXT));
     }
-    appendFormatted(report, edition.maximumLine, {maxLevelSum});
-    return report;
+    formatTo(out, texts.maximumLine, {maxLevelSum});
 }
+
+std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
+{
+    StringOutput out;
+    writeLevelReport(out, root, texts);
+    return out.text();
+}
+
+}  // namespace trees

@@ -6,35 +6,34 @@
 #include <string>
 #include <string_view>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+#include "treelib/edition.h"
+#include "treelib/output_buffer.h"
 
-// The running sum of the level being measured, and whether a node of that
-// level has a child; sumLevel adds to them, the level loop clears them.
-inline std::int32_t levelSum = 0;
-inline bool nextLevelFound = false;
+namespace trees {
 
-// Adds to levelSum the value of every node exactly `depth` levels below
-// `node` (node itself at depth 0), left subtree before right subtree, and sets
-// nextLevelFound when one of them has a child. Clears neither.
-void sumLevel(const BinaryNode* node, std::int32_t depth);
-
-// Which number a level line shows first.
-enum class LevelLineOrder { LevelThenSum, SumThenLevel };
-
-struct LevelSumEdition {
-    std::string_view levelLine;    // two %d: the level and its sum, in `order`
-    LevelLineOrder order;
-    std::string_view maximumLine;  // one %d: the largest level sum
+// One level as sumLevel measures it.
+struct LevelSum {
+    std::int32_t sum = 0;         // the values on the level, wrapping at 32 bits
+    bool nextLevelFound = false;  // a node of the level has a child
 };
 
-extern const LevelSumEdition LEVEL_SUM_ENGLISH;
-extern const LevelSumEdition LEVEL_SUM_RUSSIAN;
-extern const LevelSumEdition LEVEL_SUM_HEBREW;
+// The level exactly `depth` levels below `node` (node itself at depth 0),
+// left subtree before right subtree.
+LevelSum sumLevel(const BinaryNode* node, std::int32_t depth);
+
+struct LevelSumTexts {
+    std::string_view levelLine;    // %1$d the level, %2$d its sum
+    std::string_view maximumLine;  // %1$d the largest level sum
+};
+
+extern const Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[3];
 
 // The level loop: one walk from the root per level, a line per level from the
 // root down, then the largest sum (which starts from the root's own).
-std::string buildLevelReport(const BinaryNode* root, const LevelSumEdition& edition);
+void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
+std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts);
 
-// The whole program: load, refuse a string tree, report, release; returns
-// the exit status.
-int runLevelSummer(const LevelSumEdition& edition);
+inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
+
+}  // namespace trees

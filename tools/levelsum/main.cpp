@@ -1,5 +1,31 @@
-// LevelSumEn, LevelSumRu, LevelSumHe: the build picks the edition.
-#include "level_sum.h"
-#include "tool_frame.h"
+// LevelSumEn, LevelSumRu, LevelSumHe: every level's sum of the number tree in
+// Tree1.tre, and the largest, into Result.txt in the edition the build names.
+#include "tools/levelsum/level_sum.h"
+#include "treelib/tool_frame.h"
 
-int main() { return runTool([] { return runLevelSummer(LEVEL_SUM_EDITION); }); }
+namespace {
+
+using namespace trees;
+
+Product work(Tree<BinaryNode>& tree)
+{
+    const LevelSumTexts& texts = editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, TREES_EDITION);
+    return Product::report([&tree, &texts](OutputBuffer& out) { writeLevelReport(out, tree.root(), texts); });
+}
+
+constexpr KindGate GATES[] = {{isStringKind, STRING_TREE_TEXT, PrintStyle::Line, 1}};
+
+constexpr ToolProfile<BinaryNode> PROFILE{
+    .name = "LevelSum" TREES_EDITION,
+    .usage = "Sums the values on each level of the number tree in Tree1.tre and writes every\n"
+             "level's sum and the largest of them to Result.txt. Asks nothing.\n"
+             "Status: 0 when Result.txt is written; 1 when Tree1.tre is missing (after a\n"
+             "key), holds a string tree (after a key), or Result.txt cannot be written.\n",
+    .missingInput = MissingInputStatus::One,
+    .gates = GATES,
+    .work = work,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return runProgram(PROFILE, argc, argv); }

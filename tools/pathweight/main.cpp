@@ -1,5 +1,32 @@
 // PathWeight: the heaviest and the lightest root-to-leaf path of a number tree.
-#include "path_weight_flow.h"
-#include "tool_frame.h"
+#include "tools/pathweight/path_weight.h"
+#include "treelib/tool_frame.h"
 
-int main() { return runTool([] { return runPathWeight(); }); }
+namespace {
+
+using namespace trees;
+
+Product work(Tree<ParentLinkedNode>& tree)
+{
+    const PathWeights weights = weighPaths(tree.root());
+    return Product::report([weights](OutputBuffer& out) { writePathWeightReport(out, weights); });
+}
+
+constexpr KindGate GATES[] = {{isStringKind, STRING_TREE_TEXT, PrintStyle::Line, 1}};
+
+constexpr ToolProfile<ParentLinkedNode> PROFILE{
+    .name = "PathWeight",
+    .usage = "Finds the heaviest and the lightest path from the root to a leaf of the number\n"
+             "tree in Tree1.tre and writes each weight with its path, spelled in L and R\n"
+             "from the root down, to Result.txt. Asks nothing.\n"
+             "Status: 0 when Result.txt is written; when Tree1.tre is missing, the code of\n"
+             "the key pressed after the message (1 at the end of input); 1 for a string\n"
+             "tree (after a key) or when Result.txt cannot be written.\n",
+    .missingInput = MissingInputStatus::KeyCode,
+    .gates = GATES,
+    .work = work,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return runProgram(PROFILE, argc, argv); }

@@ -2,16 +2,29 @@
 // The heaviest and the lightest root-to-leaf path of a number tree, found by a
 // walk that climbs back through parent links instead of keeping a stack.
 
+#include <cstdint>
 #include <string>
 
-#include "weigh_node.h"
+#include "treelib/output_buffer.h"
+#include "treelib/parent_walk.h"
 
-// For `node` and every node below it: clears visitMarks and links each child
-// to its parent. `node`'s own parent is left as it is.
-void linkParents(WeighNode* node);
+namespace trees {
 
-// Prepares the tree below `root` (never null), weighs every root-to-leaf path
-// (sums wrap around at 32 bits) and replaces `report` with
-// "Max Weight=<w> <path>\nMin Weight=<w> <path>\n", each path spelled in L
-// and R from the root down. Among equal weights the leftmost leaf counts.
-void weighPaths(WeighNode* root, std::string& report);
+struct PathWeights {
+    std::int32_t heaviestWeight = 0;  // sums wrap around at 32 bits
+    std::int32_t lightestWeight = 0;
+    const ParentLinkedNode* heaviestLeaf = nullptr;
+    const ParentLinkedNode* lightestLeaf = nullptr;
+};
+
+// Weighs every root-to-leaf path of the tree below `root` (never null, its
+// parent null). Among equal weights the leftmost leaf counts.
+PathWeights weighPaths(const ParentLinkedNode* root);
+
+// The path from the root down to `node`, one letter L or R per edge.
+std::string pathTo(const ParentLinkedNode* node);
+
+// "Max Weight=<w> <path>\nMin Weight=<w> <path>\n".
+void writePathWeightReport(OutputBuffer& out, const PathWeights& weights);
+
+}  // namespace trees

@@ -1,5 +1,38 @@
 // TreeCalc: evaluates the expression tree in Tree1.tre into Result.txt.
-#include "tool_frame.h"
-#include "tree_calc.h"
+#include "tools/treecalc/tree_calc.h"
+#include "treelib/tool_frame.h"
 
-int main() { return runTool([] { return runTreeCalc(); }); }
+namespace {
+
+using namespace trees;
+
+Product work(Tree<BinaryNode>& tree)
+{
+    Evaluation evaluation;
+    const Extended value = evaluateNode(tree.root(), evaluation);
+    // After a fault nothing is written: an older report stays as it was.
+    if (evaluation.failed) return Product::nothing(0);
+    return Product::report(formatResult(narrowToDouble(value)));
+}
+
+constexpr bool isNumberKind(TreeKind kind) { return !isStringKind(kind); }
+
+constexpr KindGate GATES[] = {{isNumberKind, NUMBERS_TREE_TEXT, PrintStyle::Formatted, 1}};
+
+constexpr ToolProfile<BinaryNode> PROFILE{
+    .name = "TreeCalc",
+    .usage = "Evaluates the arithmetic expression held in the string tree in Tree1.tre\n"
+             "(inner nodes + - * / ^, leaves decimal numbers) and writes its value to\n"
+             "Result.txt as %.6f. A fault in the expression is printed and nothing is\n"
+             "written. Asks nothing.\n"
+             "Status: 0 when the expression was evaluated, faults or not; 1 when Tree1.tre\n"
+             "is missing (after a key), holds a number tree (after a key), or Result.txt\n"
+             "cannot be written.\n",
+    .missingInput = MissingInputStatus::One,
+    .gates = GATES,
+    .work = work,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return runProgram(PROFILE, argc, argv); }

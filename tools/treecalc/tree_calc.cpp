@@ -1,24 +1,162 @@
-#include "tree_calc.h"
+#include "tools/treecalc/tree_calc.h"
 
-#include "calc_texts.h"
-#include "evaluate.h"
-#include "fault.h"
-#include "result_text.h"
-#include "tool_frame.h"
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
-int runTreeCalc()
+#include "treelib/report_text.h"
+
+namespace trees {
+
+void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText)
 {
-    TreeKind kind = 0;
-    if (!loadInputTree<BinaryNode>(kind)) return reportMissingInput(MissingInputStatus::One);
-    BinaryNode*& root = treeRoot<BinaryNode>;
-    if (!isStringKind(kind)) {
-        releaseTree(root);
-        return refuseTree(NUMBERS_TREE_TEXT, PrintStyle::Formatted, 1);
-    }
-    if (root == nullptr) return 0;
-    const Extended value = evaluateNode(root);
-    // After a fault nothing is written: an older report stays as it was.
-    if (!evaluationFailed) writeResultFile(formatResult(narrowToDouble(value)));
-    releaseTree(root);
-    return 0;
+    std::string message;
+    appendFormatted(message, pattern, {nodeText});
+    evaluation.show(message);
+    evaluation.failed = true;
 }
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+Extended digitValue(char c) { return static_cast<Extended>(c - '0'); }
+
+}  // namespace
+
+Extended parseNumber(const char* text, Evaluation& evaluation)
+{
+    const char* at = text;
+    // value × 10 + d before the point. While the value stays below 2^64 every
+    // such step is exact in the extended format, so an unsigned 64-bit
+    // integer gives the very same value faster; beyond, each step rounds.
+    std::uint64_t whole = 0;
+    for (; isDigit(*at) && whole <= (UINT64_MAX - 9) / 10; ++at)
+        whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+    auto value = static_cast<Extended>(whole);
+    for (; isDigit(*at); ++at) value = value * 10 + digitValue(*at);
+    // + d ÷ D after it, D = 10, 100, ... built by repeated multiplication.
+    if (*at == '.') {
+        Extended divisor = 10;
+        for (++at; isDigit(*at); ++at) {
+            if (*at != '0') value += digitValue(*at) / divisor;  // adding 0 ÷ D changes nothing
+            divisor *= 10;
+        }
+    }
+    if (*at != '\0') {  // a sign, an exponent, a blank, a second point, ...
+        reportFault(evaluation, NUMBER_FAULT_TEXT, text);
+        return 1;
+    }
+    return value;
+}
+
+// Both operands are seen as doubles here: the signs, the zero tests and the
+// whole-number test of a negative base's exponent included.
+double power(double base, double exponent, const char* nodeText, Evaluation& evaluation)
+{
+    if (base > 0) return std::pow(base, exponent);
+    if (base == 0) {
+        if (exponent > 0 || std::isnan(exponent)) return 0;
+        reportFault(evaluation, ZERO_POWER_FAULT_TEXT, nodeText);
+        return 0;
+    }
+    if (base < 0) {
+        const bool whole = std::trunc(exponent) == exponent;  // false for NaN; infinities fail the range
+        if (!whole || exponent < INT32_MIN || exponent > INT32_MAX) {
+            reportFault(evaluation, NEGATIVE_POWER_FAULT_TEXT, nodeText);
+            return 0;
+        }
+        const auto n = static_cast<std::int32_t>(exponent);
+        const double magnitude = std::pow(-base, static_cast<double>(n));
+        const bool odd = (static_cast<std::uint32_t>(n) & 1u) != 0;
+        return odd ? -magnitude : magnitude;
+    }
+    return base;  // a base that is not a number gives not a number, without a fault
+}
+
+Extended divide(double left, Extended right, const char* nodeText, Evaluation& evaluation)
+{
+    if (right == 0) {  // either sign; a divisor that is not a number divides like any other
+        reportFault(evaluation, DIVISION_FAULT_TEXT, nodeText);
+        return 0;
+    }
+    return static_cast<Extended>(left) / right;
+}
+
+namespace {
+
+// An operator node whose children are being evaluated. Sixteen bytes: a
+// comb of millions of nodes keeps one per level.
+struct PendingOperator {
+    const BinaryNode* node;
+    double left;  // its left operand, once the left subtree is done
+};
+
+// The start of one node's evaluation. A node that yields its value at once
+// (failure already set, a fault, a number) gives it in `value` and returns
+// false; an operator node returns true.
+bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluation)
+{
+    value = 0;
+    if (evaluation.failed) return false;
+    const bool hasLeft = node->leftChild != nullptr;
+    if (hasLeft != (node->rightChild != nullptr)) {
+        reportFault(evaluation, NODE_FAULT_TEXT, node->text);
+        return false;
+    }
+    if (!hasLeft) {
+        value = parseNumber(node->text, evaluation);
+        return false;
+    }
+    if (!matchOperator(node->text)) {
+        reportFault(evaluation, NODE_FAULT_TEXT, node->text);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation)
+{
+    std::vector<PendingOperator> pending;
+    Extended value = 0;
+    for (;;) {
+        // Descend along left children while operator nodes begin.
+        while (beginsOperator(node, value, evaluation)) {
+            pending.push_back({node, 0.0});
+            node = node->leftChild;
+        }
+        // `value` is that of `node`: the left operand of its parent, whose
+        // right subtree begins next, or the right one, which completes the
+        // parent and hands its value further up. (A node owns its children,
+        // so the two are distinct nodes.)
+        for (;;) {
+            if (pending.empty()) return value;
+            PendingOperator& parent = pending.back();
+            if (node == parent.node->leftChild) {
+                parent.left = narrowToDouble(value);
+                node = parent.node->rightChild;
+                break;
+            }
+            value = applyOperator(*matchOperator(parent.node->text), parent.left, value, parent.node->text, evaluation);
+            node = parent.node;
+            pending.pop_back();
+        }
+    }
+}
+
+std::string formatResult(double value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // to_chars with a precision is "%.6f" in the C locale, exactly rounded,
+    // without depending on the platform's printf.
+    char text[DBL_MAX_10_EXP + 16];  // sign, 309 integer digits, point, 6 decimals
+    const std::to_chars_result done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return {text, done.ptr};
+}
+
+}  // namespace trees

@@ -1,5 +1,110 @@
 #pragma once
-// TreeCalc: the value of the expression held in the string tree of Tree1.tre.
+// TreeCalc: the value of the arithmetic expression held in a string tree.
+// Inner nodes hold one of the operators + - * / ^, leaves decimal numbers;
+// the first fault is reported and stops the evaluation of every node that
+// begins after it.
 
-// The whole program; returns the exit status.
-int runTreeCalc();
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "treelib/binary_node.h"
+#include "treelib/console.h"
+
+namespace trees {
+
+using Extended = long double;
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "TreeCalc needs long double in the x87 80-bit extended format (64-bit significand); "
+              "build it with GCC or Clang for x86 or x86-64 (MinGW-w64 included), not with MSVC or "
+              "for a target whose long double is double or 128-bit");
+static_assert(std::numeric_limits<double>::is_iec559, "TreeCalc needs IEEE 754 double precision");
+
+// Narrowing to double: rounds to nearest, overflows to infinity.
+constexpr double narrowToDouble(Extended value) { return static_cast<double>(value); }
+
+inline constexpr std::string_view NUMBERS_TREE_TEXT = "Error: the numbers tree.\nPress any key ...";
+
+inline constexpr std::string_view NUMBER_FAULT_TEXT = "\n\tError in number: %s\n";
+inline constexpr std::string_view NODE_FAULT_TEXT = "\n\tError in node %s\n";
+inline constexpr std::string_view DIVISION_FAULT_TEXT = "\n\tError: division by zero in node %s\n";
+inline constexpr std::string_view ZERO_POWER_FAULT_TEXT = "\n\tError: negative degree of 0 in node %s\n";
+inline constexpr std::string_view NEGATIVE_POWER_FAULT_TEXT =
+    "\n\tError: negative number in non-integral degree in node %s\n";
+
+// One evaluation's fault state. The first fault sets `failed` and it is
+// never cleared: no node begins to evaluate after it, and no report is
+// written. Each fault text is shown as it happens (on the console, where the
+// program runs; tests may catch them).
+struct Evaluation {
+    bool failed = false;
+    std::function<void(std::string_view)> show = printText;
+};
+
+// Shows `pattern` with `nodeText` for its %s and marks the evaluation failed.
+// No key wait: evaluation goes on up the tree.
+void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText);
+
+// The value of a leaf text, built digit by digit in extended precision (so
+// its rounding is that of these steps, not of a library conversion): digits
+// with at most one '.', anywhere; an empty text and "." are 0. A text outside
+// the grammar reports its fault and yields 1.
+Extended parseNumber(const char* text, Evaluation& evaluation);
+
+enum class Operator : unsigned char { Add, Subtract, Multiply, Divide, Power };
+
+// The operator a node's text names: exactly one of + - * / ^ and nothing
+// after it. Longer texts, texts with blanks and the empty text name none.
+inline std::optional<Operator> matchOperator(const char* text)
+{
+    if (text[0] == '\0' || text[1] != '\0') return std::nullopt;
+    switch (text[0]) {
+    case '+': return Operator::Add;
+    case '-': return Operator::Subtract;
+    case '*': return Operator::Multiply;
+    case '/': return Operator::Divide;
+    case '^': return Operator::Power;
+    default: return std::nullopt;
+    }
+}
+
+// "/" and "^" (on doubles) with their faults, reported with `nodeText`;
+// a fault yields 0.
+Extended divide(double left, Extended right, const char* nodeText, Evaluation& evaluation);
+double power(double base, double exponent, const char* nodeText, Evaluation& evaluation);
+
+// The value of an operator node whose left operand, already narrowed to
+// double, is `left` and whose right operand is `right`. Inline: it runs once
+// for every operator node of trees of millions.
+inline Extended applyOperator(Operator op, double left, Extended right, const char* nodeText,
+                              Evaluation& evaluation)
+{
+    const auto l = static_cast<Extended>(left);  // exact
+    switch (op) {
+    case Operator::Add: return l + right;
+    case Operator::Subtract: return l - right;
+    case Operator::Multiply: return l * right;
+    case Operator::Divide: return divide(left, right, nodeText, evaluation);
+    case Operator::Power: return static_cast<Extended>(power(left, narrowToDouble(right), nodeText, evaluation));
+    }
+    return 0;
+}
+
+// The value of the subtree below `node` (never null), evaluated as if each
+// node called itself on its children: a node with both children is an
+// operator node (its operator checked before either child is visited, the
+// left value narrowed to double, the right one kept in extended precision), a
+// node with none a number, a node with one child a fault. Once the
+// evaluation has failed, every node that begins yields 0 at once. The
+// pending operator nodes are kept on the heap, so the depth of the tree is
+// no limit.
+Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation);
+
+// The text of the expression's value in Result.txt: "%.6f" of a finite value;
+// inf, -inf and nan (whatever its sign) otherwise, the same on every platform.
+std::string formatResult(double value);
+
+}  // namespace trees

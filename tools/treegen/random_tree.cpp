@@ -1,8 +1,9 @@
-#include "random_tree.h"
+#include "tools/treegen/random_tree.h"
 
+#include <ctime>
 #include <vector>
 
-#include "tree_file.h"
+namespace trees {
 
 namespace {
 
@@ -20,7 +21,7 @@ struct Growing {
 
 }  // namespace
 
-void growNode(BinaryNode* node, int depth, const DrawSource& draw)
+void growNode(Tree<BinaryNode>& tree, BinaryNode* node, int depth, const DrawSource& draw)
 {
     // The nodes whose own draws are not all taken yet, one per level at most.
     std::vector<Growing> pending;
@@ -37,23 +38,47 @@ void growNode(BinaryNode* node, int depth, const DrawSource& draw)
         if (!top.leftDecided) {
             top.leftDecided = true;
             if (makesChild(draw(), currentDepth)) {
-                current->leftChild = allocateNode<BinaryNode>();
+                current->leftChild = tree.newNode(current);
                 start(current->leftChild, currentDepth + 1);
             }
             continue;
         }
         pending.pop_back();  // the right decision is the node's last draw of its own
         if (makesChild(draw(), currentDepth)) {
-            current->rightChild = allocateNode<BinaryNode>();
+            current->rightChild = tree.newNode(current);
             start(current->rightChild, currentDepth + 1);
         }
     }
 }
 
-TreeKind makeRandomTree(const DrawSource& draw)
+Tree<BinaryNode> makeRandomTree(const DrawSource& draw)
 {
-    BinaryNode* root = allocateNode<BinaryNode>();
-    treeRoot<BinaryNode> = root;
-    growNode(root, 0, draw);
-    return KIND_NUMBERS;
+    Tree<BinaryNode> tree(KIND_NUMBERS);
+    tree.setRoot(tree.newNode(nullptr));
+    growNode(tree, tree.root(), 0, draw);
+    return tree;
 }
+
+TreeRandom seedTreeRandom(std::uint64_t seed) { return TreeRandom{seed}; }
+
+std::uint64_t nextTreeRandomWord(TreeRandom& random)
+{
+    random.state += 0x9E3779B97F4A7C15u;
+    std::uint64_t z = random.state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+std::int32_t drawTreeRandom(TreeRandom& random)
+{
+    return static_cast<std::int32_t>(nextTreeRandomWord(random) >> 49);
+}
+
+std::uint64_t clockSeconds()
+{
+    // Wraps a negative time into the seed's range rather than failing on it.
+    return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+}  // namespace trees

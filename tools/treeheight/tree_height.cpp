@@ -1,7 +1,9 @@
-#include "tree_height.h"
+#include "tools/treeheight/tree_height.h"
 
-#include "tree_walk.h"
-#include "wrapping.h"
+#include "treelib/tree_walk.h"
+#include "treelib/wrapping.h"
+
+namespace trees {
 
 std::int32_t computeHeights(BinaryNode* node)
 {
@@ -16,3 +18,5 @@ std::int32_t computeHeights(BinaryNode* node)
     });
     return node->value;
 }
+
+}  // namespace trees

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+
+namespace trees {
 
 // Replaces the value of `node` (not null) and of every node below it by the
 // height of its subtree, children before parents; returns the node's height.
 std::int32_t computeHeights(BinaryNode* node);
+
+}  // namespace trees

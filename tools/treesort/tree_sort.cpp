@@ -1,7 +1,9 @@
-#include "tree_sort.h"
+#include "tools/treesort/tree_sort.h"
 
 #include <cstring>
 #include <utility>
+
+namespace trees {
 
 namespace {
 
@@ -99,3 +101,5 @@ void sortPayloads(SortNode* root, PayloadOrder order)
     else
         sortWith<NumberOrder>(root);
 }
+
+}  // namespace trees
