@@ -49,7 +49,8 @@ struct RunResult {
     std::string failure;  // why the run itself went wrong
 };
 
-RunResult runProgram(const fs::path& program, const fs::path& where, const std::string& input)
+RunResult runProgram(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& where,
+                     const std::string& input)
 {
     RunResult result;
     fs::path outFile = where.parent_path() / (where.filename().string() + ".stdout");
@@ -60,6 +61,13 @@ RunResult runProgram(const fs::path& program, const fs::path& where, const std::
         return result;
     }
     std::string launcher = setting("TREES_LAUNCHER", "");
+    std::vector<std::string> words;
+    if (!launcher.empty()) words.push_back(launcher);
+    words.push_back(program.string());
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         close(inPipe[1]);
@@ -70,11 +78,7 @@ RunResult runProgram(const fs::path& program, const fs::path& where, const std::
         if (out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        if (launcher.empty()) {
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        } else {
-            execlp(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        }
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(inPipe[0]);
@@ -141,11 +145,11 @@ TEST_P(ProgramCaseTest, Runs)
             writeFileBytes(where / entry.name, entry.kind == DirEntry::Report ? withLineEnds(entry.bytes, crlf) : entry.bytes);
     }
 
-    RunResult run = runProgram(program, where, c.input);
+    RunResult run = runProgram(program, c.arguments, where, c.input);
     ASSERT_EQ(run.failure, "");
     EXPECT_EQ(run.output, withLineEnds(c.output, crlf)) << "standard output";
     EXPECT_EQ(run.status, c.status) << "exit status";
-    EXPECT_EQ(run.errors, "") << "standard error";
+    EXPECT_EQ(run.errors, withLineEnds(c.errors, crlf)) << "standard error";
 
     std::map<std::string, DirEntry> expected;
     for (const DirEntry& entry : c.after) expected[entry.name] = entry;
