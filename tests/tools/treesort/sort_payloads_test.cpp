@@ -72,14 +72,27 @@ const SortCase SORT_CASES[] = {
      "KX-3150-t1A77RRRRRFFFFF#0000000000000001B00000001a00000002ab00000003abc00000001\x80"},
     {"text_length_plays_no_part", "KX-3150-t2277RRFF#00000002zz00000003aaa00000001m",
      "KX-3150-t1A77RRFF#00000003aaa00000001m00000002zz"},
-    // a\0z compares equal to a: the a held deeper, first in postorder, moves
-    // first; the lengths show which one went where.
+    // a\0z compares equal to a; each is written as the one character it
+    // shows (which one went where: EqualTextsFirstInPostorderMoveFirst).
     {"equal_texts_first_in_postorder_moves_first", "KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s,
-     "KX-3150-t1A77RRFF#00000001a00000003a00000001b"},
+     "KX-3150-t1A77RRFF#00000001a00000001a00000001b"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SmallTrees, SortsTheTree, ::testing::ValuesIn(SORT_CASES),
     [](const auto& p) { return std::string(p.param.name); });
+
+// a\0z compares equal to a: the a held deeper, first in postorder, moves
+// first; the value fields, kept in memory, show which one went where.
+TEST_F(SortTest, EqualTextsFirstInPostorderMoveFirst)
+{
+    SortNode* root = load("KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s);
+    sortPayloads(root, PayloadOrder::Texts);
+    EXPECT_EQ(std::string(root->text), "a");
+    EXPECT_EQ(root->value, 1);
+    EXPECT_EQ(std::string(root->rightChild->text), "a");
+    EXPECT_EQ(root->rightChild->value, 3);
+    EXPECT_EQ(std::string(root->rightChild->rightChild->text), "b");
+}
 
 // The node reached from `root` by a path of L and R; "" is the root.
 SortNode* nodeAt(SortNode* root, const std::string& path)
