@@ -25,13 +25,13 @@ bool TreeInput::refill()
     if (next_ != limit_) return true;
     if (atEnd_) return false;
     const std::size_t got = std::fread(buffer_.get(), 1, BUFFER_SIZE, stream_);
-    next_ = buffer_.get();
-    limit_ = next_ + got;
-    if (got == 0) {
+    if (got == 0) {  // the span stays where it was, empty, so a caller's copy of it stays valid
         atEnd_ = true;
         if (std::ferror(stream_)) failed_ = true;
         return false;
     }
+    next_ = buffer_.get();
+    limit_ = next_ + got;
     return true;
 }
 
