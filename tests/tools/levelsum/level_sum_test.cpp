@@ -6,25 +6,26 @@
 #include <cstdio>
 #include <string>
 
-#include "level_sum.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/levelsum/level_sum.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
+
+const LevelSumTexts& englishTexts() { return editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "En"); }
 
 class LevelSumTest : public ::testing::Test {
 protected:
     const BinaryNode* load(const std::string& fileText)
     {
-        loadTreeText<BinaryNode>(fileText);
-        return treeRoot<BinaryNode>;
-    }
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
+        tree = loadTreeText<BinaryNode>(fileText);
+        return tree.root();
     }
     ScratchDirectory scratch;
+    Tree<BinaryNode> tree;
 };
 
 // Root 1; left 2 (left 4 with leaves 8 and 9, right 5 with a right leaf 11);
@@ -37,7 +38,7 @@ const std::string WIDE_TREE =
 
 struct LevelCase {
     std::int32_t depth;
-    std::int32_t sum;   // added to levelSum
+    std::int32_t sum;   // the level's sum
     bool childFound;    // a node of that level has a child
 };
 
@@ -48,12 +49,9 @@ class SumLevelOnWideTree : public LevelSumTest, public ::testing::WithParamInter
 TEST_P(SumLevelOnWideTree, AddsTheLevelAndFlagsAChild)
 {
     const LevelCase& c = GetParam();
-    const BinaryNode* root = load(WIDE_TREE);
-    levelSum = 0;
-    nextLevelFound = false;
-    sumLevel(root, c.depth);
-    EXPECT_EQ(levelSum, c.sum);
-    EXPECT_EQ(nextLevelFound, c.childFound);
+    const LevelSum measured = sumLevel(load(WIDE_TREE), c.depth);
+    EXPECT_EQ(measured.sum, c.sum);
+    EXPECT_EQ(measured.nextLevelFound, c.childFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SumLevelOnWideTree,
@@ -61,16 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, SumLevelOnWideTree,
                       LevelCase{3, 41, false}, LevelCase{4, 0, false}),
     [](const auto& p) { return "depth_" + std::to_string(p.param.depth); });
 
-TEST_F(LevelSumTest, SumLevelAddsToWhatIsThereAndNeverClearsTheFlag)
+TEST_F(LevelSumTest, SumLevelMeasuresBelowAnyNode)
 {
     const BinaryNode* root = load(WIDE_TREE);
-    levelSum = 1000;
-    nextLevelFound = true;
-    sumLevel(root, 3);  // leaves only
-    EXPECT_EQ(levelSum, 1041);
-    EXPECT_TRUE(nextLevelFound);
-    sumLevel(root->rightChild, 1);  // 6 and 7, below the right child
-    EXPECT_EQ(levelSum, 1054);
+    const LevelSum belowRight = sumLevel(root->rightChild, 1);  // 6 and 7, below the right child
+    EXPECT_EQ(belowRight.sum, 13);
+    EXPECT_TRUE(belowRight.nextLevelFound);  // 6 has a right leaf
+    const LevelSum leavesOnTheLeft = sumLevel(root->leftChild, 2);  // 8, 9 and 11
+    EXPECT_EQ(leavesOnTheLeft.sum, 28);
+    EXPECT_FALSE(leavesOnTheLeft.nextLevelFound);
 }
 
 struct ReportCase {
@@ -86,7 +83,7 @@ class EnglishReport : public LevelSumTest, public ::testing::WithParamInterface<
 TEST_P(EnglishReport, ListsEveryLevelThenTheMaximum)
 {
     const ReportCase& c = GetParam();
-    EXPECT_EQ(buildLevelReport(load(c.tree), LEVEL_SUM_ENGLISH), c.report);
+    EXPECT_EQ(buildLevelReport(load(c.tree), englishTexts()), c.report);
 }
 
 const ReportCase REPORT_CASES[] = {
@@ -120,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, EnglishReport, ::testing::ValuesIn(REPORT_CASES)
 TEST_F(LevelSumTest, EditionOrderPutsTheSumFirstWhenAsked)
 {
     const BinaryNode* root = load("KX-3150-t1277LF#0000000500000003");
-    const LevelSumEdition levelFirst{"<%d:%d>", LevelLineOrder::LevelThenSum, "[%d]"};
-    const LevelSumEdition sumFirst{"<%d:%d>", LevelLineOrder::SumThenLevel, "[%d]"};
+    const LevelSumTexts levelFirst{"<%1$d:%2$d>", "[%1$d]"};
+    const LevelSumTexts sumFirst{"<%2$d:%1$d>", "[%1$d]"};
     EXPECT_EQ(buildLevelReport(root, levelFirst), "<0:5><1:3>[5]");
     EXPECT_EQ(buildLevelReport(root, sumFirst), "<5:0><3:1>[5]");
 }
@@ -206,7 +203,7 @@ class DeepTree : public LevelSumTest, public ::testing::WithParamInterface<DeepC
 TEST_P(DeepTree, EveryLevelIsListed)
 {
     const DeepCase& c = GetParam();
-    EXPECT_EQ(buildLevelReport(load(c.tree()), LEVEL_SUM_ENGLISH), c.report());
+    EXPECT_EQ(buildLevelReport(load(c.tree()), englishTexts()), c.report());
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
