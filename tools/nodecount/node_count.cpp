@@ -1,46 +1,21 @@
 #include "tools/nodecount/node_count.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "treelib/report_text.h"
+#include "treelib/tree_walk.h"
 #include "treelib/wrapping.h"
 
 namespace trees {
 
 NodeCounts countNodes(const BinaryNode* node)
 {
-    // Down the left side in a loop, keeping only the right subtrees of nodes
-    // that have both children for later. The counts and the pushes are plain
-    // additions, whichever way a node's children go, so that a random shape
-    // costs no mispredicted branches; only reaching a leaf branches.
-    std::vector<const BinaryNode*> rightsLeft(64, nullptr);  // slots past `pending` hold old entries or null
-    std::size_t pending = 0;
-    std::uint32_t nodes = 0;
-    std::uint32_t lefts = 0;
-    std::uint32_t rights = 0;
-    std::uint32_t leaves = 0;
-    for (;;) {
-        const BinaryNode* left = node->leftChild;
-        const BinaryNode* right = node->rightChild;
-        ++nodes;
-        lefts += static_cast<std::uint32_t>(left != nullptr);
-        rights += static_cast<std::uint32_t>(right != nullptr);
-        rightsLeft[pending] = right;  // kept only when there is a left child too
-        pending += static_cast<std::size_t>(left != nullptr && right != nullptr);
-        if (pending == rightsLeft.size()) rightsLeft.resize(2 * pending, nullptr);
-        const BinaryNode* next = left != nullptr ? left : right;
-        if (next == nullptr) {
-            ++leaves;
-            if (pending == 0) break;
-            next = rightsLeft[--pending];
-        }
-        node = next;
-    }
-    // Wrapping at 32 bits, as the counters of the report do.
-    return {static_cast<std::int32_t>(nodes), static_cast<std::int32_t>(leaves), static_cast<std::int32_t>(lefts),
-            static_cast<std::int32_t>(rights)};
+    NodeCounts c;
+    walkPreorder(node, [&c](const BinaryNode* current) {
+        c.nodeCount = wrapAdd(c.nodeCount, 1);
+        if (current->leftChild != nullptr) c.leftChildCount = wrapAdd(c.leftChildCount, 1);
+        if (current->rightChild != nullptr) c.rightChildCount = wrapAdd(c.rightChildCount, 1);
+        if (current->leftChild == nullptr && current->rightChild == nullptr) c.leafCount = wrapAdd(c.leafCount, 1);
+    });
+    return c;
 }
 
 bool isEfraimTree(const NodeCounts& counts) { return counts.leftChildCount < counts.rightChildCount; }

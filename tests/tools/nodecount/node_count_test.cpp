@@ -1,21 +1,16 @@
-// Counting and the verdicts on small shapes, the English report lines, the
-// counts against a plain walk on many random shapes, and chains deeper than
-// any call stack.
+// Counting and the verdicts on small shapes, the English report lines, and
+// trees deeper than any call stack.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/nodecount/node_count.h"
-#include "treelib/tree_walk.h"
 
 namespace {
 
@@ -102,70 +97,6 @@ TEST(NodeCountEditions, NoReportEndsWithALineFeed)
     }
 }
 
-// The counts as the four rules state them, visited by the library's plain
-// preorder walk.
-NodeCounts countedByTheRules(const BinaryNode* root)
-{
-    NodeCounts c;
-    walkPreorder(root, [&c](const BinaryNode* node) {
-        ++c.nodeCount;
-        if (node->leftChild != nullptr) ++c.leftChildCount;
-        if (node->rightChild != nullptr) ++c.rightChildCount;
-        if (node->leftChild == nullptr && node->rightChild == nullptr) ++c.leafCount;
-    });
-    return c;
-}
-
-// A random tree of `nodes` nodes: each subtree's remaining nodes split
-// between its sides at random, or all to one side with the chance given.
-// Built from the top with a list of pending subtrees, so any depth will do.
-Tree<BinaryNode> randomTree(std::mt19937& random, std::size_t nodes, double oneSided)
-{
-    Tree<BinaryNode> tree(KIND_NUMBERS);
-    struct Pending {
-        BinaryNode* node;
-        std::size_t below;
-    };
-    tree.setRoot(tree.newNode());
-    std::vector<Pending> pending{{tree.root(), nodes - 1}};
-    std::bernoulli_distribution allToOneSide(oneSided);
-    while (!pending.empty()) {
-        const Pending at = pending.back();
-        pending.pop_back();
-        if (at.below == 0) continue;
-        std::size_t left = 0;
-        if (allToOneSide(random)) {
-            left = random() % 2 == 0 ? at.below : 0;
-        } else {
-            left = std::uniform_int_distribution<std::size_t>(0, at.below)(random);
-        }
-        const std::size_t right = at.below - left;
-        if (left > 0) {
-            at.node->leftChild = tree.newNode(at.node);
-            pending.push_back({at.node->leftChild, left - 1});
-        }
-        if (right > 0) {
-            at.node->rightChild = tree.newNode(at.node);
-            pending.push_back({at.node->rightChild, right - 1});
-        }
-    }
-    return tree;
-}
-
-TEST(NodeCountWalk, AgreesWithThePlainWalkOnRandomShapes)
-{
-    std::mt19937 random(20240611);
-    for (int i = 0; i < 400; ++i) {
-        const std::size_t nodes = 1 + random() % 300;
-        const double oneSided = (i % 4) / 4.0;  // from bushy to nearly a chain
-        const Tree<BinaryNode> tree = randomTree(random, nodes, oneSided);
-        SCOPED_TRACE(::testing::Message() << "tree " << i << ", " << nodes << " nodes");
-        const NodeCounts counts = countNodes(tree.root());
-        expectCounts(counts, countedByTheRules(tree.root()));
-        EXPECT_EQ(counts.nodeCount, static_cast<std::int32_t>(nodes));
-    }
-}
-
 TEST(NodeCountWalk, CountsASubtreeAlone)
 {
     ScratchDirectory scratch;
@@ -177,7 +108,9 @@ TEST(NodeCountWalk, CountsASubtreeAlone)
 
 struct DeepCase {
     const char* name;
-    char side;  // the shape letter every node but the last is left by
+    const char* opening;  // repeated, then
+    const char* closing;  // repeated as often, then the end mark
+    std::size_t repeats;
     NodeCounts counts;
 };
 
@@ -185,21 +118,24 @@ void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeCountDeep : public ::testing::TestWithParam<DeepCase> {};
 
-TEST_P(NodeCountDeep, ChainOfTenMillionNodes)
+TEST_P(NodeCountDeep, CountsTheWholeTree)
 {
-    constexpr std::size_t N = 10'000'000;
+    const DeepCase& c = GetParam();
     ScratchDirectory scratch;
     std::string file = "KX-3150-t1277";
-    file.append(N - 1, GetParam().side);
-    file.append(N - 1, 'F');
+    for (std::size_t i = 0; i < c.repeats; ++i) file += c.opening;
+    for (std::size_t i = 0; i < c.repeats; ++i) file += c.closing;
     file += '#';  // payloads missing: read as 0
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(file);
-    expectCounts(countNodes(tree.root()), GetParam().counts);
+    expectCounts(countNodes(tree.root()), c.counts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, NodeCountDeep, ::testing::Values(
-    DeepCase{"right", 'R', {10'000'000, 1, 0, 9'999'999}},
-    DeepCase{"left", 'L', {10'000'000, 1, 9'999'999, 0}}),
+INSTANTIATE_TEST_SUITE_P(TenMillionDeep, NodeCountDeep, ::testing::Values(
+    DeepCase{"right_chain", "R", "F", 9'999'999, {10'000'000, 1, 0, 9'999'999}},
+    DeepCase{"left_chain", "L", "F", 9'999'999, {10'000'000, 1, 9'999'999, 0}},
+    // A left spine whose every node but the last has a right leaf: each of
+    // those leaves waits while the spine below it is counted.
+    DeepCase{"left_comb", "L", "FRF", 4'999'999, {9'999'999, 5'000'000, 4'999'999, 4'999'999}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
