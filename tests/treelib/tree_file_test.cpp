@@ -154,18 +154,21 @@ TEST_F(TreeFileTest, HugeClaimedLengthTakesMemoryOnlyForWhatIsRead)
     EXPECT_LT(tree.storage().bytesHeld(), std::size_t{64} << 20);
 }
 
-TEST_F(TreeFileTest, TextIsWrittenUpToItsNulWithValueUnchanged)
+// The record claims only what follows it, so the file reads back as the tree
+// it holds; value in memory keeps what the file said.
+TEST_F(TreeFileTest, TextIsWrittenUpToItsNulUnderTheLengthWritten)
 {
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(std::string("KX-3150-t1A77#00000003a\0b", 25));
     EXPECT_EQ(tree.root()->value, 3);
-    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77#00000003a");
+    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77#00000001a");
 }
 
 TEST_F(TreeFileTest, NumberTreeSavedUnderStringKindWritesNoTextForNullTexts)
 {
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1277LF#0000000100000002");
     EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), "KX-3150-t1277LF#0000000100000002");
-    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77LF#0000000100000002");
+    // Under a string kind a node without a text is an empty text.
+    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77LF#0000000000000000");
 }
 
 TEST_F(TreeFileTest, SavingReplacesAnOlderTree2AndLeavesNoTemporaryFile)
