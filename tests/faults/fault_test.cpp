@@ -1,6 +1,7 @@
 // Whole programs run under injected faults that a test running as root cannot
 // make with permissions: a file size limit of 0 (so every write of an output
-// file fails with EFBIG), an output name taken by a directory, and an address
+// file fails with EFBIG; SIGXFSZ keeps its default action, which the programs
+// must not die of), an output name taken by a directory, and an address
 // space too small for the tree. Each must end with its error text printed
 // with line print, wait for a key, end with status 1, leave an earlier output
 // file exactly as it was and leave no temporary file behind.
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,7 +52,6 @@ FaultRun runUnderFault(const std::string& program, const fs::path& where, const 
     options.inputKind = InputKind::Pipe;
     options.input = input;
     options.limits = limits;
-    options.ignoredSignals = {SIGXFSZ};  // so that a write past the limit fails with EFBIG instead of ending the program
     ChildProcess child(std::move(options));
 
     FaultRun run;
