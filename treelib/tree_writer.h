@@ -3,6 +3,7 @@
 // kind, the shape code with its end mark, the payload records in preorder.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,8 @@ inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
 
 // A number as eight uppercase hexadecimal digits ("%08X"): its nibbles
 // spread one a byte, then all eight turned into digits at once.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
 inline void writeHex8(OutputBuffer& out, std::uint32_t number)
 {
     std::uint64_t nibbles = number;
@@ -30,8 +33,15 @@ inline void writeHex8(OutputBuffer& out, std::uint32_t number)
     // 1 in each byte whose nibble is 10 or more, which takes a letter.
     const std::uint64_t letters = ((nibbles + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
     const std::uint64_t digits = nibbles + 0x3030303030303030u + letters * ('A' - '9' - 1);
-    char* at = out.room(8);
-    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((digits >> (8 * (7 - i))) & 0xFFu);  // highest nibble first
+    // The highest nibble's digit comes first: one store of the word, its
+    // bytes reversed first where the machine keeps the lowest byte first.
+    std::uint64_t bytes = digits;
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes = ((bytes & 0x00FF00FF00FF00FFu) << 8) | ((bytes >> 8) & 0x00FF00FF00FF00FFu);
+        bytes = ((bytes & 0x0000FFFF0000FFFFu) << 16) | ((bytes >> 16) & 0x0000FFFF0000FFFFu);
+        bytes = (bytes << 32) | (bytes >> 32);
+    }
+    std::memcpy(out.room(8), &bytes, 8);
 }
 
 void writeHex4(OutputBuffer& out, std::uint16_t number);
@@ -98,12 +108,13 @@ void writeShape(const Node* node, OutputBuffer& out)
 template <TreeNode Node>
 void writePayloads(const Node* node, OutputBuffer& out, TreeKind kind)
 {
-    const bool strings = isStringKind(kind);
-    walkPreorder(node, [&](const Node* current) {
-        if (!strings) {
+    if (!isStringKind(kind)) {
+        walkPreorder(node, [&out](const Node* current) {
             tree_writer_detail::writeHex8(out, static_cast<std::uint32_t>(current->value));
-            return;
-        }
+        });
+        return;
+    }
+    walkPreorder(node, [&out](const Node* current) {
         const std::size_t length = current->text != nullptr ? std::strlen(current->text) : 0;
         // A longer text has no record that reads back: only as much as one can say is written.
         const std::size_t written = std::min<std::size_t>(length, INT32_MAX);
