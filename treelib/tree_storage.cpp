@@ -96,7 +96,8 @@ void* NodeStorage::allocateChecked(std::size_t size)
 void NodeStorage::releaseAll() noexcept
 {
     for (const Block& block : blocks_) {
-        if constexpr (TREES_STORAGE_CHECKED)
+        // A plain if: both ways stay compiled, so neither helper is unused.
+        if (TREES_STORAGE_CHECKED)
             std::free(block.start);
         else
             unmapBlock(block.start, block.size);

@@ -29,6 +29,7 @@
 #include "treelib/output_file.h"
 #include "treelib/tool_failure.h"
 #include "treelib/tree_file.h"
+#include "treelib/tree_walk.h"
 
 #include <stdlib.h>  // mkdtemp
 
@@ -36,10 +37,6 @@ namespace {
 
 using namespace trees;
 namespace fs = std::filesystem;
-
-// The walks of these two are quadratic in a deep tree: one walk per level, one search per node.
-constexpr std::int32_t LEVEL_SUM_NODES = 1000;
-constexpr std::int32_t SORT_NODES = 1000;
 
 // Where the saved trees go: a directory of the target's own, made on first
 // use and removed with everything in it when the process ends normally. The
@@ -133,14 +130,13 @@ void saveAndReadBack(const Tree<Record>& tree, TreeKind kind)
 }
 
 // The node counter, the level summer, the chain tester, TreeCalc and TreeHeight.
-std::int32_t runOnBinaryNodes(const std::uint8_t* data, std::size_t size)
+void runOnBinaryNodes(const std::uint8_t* data, std::size_t size)
 {
     Tree<BinaryNode> tree = load<BinaryNode>(data, size);
     BinaryNode* root = tree.root();
     const NodeCounts counts = countNodes(root);
     std::string report = buildNodeCountReport(counts, editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, "He"));
-    if (counts.nodeCount <= LEVEL_SUM_NODES)
-        report += buildLevelReport(root, editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "Ru"));
+    report += buildLevelReport(root, editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "Ru"));
     if (testChain(root, root->value) != root->value && root->leftChild == nullptr && root->rightChild == nullptr)
         finding("a lone root is no chain of its own value");
     if (isStringKind(tree.kind())) {
@@ -150,14 +146,29 @@ std::int32_t runOnBinaryNodes(const std::uint8_t* data, std::size_t size)
     }
     computeHeights(root);
     saveAndReadBack(tree, KIND_NUMBERS);
-    return counts.nodeCount;
 }
 
-void runOnSortNodes(const std::uint8_t* data, std::size_t size, std::int32_t nodes)
+// The tool's sort and the pass-by-pass replay of the selection sort must
+// leave the same payloads in the same nodes, values included.
+void runSorts(const std::uint8_t* data, std::size_t size)
 {
-    Tree<SortNode> tree = load<SortNode>(data, size);
-    if (nodes <= SORT_NODES) sortPayloads(tree.root(), isStringKind(tree.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers);
-    saveAndReadBack(tree, sortedKindOf(tree.kind()).value_or(tree.kind()));
+    Tree<BinaryNode> sorted = load<BinaryNode>(data, size);
+    Tree<BinaryNode> replayed = load<BinaryNode>(data, size);
+    const PayloadOrder order = isStringKind(sorted.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers;
+    sortPayloads(sorted.root(), order);
+    sortPayloadsPassByPass(replayed.root(), order);
+    const TreeKind kind = sortedKindOf(sorted.kind()).value_or(sorted.kind());
+    StringOutput sortedFile;
+    StringOutput replayedFile;
+    saveTreeFile(sorted, kind, sortedFile);
+    saveTreeFile(replayed, kind, replayedFile);
+    if (sortedFile.text() != replayedFile.text()) finding("the sort and the replayed passes place the payloads apart");
+    std::string sortedValues;
+    std::string replayedValues;
+    walkPreorder(sorted.root(), [&](const BinaryNode* node) { sortedValues += std::to_string(node->value) + ' '; });
+    walkPreorder(replayed.root(), [&](const BinaryNode* node) { replayedValues += std::to_string(node->value) + ' '; });
+    if (sortedValues != replayedValues) finding("the sort and the replayed passes leave other values in the nodes");
+    saveAndReadBack(sorted, kind);
 }
 
 void runOnParentLinkedNodes(const std::uint8_t* data, std::size_t size)
@@ -183,8 +194,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        const std::int32_t nodes = runOnBinaryNodes(data, size);
-        runOnSortNodes(data, size, nodes);
+        runOnBinaryNodes(data, size);
+        runSorts(data, size);
         runOnParentLinkedNodes(data, size);
     } catch (const ToolFailure& failure) {
         // nothing here can fail: a small tree fits every counter
