@@ -4,19 +4,26 @@
 # the seed corpus for a bounded time. Any finding ends the script with a
 # failure and leaves the input that caused it in the build directory.
 #
+# The target writes its trees in a scratch directory of its own, which it
+# removes at its end; it is made inside one the script gives (TMPDIR), which
+# must be empty afterwards. Corpus paths are given relative to the top of the
+# tree, as the target must take them.
+#
 # Environment: FUZZ_SECONDS (total running time, default 60), FUZZ_BUILD_DIR
-# (default build-fuzz).
+# (default build-fuzz), TREES_JOBS (parallel build jobs, default all cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-build=$(realpath -m "${FUZZ_BUILD_DIR:-$root/build-fuzz}")  # absolute: the target changes its directory
+build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+jobs=${TREES_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is needed" >&2; exit 1; }
 
 # libFuzzer comes with the compiler's runtime package (libclang-rt-<major>-dev).
 probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
+scratch=""
+trap 'rm -rf "$probe" ${scratch:+"$scratch"}' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' > "$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
   major=$(clang++ -dumpversion | cut -d. -f1)
@@ -28,9 +35,15 @@ if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null;
 fi
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "$jobs"
 
-# New inputs go to the working corpus; the seeds stay as they are.
+# New inputs go to the working corpus; the seeds stay as they are. In memory
+# where the system offers it: every input saves three trees.
 mkdir -p "$build/corpus" "$build/findings"
-"$build/tree_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$build/findings/" "$build/corpus" "$root/tests/fuzz/corpus"
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$shm/tree-fuzz-run-XXXXXX")
+TMPDIR=$scratch "$build/tree_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$build/findings/" "$build/corpus" tests/fuzz/corpus
+left=$(ls -A "$scratch")
+[ -z "$left" ] || { echo "fuzz.sh: the fuzz target left behind: $left" >&2; exit 1; }

@@ -10,8 +10,11 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "treelib/signal_handlers.h"
 #endif
 
 namespace trees {
@@ -39,6 +42,14 @@ void echoKey(int key)
     std::fflush(stdout);
 }
 
+// From a pipe or a file: one byte is one key.
+int readStreamKey(KeyEcho echo)
+{
+    int key = readByteFromStream();
+    if (echo == KeyEcho::On) echoKey(key);
+    return key;
+}
+
 #ifdef _WIN32
 
 // A console, not merely a character device: _isatty holds for NUL too, which
@@ -51,10 +62,19 @@ bool isConsole(std::FILE* stream)
 
 int readConsoleKey(KeyEcho echo)
 {
-    if (echo == KeyEcho::Off) return _getch();
-    if (isConsole(stdout)) return _getche();
-    int key = _getch();  // the echo must reach the redirected output
-    echoKey(key);
+    int key;
+    if (echo == KeyEcho::Off) {
+        key = _getch();
+    } else if (isConsole(stdout)) {
+        key = _getche();
+    } else {
+        key = _getch();  // the echo must reach the redirected output
+        echoKey(key);
+    }
+    // An arrow or function key comes as 0 or 224 and then a second code,
+    // which the runtime holds for the next read: it belongs to this key. A
+    // letter of code 224 has no second code waiting.
+    if ((key == 0 || key == 0xE0) && _kbhit()) _getch();
     return key;
 }
 
@@ -63,49 +83,66 @@ bool inputIsConsole() { return isConsole(stdin); }
 #else
 
 // The terminal's settings while a key is awaited, so that a signal that ends
-// the program can put them back first.
+// or stops the program can put them back first, and a continue can take up
+// the wait again.
 termios savedTerminal;
+termios keyTerminal;
 volatile std::sig_atomic_t terminalChanged = 0;
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-struct sigaction previousActions[sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]];
 
-void restoreTerminalAndResend(int signalNumber)
+extern "C" void restoreTerminalAndResend(int signalNumber)
 {
-    if (terminalChanged != 0) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    terminalChanged = 0;
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+    const int savedErrno = errno;
+    const bool waiting = terminalChanged != 0;
+    if (waiting) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    resendSignal(signalNumber);
+    // Continued after Ctrl-Z: the wait goes on, one key again with no echo.
+    if (waiting) tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
+    errno = savedErrno;
+}
+
+// A key's other bytes (an arrow key's escape sequence, a letter of several
+// UTF-8 bytes) arrive with its first, or a moment later; they are read and
+// dropped, so that they do not reach whatever reads the terminal next.
+constexpr int REST_OF_KEY_WAIT_MS = 25;
+constexpr std::size_t REST_OF_KEY_LIMIT = 256;
+
+void dropRestOfKey()
+{
+    unsigned char bytes[64];
+    for (std::size_t dropped = 0; dropped < REST_OF_KEY_LIMIT;) {
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        if (poll(&ready, 1, REST_OF_KEY_WAIT_MS) <= 0 || (ready.revents & POLLIN) == 0) return;
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) return;
+        dropped += static_cast<std::size_t>(got);
+    }
 }
 
 int readConsoleKey(KeyEcho echo)
 {
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return readByteFromStream();
-    termios raw = savedTerminal;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return readStreamKey(echo);
+    keyTerminal = savedTerminal;
+    keyTerminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keyTerminal.c_cc[VMIN] = 1;
+    keyTerminal.c_cc[VTIME] = 0;
 
-    struct sigaction action {};
-    action.sa_handler = restoreTerminalAndResend;
-    sigemptyset(&action.sa_mask);
-    std::size_t i = 0;
-    for (int signalNumber : RESTORING_SIGNALS) sigaction(signalNumber, &action, &previousActions[i++]);
-
+    // The flag is up for the whole time the terminal may be in single-key
+    // mode, so that a signal at any moment finds it right.
+    SignalHandlers restoring(RESTORING_SIGNALS, restoreTerminalAndResend);
     terminalChanged = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char byte = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
+    unsigned char bytes[64];
     ssize_t got;
     do {
-        got = read(STDIN_FILENO, &byte, 1);
+        got = read(STDIN_FILENO, bytes, sizeof bytes);
     } while (got < 0 && errno == EINTR);
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    if (got > 0) dropRestOfKey();
     terminalChanged = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
 
-    i = 0;
-    for (int signalNumber : RESTORING_SIGNALS) sigaction(signalNumber, &previousActions[i++], nullptr);
-
-    int key = got == 1 ? byte : KEY_END_OF_INPUT;
+    int key = got > 0 ? bytes[0] : KEY_END_OF_INPUT;
     if (echo == KeyEcho::On) echoKey(key);
     return key;
 }
@@ -119,10 +156,7 @@ bool inputIsConsole() { return isatty(STDIN_FILENO) != 0; }
 int readKey(KeyEcho echo)
 {
     std::fflush(stdout);
-    if (inputIsConsole()) return readConsoleKey(echo);
-    int key = readByteFromStream();
-    if (echo == KeyEcho::On) echoKey(key);
-    return key;
+    return inputIsConsole() ? readConsoleKey(echo) : readStreamKey(echo);
 }
 
 void prepareStandardInput()

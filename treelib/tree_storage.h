@@ -54,6 +54,10 @@ public:
     // sanitizer); zero once everything is released.
     std::size_t bytesHeld() const { return bytesHeld_; }
 
+    // Blocks taken so far (allocations, under the sanitizer): allocations
+    // made while this stays the same come from one block.
+    std::size_t blockCount() const { return blocks_.size(); }
+
 private:
     struct Block {
         void* start;

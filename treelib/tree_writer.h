@@ -2,6 +2,7 @@
 // Writing a tree as a tree file to an output it is given: the signature, the
 // kind, the shape code with its end mark, the payload records in preorder.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -71,15 +72,25 @@ void writeShape(const Node* node, OutputBuffer& out)
     }
 }
 
-// Writes the payload records of the subtree in preorder; texts (up to their
-// terminator) when the kind is a string kind. value is written as it stands.
+// Writes the payload records of the subtree in preorder. A number record is
+// value as it stands. A string record is its text up to the terminator, under
+// the number of characters written: a text cut off in the input, or ended
+// early by a NUL, would otherwise claim more than follows it and every later
+// record would be misread.
 template <TreeNode Node>
 void writePayloads(const Node* node, OutputBuffer& out, TreeKind kind)
 {
     const bool strings = isStringKind(kind);
     walkPreorder(node, [&](const Node* current) {
-        tree_writer_detail::writeHex8(out, static_cast<std::uint32_t>(current->value));
-        if (strings && current->text != nullptr) out.write(current->text, std::strlen(current->text));
+        if (!strings) {
+            tree_writer_detail::writeHex8(out, static_cast<std::uint32_t>(current->value));
+            return;
+        }
+        const std::size_t length = current->text != nullptr ? std::strlen(current->text) : 0;
+        // A longer text has no record that reads back: only as much as one can say is written.
+        const std::size_t written = std::min<std::size_t>(length, INT32_MAX);
+        tree_writer_detail::writeHex8(out, static_cast<std::uint32_t>(written));
+        out.write(current->text, written);
     });
 }
 

@@ -123,22 +123,25 @@ const ProgramCase MALFORMED_CASES[] = {
 
     // A text ends right after a line feed; the rest of it is misread as the next record (CD000000).
     listed("text_ends_after_a_line_feed", "KX-3150-t1A77LF#00000005ab\ncd00000001z", "ab\n\n"),
-    // The tree file is written in text mode, so its line feed is the platform's line end.
+    // Saved back under the length of what was read, so that it reads back the same. The tree
+    // file is written in text mode, so its line feed is the platform's line end.
     writes("text_with_a_line_feed_is_saved_back", "TreeSort", "KX-3150-t2277LF#00000005ab\ncd00000001z",
-           report("Tree2.tre", "KX-3150-t1A77LF#00000005ab\nCD000000")),
+           report("Tree2.tre", "KX-3150-t1A77LF#00000003ab\n00000000")),
 
-    // Text lengths: a negative one reads nothing, a huge one what the file holds.
+    // Text lengths: a negative one reads nothing, a huge one what the file holds; either is
+    // written back as the length of the text read.
     listed("negative_text_length_reads_nothing", "KX-3150-t1A77LF#FFFFFFFF00000002ab", "\nab"),
     listed("most_negative_text_length", "KX-3150-t1A77#80000000abc", ""),
     listed("huge_text_length_takes_the_rest_of_the_file", "KX-3150-t1A77LF#7FFFFFFFabc00000001z", "abc00000001z\n"),
     writes("negative_text_length_sorts_as_empty", "TreeSort", "KX-3150-t2277LF#FFFFFFFF00000002ab",
-           file("Tree2.tre", "KX-3150-t1A77LF#00000002abFFFFFFFF")),
-    writes("huge_text_length_is_written_back", "TreeSort", "KX-3150-t2277#7FFFFFFFabc", file("Tree2.tre", "KX-3150-t1A77#7FFFFFFFabc")),
+           file("Tree2.tre", "KX-3150-t1A77LF#00000002ab00000000")),
+    writes("huge_text_length_is_written_as_read", "TreeSort", "KX-3150-t2277#7FFFFFFFabc", file("Tree2.tre", "KX-3150-t1A77#00000003abc")),
 
-    // A NUL byte ends a text in listing, comparing, writing and messages; value stays.
+    // A NUL byte ends a text in listing, comparing, writing and messages; value stays in
+    // memory, and the text is written under the length of what precedes the NUL.
     listed("nul_ends_a_listed_text", "KX-3150-t1A77LF#00000003a\0b00000001z"s, "a\nz"),
     writes("nul_ends_a_sorted_and_written_text", "TreeSort", "KX-3150-t2277LF#00000003a\0b00000001z"s,
-           file("Tree2.tre", "KX-3150-t1A77LF#00000001z00000003a")),
+           file("Tree2.tre", "KX-3150-t1A77LF#00000001z00000001a")),
     writes("nul_ends_a_number_text", "TreeCalc", "KX-3150-t1A77LFRF#00000001+000000051\0xyz000000032.5"s,
            report("Result.txt", "3.500000")),
     {"nul_ends_a_text_in_a_message", "TreeCalc", {file("Tree1.tre", "KX-3150-t1A77LFRF#00000001/00000004x\0yz000000012"s)}, "",

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string UNKNOWN_KIND = "\nError: unknown kind of tree.\n";
 
 // Root 5, left 3, right 1: inorder 3, 5, 1 becomes 1, 3, 5.
@@ -15,6 +17,14 @@ const std::string NUMBERS_SORTED = "KX-3150-t0A77LFRF#000000030000000100000005";
 const std::string TEXTS = "KX-3150-t2277LFRF#00000004beta00000005gamma00000005alpha";
 const std::string TEXTS_SORTED = "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma";
 const std::string OLDER = "KX-3150-t1277#00000063";
+
+// Inorder c, "b" (then a NUL and x, under length 3), a. Sorted, each text is
+// saved under the number of characters written, so the file reads back as
+// the texts b, a, c.
+const std::string NUL_TEXT = "KX-3150-t2277LFRF#00000003b\0x00000001c00000001a"s;
+const std::string NUL_TEXT_SORTED = "KX-3150-t1A77LFRF#00000001b00000001a00000001c";
+const std::string WALK_MENU =
+    "\nProgram working:\n\nPreorder - 1\nInorder - 2\nPostorder - 3\n\nPlease, enter number:\n\n";
 
 // The same tree under another kind.
 std::string underKind(const std::string& tree, const char* kind) { return tree.substr(0, 9) + kind + tree.substr(13); }
@@ -35,6 +45,10 @@ const ProgramCase TREE_SORT_CASES[] = {
      {file("Tree1.tre", underKind(NUMBERS, "0800")), file("Tree2.tre", underKind(NUMBERS_SORTED, "0000"))}},
     {"lowest_string_kind_with_a_counterpart_2000", "TreeSort", {file("Tree1.tre", underKind(TEXTS, "2000"))}, "",
      "", 0, {file("Tree1.tre", underKind(TEXTS, "2000")), file("Tree2.tre", underKind(TEXTS_SORTED, "1800"))}},
+    {"text_with_a_nul_saved_under_the_length_written", "TreeSort", {file("Tree1.tre", NUL_TEXT)}, "", "", 0,
+     {file("Tree1.tre", NUL_TEXT), file("Tree2.tre", NUL_TEXT_SORTED)}},
+    {"saved_text_with_a_nul_reads_back_as_its_texts", "TreeWalk", {file("Tree1.tre", NUL_TEXT_SORTED)}, "1",
+     WALK_MENU + "1", 0, {file("Tree1.tre", NUL_TEXT_SORTED), report("Result.txt", "Preorder\n\nb\na\nc")}},
 
     // Sorted already: nothing printed, nothing written, no key awaited.
     {"sorted_numbers_left_alone", "TreeSort", {file("Tree1.tre", underKind(NUMBERS, "0A77"))}, "k", "", 0,

@@ -1,19 +1,16 @@
 #include "tests/e2e/harness.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <thread>
+#include <utility>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
+using trees::testing::ChildOptions;
+using trees::testing::ChildRun;
 using trees::testing::ScratchDirectory;
 using trees::testing::readFileBytes;
 using trees::testing::writeFileBytes;
@@ -42,79 +39,6 @@ std::string withLineEnds(const std::string& text, bool crlf)
     return out;
 }
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-    std::string errors;
-    std::string failure;  // why the run itself went wrong
-};
-
-RunResult runProgram(const fs::path& program, const fs::path& where, const std::string& input)
-{
-    RunResult result;
-    fs::path outFile = where.parent_path() / (where.filename().string() + ".stdout");
-    fs::path errFile = where.parent_path() / (where.filename().string() + ".stderr");
-    int inPipe[2];
-    if (pipe(inPipe) != 0) {
-        result.failure = "pipe failed";
-        return result;
-    }
-    std::string launcher = setting("TREES_LAUNCHER", "");
-    pid_t child = fork();
-    if (child == 0) {
-        close(inPipe[1]);
-        dup2(inPipe[0], STDIN_FILENO);
-        close(inPipe[0]);
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(127);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        if (launcher.empty()) {
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        } else {
-            execlp(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    close(inPipe[0]);
-    if (child < 0) {
-        close(inPipe[1]);
-        result.failure = "fork failed";
-        return result;
-    }
-    signal(SIGPIPE, SIG_IGN);  // a program may end before reading all its input
-    for (std::size_t done = 0; done < input.size();) {
-        ssize_t n = write(inPipe[1], input.data() + done, input.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    close(inPipe[1]);
-
-    int waitStatus = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    for (;;) {
-        pid_t got = waitpid(child, &waitStatus, WNOHANG);
-        if (got == child) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &waitStatus, 0);
-            result.failure = "program did not end within 120 s";
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    result.output = readFileBytes(outFile);
-    result.errors = readFileBytes(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-    if (WIFEXITED(waitStatus))
-        result.status = WEXITSTATUS(waitStatus);
-    else
-        result.failure = "program ended by signal " + std::to_string(WTERMSIG(waitStatus));
-    return result;
-}
-
 std::string describe(const DirEntry& entry)
 {
     return entry.kind == DirEntry::Directory ? entry.name + "/" : entry.name;
@@ -141,11 +65,18 @@ TEST_P(ProgramCaseTest, Runs)
             writeFileBytes(where / entry.name, entry.kind == DirEntry::Report ? withLineEnds(entry.bytes, crlf) : entry.bytes);
     }
 
-    RunResult run = runProgram(program, where, c.input);
-    ASSERT_EQ(run.failure, "");
+    ChildOptions options;
+    options.program = program;
+    options.arguments = c.arguments;
+    options.directory = where;
+    options.input = c.input;
+    if (const std::string launcher = setting("TREES_LAUNCHER", ""); !launcher.empty()) options.launcher = {launcher};
+    const ChildRun run = trees::testing::runChild(std::move(options));
+    ASSERT_EQ(run.end.failure, "");
+    ASSERT_EQ(run.end.signal, 0) << "the program ended by a signal; standard error: " << run.errors;
     EXPECT_EQ(run.output, withLineEnds(c.output, crlf)) << "standard output";
-    EXPECT_EQ(run.status, c.status) << "exit status";
-    EXPECT_EQ(run.errors, "") << "standard error";
+    EXPECT_EQ(run.end.status, c.status) << "exit status";
+    EXPECT_EQ(run.errors, withLineEnds(c.errors, crlf)) << "standard error";
 
     std::map<std::string, DirEntry> expected;
     for (const DirEntry& entry : c.after) expected[entry.name] = entry;

@@ -2,10 +2,12 @@
 // End-to-end cases: a built program run as a whole process in a fresh
 // directory, with given files present before and given bytes on standard
 // input through a pipe. A case names the exact standard output, the exit
-// status and every entry of the directory afterwards; standard error must
-// stay empty (a sanitizer report lands there).
+// status, every entry of the directory afterwards and the exact standard
+// error (empty unless the row says otherwise: a sanitizer report lands there).
 //
-// A case is a row: {name, program, before, input, output, status, after}.
+// A case is a row: {name, program, before, input, output, status, after,
+// arguments, errors}; the last two may be left out (no arguments, nothing on
+// standard error).
 // Adding cases for a program is adding a cases_<program>.cpp with its rows.
 
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@ struct ProgramCase {
     std::string output;              // standard output bytes expected
     int status = 0;                  // exit status expected
     std::vector<DirEntry> after;     // every entry of the directory afterwards
+    std::vector<std::string> arguments = {};  // passed to the program after its name
+    std::string errors = {};         // standard error bytes expected
 };
 
 inline void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program << ' ' << c.name; }

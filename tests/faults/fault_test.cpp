@@ -1,6 +1,7 @@
 // Whole programs run under injected faults that a test running as root cannot
 // make with permissions: a file size limit of 0 (so every write of an output
-// file fails with EFBIG), an output name taken by a directory, and an address
+// file fails with EFBIG; SIGXFSZ keeps its default action, which the programs
+// must not die of), an output name taken by a directory, and an address
 // space too small for the tree. Each must end with its error text printed
 // with line print, wait for a key, end with status 1, leave an earlier output
 // file exactly as it was and leave no temporary file behind.
@@ -9,19 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 using trees::testing::ScratchDirectory;
@@ -32,119 +27,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Limits {
-    rlim_t fileSize = RLIM_INFINITY;
-    rlim_t addressSpace = RLIM_INFINITY;
-};
+using trees::testing::ChildEnd;
+using trees::testing::ChildOptions;
+using trees::testing::ChildProcess;
+using trees::testing::InputKind;
+using trees::testing::ResourceLimits;
 
 struct FaultRun {
     std::string output;
     std::string errors;
-    int status = -1;
+    ChildEnd end;
     bool waitedForKey = false;  // still running after its text, until a key came
-    std::string failure;        // why the run itself went wrong
 };
-
-bool setLimit(int resource, rlim_t value)
-{
-    if (value == RLIM_INFINITY) return true;
-    rlimit limit{value, value};
-    return setrlimit(resource, &limit) == 0;
-}
-
-// Reads what is there on the pipes into the outputs, waiting at most
-// `timeout`; false once both pipes have ended.
-bool drain(int out, int err, std::string& output, std::string& errors, std::chrono::milliseconds timeout)
-{
-    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(timeout.count())) <= 0) return true;
-    bool open = false;
-    std::string* sinks[2] = {&output, &errors};
-    for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0) continue;
-        if (fds[i].revents & (POLLIN | POLLHUP)) {
-            char buffer[4096];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                open = true;
-            }
-        } else {
-            open = true;
-        }
-    }
-    return open;
-}
 
 // Runs `program` in `where` under `limits`, with `input` on standard input;
 // once standard output ends with `awaited`, checks that the program is still
 // waiting, then sends one key.
 FaultRun runUnderFault(const std::string& program, const fs::path& where, const std::string& input,
-                       const std::string& awaited, Limits limits)
+                       const std::string& awaited, ResourceLimits limits)
 {
-    FaultRun run;
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
-        run.failure = "pipe failed";
-        return run;
-    }
-    const std::string path = std::string(TREES_BIN_DIR) + "/" + program;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        signal(SIGXFSZ, SIG_IGN);  // so that a write past the limit fails with EFBIG instead of ending the program
-        if (chdir(where.c_str()) != 0 || !setLimit(RLIMIT_FSIZE, limits.fileSize) ||
-            !setLimit(RLIMIT_AS, limits.addressSpace))
-            _exit(127);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (child < 0) {
-        run.failure = "fork failed";
-        return run;
-    }
-    signal(SIGPIPE, SIG_IGN);
-    if (!input.empty() && write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        run.failure = "could not write the input";
+    ChildOptions options;
+    options.program = fs::path(TREES_BIN_DIR) / program;
+    options.directory = where;
+    options.inputKind = InputKind::Pipe;
+    options.input = input;
+    options.limits = limits;
+    ChildProcess child(std::move(options));
 
-    auto ends = [&](const std::string& text) {
-        return run.output.size() >= awaited.size() && run.output.compare(text.size() - awaited.size(), awaited.size(), awaited) == 0;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    bool open = true;
-    while (open && !ends(run.output) && std::chrono::steady_clock::now() < deadline)
-        open = drain(out[0], err[0], run.output, run.errors, std::chrono::milliseconds(50));
-    if (ends(run.output)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        int ignored = 0;
-        run.waitedForKey = waitpid(child, &ignored, WNOHANG) == 0;
-        if (!run.waitedForKey) {
-            run.status = WIFEXITED(ignored) ? WEXITSTATUS(ignored) : -1;
-        }
-    }
-    if (write(in[1], "k", 1) != 1 && run.waitedForKey) run.failure = "could not send the key";
-    close(in[1]);
-    while (open && std::chrono::steady_clock::now() < deadline)
-        open = drain(out[0], err[0], run.output, run.errors, std::chrono::milliseconds(50));
-    close(out[0]);
-    close(err[0]);
-    if (open) {
-        kill(child, SIGKILL);
-        run.failure = "program did not end within 120 s";
-    }
-    int waitStatus = 0;
-    if (run.status == -1 && waitpid(child, &waitStatus, 0) == child) {
-        if (WIFEXITED(waitStatus))
-            run.status = WEXITSTATUS(waitStatus);
-        else
-            run.failure = "program ended by signal " + std::to_string(WTERMSIG(waitStatus));
-    }
+    FaultRun run;
+    const bool shown = child.waitForOutput(
+        [&](std::string_view output) { return output.size() >= awaited.size() && output.substr(output.size() - awaited.size()) == awaited; },
+        std::chrono::seconds(120));
+    run.waitedForKey = shown && child.runsFor(std::chrono::milliseconds(200));
+    child.send("k");
+    child.closeInput();
+    run.end = child.finish();
+    run.output = child.output();
+    run.errors = child.errors();
     return run;
 }
 
@@ -192,7 +111,7 @@ TEST_P(OutputFault, ErrorKeyWaitStatus1AndNothingChanged)
     fs::path where = scratch.path() / "run";
     fs::create_directory(where);
     writeFileBytes(where / "Tree1.tre", c.tree != nullptr ? c.tree : TREE);
-    Limits limits;
+    ResourceLimits limits;
     if (c.fault == WriteFault::FileSizeLimit) {
         writeFileBytes(where / c.output, EARLIER);
         limits.fileSize = 0;
@@ -203,13 +122,14 @@ TEST_P(OutputFault, ErrorKeyWaitStatus1AndNothingChanged)
 
     const std::string error = std::string("\nError: cannot write ") + c.output + ".\n";
     FaultRun run = runUnderFault(c.program, where, c.input, error, limits);
-    ASSERT_EQ(run.failure, "");
+    ASSERT_EQ(run.end.failure, "");
+    ASSERT_EQ(run.end.signal, 0) << "ended by a signal; standard output: " << run.output;
     EXPECT_TRUE(run.output.size() >= error.size() && run.output.substr(run.output.size() - error.size()) == error)
         << "standard output: " << run.output;
     if (!c.keyInInput) {
         EXPECT_TRUE(run.waitedForKey) << "no key wait after the error";
     }
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.end.status, 1);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(listing(where), before) << "the directory changed";
 }
@@ -301,11 +221,12 @@ TEST_P(MemoryFault, NotEnoughMemoryKeyWaitStatus1NothingWritten)
     writeFileBytes(where / c.output, EARLIER);
 
     const std::string error = "\nError: not enough memory.\n";
-    FaultRun run = runUnderFault(c.program, where, "", error, Limits{RLIM_INFINITY, ADDRESS_SPACE});
-    ASSERT_EQ(run.failure, "");
+    FaultRun run = runUnderFault(c.program, where, "", error, ResourceLimits{RLIM_INFINITY, ADDRESS_SPACE});
+    ASSERT_EQ(run.end.failure, "");
+    ASSERT_EQ(run.end.signal, 0) << "ended by a signal; standard output: " << run.output;
     EXPECT_EQ(run.output, error);
     EXPECT_TRUE(run.waitedForKey) << "no key wait after the error";
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.end.status, 1);
     EXPECT_EQ(run.errors, "");
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename().string());

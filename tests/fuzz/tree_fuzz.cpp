@@ -1,127 +1,182 @@
 // Arbitrary bytes as Tree1.tre: the reader loads them into each program's
-// node record, every program's computation runs on the tree in-process, the
-// tree is saved again (into a scratch directory) and released. The
-// sanitizers turn any read past a buffer, leak or undefined behaviour into a
-// finding; a ToolFailure (a tree too deep for a counter) is an answer, not one.
+// node record, every program's computation runs on the tree in-process, and
+// the tree is saved as Tree2.tre (into a scratch directory of the target's
+// own, through the output file the programs write with), read back and saved
+// again, which must give the same bytes. The sanitizers turn any read past a
+// buffer, leak or undefined behaviour into a finding, and so does a saved
+// tree that does not read back as itself.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
-#include <unistd.h>
+#include "tools/chaintest/chain_test.h"
+#include "tools/levelsum/level_sum.h"
+#include "tools/nodecount/node_count.h"
+#include "tools/pathweight/path_weight.h"
+#include "tools/treecalc/tree_calc.h"
+#include "tools/treeheight/tree_height.h"
+#include "tools/treesort/tree_sort.h"
+#include "tools/treewalk/tree_walk.h"
+#include "treelib/input_file.h"
+#include "treelib/output_buffer.h"
+#include "treelib/output_file.h"
+#include "treelib/tool_failure.h"
+#include "treelib/tree_file.h"
 
-#include "evaluate.h"
-#include "fault.h"
-#include "level_sum.h"
-#include "node_count.h"
-#include "path_weight.h"
-#include "chain_test.h"
-#include "sorted_kind.h"
-#include "tool_failure.h"
-#include "traversal_list.h"
-#include "tree_file.h"
-#include "tree_height.h"
-#include "tree_sort.h"
+#include <stdlib.h>  // mkdtemp
 
 namespace {
+
+using namespace trees;
+namespace fs = std::filesystem;
 
 // The walks of these two are quadratic in a deep tree: one walk per level, one search per node.
 constexpr std::int32_t LEVEL_SUM_NODES = 1000;
 constexpr std::int32_t SORT_NODES = 1000;
 
-std::FILE* openBytes(const std::uint8_t* data, std::size_t size)
+// Where the saved trees go: a directory of the target's own, made on first
+// use and removed with everything in it when the process ends normally. The
+// current directory stays as it was, so corpus paths relative to it work.
+// In memory where the system offers it: every input saves three trees.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::error_code error;
+        if (base == nullptr || *base == '\0') base = fs::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/tree-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("tree_fuzz: cannot make a scratch directory");
+            std::abort();
+        }
+        path_ = pattern;
+        output_ = (path_ / "Tree2.tre").string();
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::string& output() const { return output_; }
+
+private:
+    fs::path path_;
+    std::string output_;
+};
+
+const ScratchDirectory& scratch()
 {
-    if (size == 0) return std::fopen("/dev/null", "r");  // fmemopen takes no empty buffer
-    return fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    static const ScratchDirectory directory;
+    return directory;
+}
+
+[[noreturn]] void finding(const char* what)
+{
+    std::fprintf(stderr, "tree_fuzz: %s\n", what);
+    std::abort();
 }
 
 template <NodeRecord Record>
-TreeKind load(const std::uint8_t* data, std::size_t size)
+Tree<Record> load(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* stream = openBytes(data, size);
-    if (stream == nullptr) std::abort();
-    TreeKind kind = loadTreeFile<Record>(stream);
+    // fmemopen takes no empty buffer
+    std::FILE* stream = size == 0 ? std::fopen("/dev/null", "r") : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    if (stream == nullptr) finding("cannot open the input as a stream");
+    Tree<Record> tree = loadTreeFile<Record>(stream);
     std::fclose(stream);
-    return kind;
+    return tree;
 }
 
-template <NodeRecord Record>
-void saveAndRelease(TreeKind kind)
+std::string bytesOf(const std::string& name)
 {
-    saveTreeFile<Record>(kind);
-    releaseTree(treeRoot<Record>);
-    treeRoot<Record> = nullptr;
+    std::FILE* stream = std::fopen(name.c_str(), "rb");
+    if (stream == nullptr) finding("cannot read the saved Tree2.tre");
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) != 0;) bytes.append(buffer, n);
+    std::fclose(stream);
+    return bytes;
+}
+
+// Saves the tree as Tree2.tre under `kind`, reads the file back as the
+// programs read Tree1.tre and saves that tree again: the same bytes, or the
+// file did not hold the tree that was saved. Nothing is left in the directory.
+template <NodeRecord Record>
+void saveAndReadBack(const Tree<Record>& tree, TreeKind kind)
+{
+    const std::string& name = scratch().output();
+    {
+        OutputFile file(name);
+        saveTreeFile(tree, kind, file);
+        if (!file.commit()) finding("cannot write Tree2.tre in the scratch directory");
+    }
+    const std::string saved = bytesOf(name);
+    std::FILE* stream = openInputTree(name.c_str());
+    if (stream == nullptr) finding("the saved Tree2.tre does not open as a tree file");
+    const Tree<Record> reread = loadTreeFile<Record>(stream);
+    std::fclose(stream);
+    std::remove(name.c_str());
+    StringOutput again;
+    saveTreeFile(reread, reread.kind(), again);
+    if (again.text() != saved) finding("a saved tree reads back as another tree");
 }
 
 // The node counter, the level summer, the chain tester, TreeCalc and TreeHeight.
 std::int32_t runOnBinaryNodes(const std::uint8_t* data, std::size_t size)
 {
-    const TreeKind kind = load<BinaryNode>(data, size);
-    BinaryNode* root = treeRoot<BinaryNode>;
-    nodeCounts = NodeCounts{};
-    countNodes(root);
-    const std::int32_t nodes = nodeCounts.nodeCount;
-    std::string report = buildNodeCountReport(nodeCounts, NODE_COUNT_HEBREW);
-    if (nodes <= LEVEL_SUM_NODES) report += buildLevelReport(root, LEVEL_SUM_RUSSIAN);
-    if (testChain(root, root->value) != root->value && root->leftChild == nullptr && root->rightChild == nullptr) std::abort();
-    if (isStringKind(kind)) {
-        evaluationFailed = false;
-        (void)evaluateNode(root);
+    Tree<BinaryNode> tree = load<BinaryNode>(data, size);
+    BinaryNode* root = tree.root();
+    const NodeCounts counts = countNodes(root);
+    std::string report = buildNodeCountReport(counts, editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, "He"));
+    if (counts.nodeCount <= LEVEL_SUM_NODES)
+        report += buildLevelReport(root, editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "Ru"));
+    if (testChain(root, root->value) != root->value && root->leftChild == nullptr && root->rightChild == nullptr)
+        finding("a lone root is no chain of its own value");
+    if (isStringKind(tree.kind())) {
+        Evaluation evaluation;
+        evaluation.show = [](std::string_view) {};
+        report += formatResult(narrowToDouble(evaluateNode(root, evaluation)));
     }
     computeHeights(root);
-    saveAndRelease<BinaryNode>(KIND_NUMBERS);
-    return nodes;
+    saveAndReadBack(tree, KIND_NUMBERS);
+    return counts.nodeCount;
 }
 
 void runOnSortNodes(const std::uint8_t* data, std::size_t size, std::int32_t nodes)
 {
-    const TreeKind kind = load<SortNode>(data, size);
-    if (nodes <= SORT_NODES) sortPayloads(treeRoot<SortNode>, isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers);
-    saveAndRelease<SortNode>(sortedKindOf(kind).value_or(kind));
+    Tree<SortNode> tree = load<SortNode>(data, size);
+    if (nodes <= SORT_NODES) sortPayloads(tree.root(), isStringKind(tree.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers);
+    saveAndReadBack(tree, sortedKindOf(tree.kind()).value_or(tree.kind()));
 }
 
-void runOnWalkNodes(const std::uint8_t* data, std::size_t size)
+void runOnParentLinkedNodes(const std::uint8_t* data, std::size_t size)
 {
-    const TreeKind kind = load<WalkNode>(data, size);
+    Tree<ParentLinkedNode> tree = load<ParentLinkedNode>(data, size);
     std::string report;
-    listPreorder(treeRoot<WalkNode>, kind, report);
-    listInorder(treeRoot<WalkNode>, kind, report);
-    listPostorder(treeRoot<WalkNode>, kind, report);
-    saveAndRelease<WalkNode>(kind);
-}
-
-void runOnWeighNodes(const std::uint8_t* data, std::size_t size)
-{
-    const TreeKind kind = load<WeighNode>(data, size);
-    std::string report;
-    weighPaths(treeRoot<WeighNode>, report);
-    saveAndRelease<WeighNode>(kind);
-}
-
-char scratchPath[64];
-
-void removeScratch()
-{
-    std::remove((std::string(scratchPath) + "/" + TREE_OUTPUT_FILE).c_str());
-    rmdir(scratchPath);
+    for (ListOrder order : {ListOrder::Preorder, ListOrder::Inorder, ListOrder::Postorder})
+        report += listTraversal(tree.root(), tree.kind(), order);
+    const PathWeights weights = weighPaths(tree.root());
+    StringOutput pathReport;
+    writePathWeightReport(pathReport, weights);
+    saveAndReadBack(tree, tree.kind());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // TreeCalc prints its faults; Tree2.tre goes to a directory of our own.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    // In memory where the system offers it: every input saves four trees.
-    char inMemory[] = "/dev/shm/tree-fuzz-XXXXXX";
-    char onDisk[] = "/tmp/tree-fuzz-XXXXXX";
-    const char* scratch = mkdtemp(inMemory);
-    if (scratch == nullptr) scratch = mkdtemp(onDisk);
-    if (scratch == nullptr || chdir(scratch) != 0) std::abort();
-    std::snprintf(scratchPath, sizeof scratchPath, "%s", scratch);
-    std::atexit(removeScratch);
+    (void)scratch();  // made before the first input, so that a failure to make it shows at once
     return 0;
 }
 
@@ -130,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::int32_t nodes = runOnBinaryNodes(data, size);
         runOnSortNodes(data, size, nodes);
-        runOnWalkNodes(data, size);
-        runOnWeighNodes(data, size);
-    } catch (const ToolFailure&) {
-        std::abort();  // nothing here can fail: a small tree fits every counter and the scratch directory is writable
+        runOnParentLinkedNodes(data, size);
+    } catch (const ToolFailure& failure) {
+        // nothing here can fail: a small tree fits every counter
+        finding(failure.text.c_str());
     }
     return 0;
 }

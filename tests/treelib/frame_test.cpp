@@ -1,18 +1,30 @@
-// The report writer, report formatting and the edition code pages.
+// The frame around every program: writing Result.txt, --help and --version,
+// report formatting and the edition code pages.
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "code_page.h"
-#include "report_text.h"
-#include "scratch_directory.h"
-#include "tool_frame.h"
+#include "tests/support/scratch_directory.h"
+#include "treelib/code_page.h"
+#include "treelib/report_text.h"
+#include "treelib/tool_frame.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::ScratchDirectory;
+using trees::testing::readFileBytes;
+using trees::testing::writeFileBytes;
+
+std::ptrdiff_t entriesIn(const std::filesystem::path& where)
+{
+    return std::distance(std::filesystem::directory_iterator(where), {});
+}
 
 TEST(WriteResultFile, WritesTheTextExactlyAndReplacesAnOlderReport)
 {
@@ -26,7 +38,7 @@ TEST(WriteResultFile, WritesTheTextExactlyAndReplacesAnOlderReport)
 #endif
     writeResultFile("\xC0\xFF");  // code-page bytes pass unchanged
     EXPECT_EQ(readFileBytes(RESULT_FILE), "\xC0\xFF");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_EQ(entriesIn(scratch.path()), 1);
 }
 
 TEST(WriteResultFile, FailureLeavesTheDirectoryAsItWas)
@@ -40,35 +52,88 @@ TEST(WriteResultFile, FailureLeavesTheDirectoryAsItWas)
         EXPECT_EQ(failure.text, "\nError: cannot write Result.txt.");
     }
     EXPECT_TRUE(std::filesystem::is_directory(RESULT_FILE));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
+    EXPECT_EQ(entriesIn(scratch.path()), 1);
 }
 
-#ifndef _WIN32
-TEST(WriteResultFileDeathTest, InterruptWhileWritingLeavesNoTemporaryFile)
+TEST(ReplaceOutputFile, AReportWriterThatThrowsLeavesTheOldFile)
 {
+    ScratchDirectory scratch;
+    writeFileBytes(TREE_OUTPUT_FILE, "older");
+    EXPECT_THROW(replaceOutputFile(TREE_OUTPUT_FILE,
+                                   [](OutputBuffer& out) {
+                                       out.write(std::string(200'000, 'x'));  // past the buffer: some reached the file
+                                       throw std::bad_alloc();
+                                   }),
+                 std::bad_alloc);
+    EXPECT_EQ(readFileBytes(TREE_OUTPUT_FILE), "older");
+    EXPECT_EQ(entriesIn(scratch.path()), 1);
+}
+
+// ---- --help and --version ----
+
+// A program that writes "worked" to Result.txt, and counts its runs.
+int workRuns = 0;
+
+Product recordingWork(Tree<BinaryNode>&)
+{
+    ++workRuns;
+    return Product::report(std::string("worked"));
+}
+
+constexpr ToolProfile<BinaryNode> RECORDING_PROFILE{
+    .name = "FrameTestEn",
+    .usage = "Writes a word to Result.txt.\nStatus: 0.\n",
+    .readsTree = false,
+    .work = recordingWork,
+};
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after the program's name
+    bool answered;                       // printed and ended; otherwise the program ran
+    std::string output;                  // what --help or --version prints ("" for a run)
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoRequest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(InfoRequest, AnsweredWithoutReadingOrWritingElseIgnored)
+{
+    const ArgumentsCase& c = GetParam();
     ScratchDirectory scratch;
     writeFileBytes(RESULT_FILE, "older");
-    for (int signalNumber : {SIGINT, SIGTERM}) {
-        EXPECT_EXIT(
-            {
-                OutputFile out(RESULT_FILE);
-                out.write("half a report");
-                std::raise(signalNumber);
-            },
-            ::testing::KilledBySignal(signalNumber), "");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
-        EXPECT_EQ(readFileBytes(RESULT_FILE), "older");
-    }
-}
-#endif
+    std::vector<std::string> storage{"FrameTestEn"};
+    storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
-TEST(OpenInputTree, MissingFileAndDirectoryBothCountAsMissing)
-{
-    ScratchDirectory scratch;
-    EXPECT_EQ(openInputTree(), nullptr);
-    std::filesystem::create_directory(TREE_INPUT_FILE);
-    EXPECT_EQ(openInputTree(), nullptr);
+    workRuns = 0;
+    ::testing::internal::CaptureStdout();
+    const int status = runProgram(RECORDING_PROFILE, static_cast<int>(storage.size()), argv.data());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed, c.output);
+    EXPECT_EQ(workRuns, c.answered ? 0 : 1);
+    EXPECT_EQ(readFileBytes(RESULT_FILE), c.answered ? "older" : "worked");
+    EXPECT_EQ(entriesIn(scratch.path()), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, InfoRequest,
+    ::testing::Values(
+        ArgumentsCase{"help", {"--help"}, true, "Usage: FrameTestEn\nWrites a word to Result.txt.\nStatus: 0.\n"},
+        ArgumentsCase{"version", {"--version"}, true, "FrameTestEn " + std::string(TREES_TEST_VERSION) + "\n"},
+        ArgumentsCase{"no_arguments_runs", {}, false, ""},
+        ArgumentsCase{"help_with_another_argument_runs", {"--help", "x"}, false, ""},
+        ArgumentsCase{"version_second_runs", {"x", "--version"}, false, ""},
+        ArgumentsCase{"short_or_other_case_runs", {"-h"}, false, ""},
+        ArgumentsCase{"capitals_run", {"--HELP"}, false, ""},
+        ArgumentsCase{"empty_argument_runs", {""}, false, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Report formatting ----
 
 struct FormatCase {
     const char* name;
@@ -97,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, AppendFormatted,
     ::testing::Values(
         FormatCase{"plain_text", "\nFlat tree.", {}, "\nFlat tree."},
         FormatCase{"two_numbers_in_order", "%d and %d.", {FormatArg(7), FormatArg(-3)}, "7 and -3."},
+        FormatCase{"two_numbers_by_position", "%2$d and %1$d.", {FormatArg(7), FormatArg(-3)}, "-3 and 7."},
         FormatCase{"extreme_numbers", "%d %d", {FormatArg(INT32_MIN), FormatArg(INT32_MAX)}, "-2147483648 2147483647"},
         FormatCase{"zero", "[%d]", {FormatArg(0)}, "[0]"},
         FormatCase{"text_and_percent", "%s 100%%", {FormatArg("LR")}, "LR 100%"},
@@ -109,6 +175,17 @@ TEST(AppendFormattedMisuse, MismatchedArgumentsAreAProgrammingError)
     EXPECT_THROW(appendFormatted(report, "%d"), std::logic_error);
     EXPECT_THROW(appendFormatted(report, "%d", {FormatArg("text")}), std::logic_error);
     EXPECT_THROW(appendFormatted(report, "none", {FormatArg(1)}), std::logic_error);
+    EXPECT_THROW(appendFormatted(report, "%1$d %d", {FormatArg(1), FormatArg(2)}), std::logic_error);
+    EXPECT_THROW(appendFormatted(report, "%3$d", {FormatArg(1), FormatArg(2)}), std::logic_error);
+}
+
+TEST(FormatTo, AnEditionMayLeaveNumbersOutWhenItSaysSo)
+{
+    StringOutput out;
+    formatTo(out, "only %2$d", {FormatArg(1), FormatArg(2)}, ArgumentUse::Any);
+    EXPECT_EQ(out.text(), "only 2");
+    StringOutput strict;
+    EXPECT_THROW(formatTo(strict, "only %2$d", {FormatArg(1), FormatArg(2)}), std::logic_error);
 }
 
 TEST(CodePage, RussianLettersBecomeWindows1251Bytes)

@@ -5,11 +5,14 @@
 
 #include <vector>
 
-#include "scratch_directory.h"
-#include "tree_file.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "treelib/tree_file.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 // Asks for a parent link the moment a node is created.
 struct LinkedNode : NodeFields<LinkedNode> {
@@ -50,8 +53,8 @@ std::vector<Record*> preorder(Record* root)
 TEST(RecordExtension, LoaderLinksEveryChildToItsParentAndTheRootToNull)
 {
     ScratchDirectory scratch;
-    loadTreeText<LinkedNode>(FILE_TEXT);
-    LinkedNode* root = treeRoot<LinkedNode>;
+    const Tree<LinkedNode> tree = loadTreeText<LinkedNode>(FILE_TEXT);
+    LinkedNode* root = tree.root();
     EXPECT_EQ(root->parent, nullptr);
     for (LinkedNode* node : preorder(root)) {
         if (node->leftChild != nullptr) {
@@ -61,33 +64,30 @@ TEST(RecordExtension, LoaderLinksEveryChildToItsParentAndTheRootToNull)
             EXPECT_EQ(node->rightChild->parent, node);
         }
     }
-    EXPECT_EQ(saveTreeText<LinkedNode>(KIND_NUMBERS), FILE_TEXT);
-    releaseTree(root);
+    EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), FILE_TEXT);
 }
 
 TEST(RecordExtension, LoaderClearsTheMarkOfEveryNodeAsItsPayloadIsRead)
 {
     ScratchDirectory scratch;
-    loadTreeText<MarkedNode>(FILE_TEXT);
+    const Tree<MarkedNode> tree = loadTreeText<MarkedNode>(FILE_TEXT);
     std::vector<std::int32_t> seen;
-    for (MarkedNode* node : preorder(treeRoot<MarkedNode>)) {
+    for (MarkedNode* node : preorder(tree.root())) {
         EXPECT_EQ(node->placed, 0);
         EXPECT_EQ(node->payloadCalls, 1);
         seen.push_back(node->valueWhenMarked);
     }
     EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3, 4}));
-    releaseTree(treeRoot<MarkedNode>);
 }
 
 TEST(RecordExtension, FieldsWithoutLoaderDutiesStayAsCreated)
 {
     ScratchDirectory scratch;
-    loadTreeText<OwnFieldsNode>(FILE_TEXT);
-    for (OwnFieldsNode* node : preorder(treeRoot<OwnFieldsNode>)) {
+    const Tree<OwnFieldsNode> tree = loadTreeText<OwnFieldsNode>(FILE_TEXT);
+    for (OwnFieldsNode* node : preorder(tree.root())) {
         EXPECT_EQ(node->parent, nullptr);
         EXPECT_EQ(node->visitMarks, 0u);
     }
-    releaseTree(treeRoot<OwnFieldsNode>);
 }
 
 }  // namespace

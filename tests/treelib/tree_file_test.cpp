@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
-#include "tree_file.h"
-#include "tool_failure.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "treelib/tool_frame.h"
+#include "treelib/tree_file.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 // Preorder (value, text or "-", shape letter of the node: r root, L, R).
 std::string describeTree(const BinaryNode* root)
@@ -44,28 +49,31 @@ std::string describeTree(const BinaryNode* root)
 
 class TreeFileTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
-    }
     ScratchDirectory scratch;
 };
+
+// Saves the tree as Tree2.tre the way a program's frame does.
+void saveAsTree2(const Tree<BinaryNode>& tree, TreeKind kind)
+{
+    replaceOutputFile(TREE_OUTPUT_FILE, [&](OutputBuffer& out) { saveTreeFile(tree, kind, out); });
+}
 
 TEST_F(TreeFileTest, NumberWorkedExampleLoadsAndSavesBack)
 {
     const std::string text = "KX-3150-t1277LFRF#000000010000000200000003";
-    EXPECT_EQ(loadTreeText<BinaryNode>(text), KIND_NUMBERS);
-    EXPECT_EQ(describeTree(treeRoot<BinaryNode>), "r1- L2- R3-");
-    EXPECT_EQ(saveTreeText<BinaryNode>(KIND_NUMBERS), text);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(text);
+    EXPECT_EQ(tree.kind(), KIND_NUMBERS);
+    EXPECT_EQ(describeTree(tree.root()), "r1- L2- R3-");
+    EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), text);
 }
 
 TEST_F(TreeFileTest, TextWorkedExampleLoadsAndSavesBack)
 {
     const std::string text = "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma";
-    EXPECT_EQ(loadTreeText<BinaryNode>(text), KIND_SORTED_STRINGS);
-    EXPECT_EQ(describeTree(treeRoot<BinaryNode>), "r4'beta' L5'alpha' R5'gamma'");
-    EXPECT_EQ(saveTreeText<BinaryNode>(KIND_SORTED_STRINGS), text);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(text);
+    EXPECT_EQ(tree.kind(), KIND_SORTED_STRINGS);
+    EXPECT_EQ(describeTree(tree.root()), "r4'beta' L5'alpha' R5'gamma'");
+    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), text);
 }
 
 // Files as the writer makes them come back character for character.
@@ -73,8 +81,8 @@ class RoundTrip : public TreeFileTest, public ::testing::WithParamInterface<std:
 
 TEST_P(RoundTrip, LoadThenSaveReproducesTheFile)
 {
-    TreeKind kind = loadTreeText<BinaryNode>(GetParam());
-    EXPECT_EQ(saveTreeText<BinaryNode>(kind), GetParam());
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(GetParam());
+    EXPECT_EQ(saveTreeText(tree, tree.kind()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(WellFormedFiles, RoundTrip,
@@ -100,8 +108,9 @@ class ReaderCorners : public TreeFileTest, public ::testing::WithParamInterface<
 TEST_P(ReaderCorners, LoadsAsTheLayoutReads)
 {
     const ReaderCorner& c = GetParam();
-    EXPECT_EQ(loadTreeText<BinaryNode>(c.file), c.kind);
-    EXPECT_EQ(describeTree(treeRoot<BinaryNode>), c.tree);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(c.file);
+    EXPECT_EQ(tree.kind(), c.kind);
+    EXPECT_EQ(describeTree(tree.root()), c.tree);
 }
 
 const ReaderCorner READER_CORNERS[] = {
@@ -141,27 +150,32 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderCorners, ::testing::ValuesIn(READER_CORNE
 
 TEST_F(TreeFileTest, HugeClaimedLengthTakesMemoryOnlyForWhatIsRead)
 {
-    loadTreeText<BinaryNode>("KX-3150-t1A77#7FFFFFFFabc");
-    EXPECT_LT(treeBytesHeld(), std::size_t{64} << 20);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1A77#7FFFFFFFabc");
+    EXPECT_LT(tree.storage().bytesHeld(), std::size_t{64} << 20);
 }
 
-TEST_F(TreeFileTest, TextIsWrittenUpToItsNulWithValueUnchanged)
+// The record claims only what follows it, so the file reads back as the tree
+// it holds; value in memory keeps what the file said.
+TEST_F(TreeFileTest, TextIsWrittenUpToItsNulUnderTheLengthWritten)
 {
-    loadTreeText<BinaryNode>(std::string("KX-3150-t1A77#00000003a\0b", 25));
-    EXPECT_EQ(saveTreeText<BinaryNode>(KIND_SORTED_STRINGS), "KX-3150-t1A77#00000003a");
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(std::string("KX-3150-t1A77#00000003a\0b", 25));
+    EXPECT_EQ(tree.root()->value, 3);
+    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77#00000001a");
 }
 
 TEST_F(TreeFileTest, NumberTreeSavedUnderStringKindWritesNoTextForNullTexts)
 {
-    loadTreeText<BinaryNode>("KX-3150-t1277LF#0000000100000002");
-    EXPECT_EQ(saveTreeText<BinaryNode>(KIND_NUMBERS), "KX-3150-t1277LF#0000000100000002");
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1277LF#0000000100000002");
+    EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), "KX-3150-t1277LF#0000000100000002");
+    // Under a string kind a node without a text is an empty text.
+    EXPECT_EQ(saveTreeText(tree, KIND_SORTED_STRINGS), "KX-3150-t1A77LF#0000000000000000");
 }
 
 TEST_F(TreeFileTest, SavingReplacesAnOlderTree2AndLeavesNoTemporaryFile)
 {
     writeFileBytes(TREE_OUTPUT_FILE, "an older tree");
-    loadTreeText<BinaryNode>("KX-3150-t1277#00000001");
-    saveTreeFile<BinaryNode>(KIND_NUMBERS);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1277#00000001");
+    saveAsTree2(tree, KIND_NUMBERS);
     EXPECT_EQ(readFileBytes(TREE_OUTPUT_FILE), "KX-3150-t1277#00000001");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) names.push_back(entry.path().filename().string());
@@ -172,9 +186,9 @@ TEST_F(TreeFileTest, SavingReplacesAnOlderTree2AndLeavesNoTemporaryFile)
 TEST_F(TreeFileTest, SavingOverADirectoryFailsAndLeavesItAlone)
 {
     std::filesystem::create_directory(TREE_OUTPUT_FILE);
-    loadTreeText<BinaryNode>("KX-3150-t1277#00000001");
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1277#00000001");
     try {
-        saveTreeFile<BinaryNode>(KIND_NUMBERS);
+        saveAsTree2(tree, KIND_NUMBERS);
         FAIL() << "saving over a directory did not fail";
     } catch (const ToolFailure& failure) {
         EXPECT_EQ(failure.text, "\nError: cannot write Tree2.tre.");
@@ -185,25 +199,23 @@ TEST_F(TreeFileTest, SavingOverADirectoryFailsAndLeavesItAlone)
 
 TEST_F(TreeFileTest, ReleasingTheTreeGivesBackAllItsMemory)
 {
-    loadTreeText<BinaryNode>("KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma");
-    EXPECT_GT(treeBytesHeld(), 0u);
-    releaseTree(treeRoot<BinaryNode>);
-    treeRoot<BinaryNode> = nullptr;
-    EXPECT_EQ(treeBytesHeld(), 0u);
+    Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma");
+    EXPECT_GT(tree.storage().bytesHeld(), 0u);
+    releaseTree(tree);
+    EXPECT_TRUE(tree.empty());
+    EXPECT_EQ(tree.storage().bytesHeld(), 0u);
 }
 
 TEST_F(TreeFileTest, TwoTreesInStorageAreReleasedOneByOne)
 {
-    loadTreeText<BinaryNode>("KX-3150-t1A77LF#00000003one00000003two");
-    BinaryNode* first = treeRoot<BinaryNode>;
-    loadTreeText<BinaryNode>("KX-3150-t1A77RF#00000005three00000004four");
-    BinaryNode* second = treeRoot<BinaryNode>;
+    Tree<BinaryNode> first = loadTreeText<BinaryNode>("KX-3150-t1A77LF#00000003one00000003two");
+    Tree<BinaryNode> second = loadTreeText<BinaryNode>("KX-3150-t1A77RF#00000005three00000004four");
     releaseTree(first);  // must leave the second tree intact
-    EXPECT_GT(treeBytesHeld(), 0u);
-    EXPECT_EQ(describeTree(second), "r5'three' R4'four'");
+    EXPECT_EQ(first.storage().bytesHeld(), 0u);
+    EXPECT_GT(second.storage().bytesHeld(), 0u);
+    EXPECT_EQ(describeTree(second.root()), "r5'three' R4'four'");
     releaseTree(second);
-    treeRoot<BinaryNode> = nullptr;
-    EXPECT_EQ(treeBytesHeld(), 0u);
+    EXPECT_EQ(second.storage().bytesHeld(), 0u);
 }
 
 // A chain as deep as it is long: every walk of the library keeps its stack on the heap.
@@ -215,8 +227,8 @@ TEST_F(TreeFileTest, ChainOfTenMillionNodesLoadsSavesAndReleases)
     text.append(N - 1, 'F');
     text += '#';
     for (std::size_t i = 0; i < N; ++i) text += i == N - 1 ? "0000002A" : "00000001";
-    loadTreeText<BinaryNode>(text);
-    const BinaryNode* deepest = treeRoot<BinaryNode>;
+    Tree<BinaryNode> tree = loadTreeText<BinaryNode>(text);
+    const BinaryNode* deepest = tree.root();
     std::size_t depth = 0;
     while (deepest->leftChild != nullptr) {
         deepest = deepest->leftChild;
@@ -224,10 +236,9 @@ TEST_F(TreeFileTest, ChainOfTenMillionNodesLoadsSavesAndReleases)
     }
     EXPECT_EQ(depth, N - 1);
     EXPECT_EQ(deepest->value, 42);
-    EXPECT_TRUE(saveTreeText<BinaryNode>(KIND_NUMBERS) == text);
-    releaseTree(treeRoot<BinaryNode>);
-    treeRoot<BinaryNode> = nullptr;
-    EXPECT_EQ(treeBytesHeld(), 0u);
+    EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == text);
+    releaseTree(tree);
+    EXPECT_EQ(tree.storage().bytesHeld(), 0u);
 }
 
 }  // namespace

@@ -11,22 +11,22 @@ std::int32_t testChain(const BinaryNode* node, std::int32_t x)
 {
     const std::int32_t yes = x;
     const std::int32_t no = wrapAdd(x, 1);
-    // Nodes holding x whose left subtree is being tried; when it answers no,
-    // the node's right side answers for the node.
-    std::vector<const BinaryNode*> leftTried;
+    // A node holding x that lacks a child ends a chain, whatever its other
+    // side holds, so only a node with both children needs its subtrees: the
+    // left one is tried in this loop, the right one waits here until the
+    // left one has answered no. Everything else answers at once.
+    std::vector<const BinaryNode*> rightsLeft;
     for (;;) {
         if (node->value == x) {
-            if (node->leftChild == nullptr) return yes;
-            leftTried.push_back(node);
+            if (node->leftChild == nullptr || node->rightChild == nullptr) return yes;
+            rightsLeft.push_back(node->rightChild);
             node = node->leftChild;
             continue;
         }
-        // `node` answered no; so did every left subtree it ends.
-        if (leftTried.empty()) return no;
-        const BinaryNode* tried = leftTried.back();
-        leftTried.pop_back();
-        if (tried->rightChild == nullptr) return yes;
-        node = tried->rightChild;
+        // `node` answered no, and with it every left subtree it ends.
+        if (rightsLeft.empty()) return no;
+        node = rightsLeft.back();
+        rightsLeft.pop_back();
     }
 }
 

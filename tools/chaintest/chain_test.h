@@ -13,8 +13,10 @@
 namespace trees {
 
 // x when the subtree below `node` (never null) holds an x-chain, else x + 1
-// (wrapping around at the largest value). The left side is tried first, the
-// right subtree only when the left one answered no; it stops at the first yes.
+// (wrapping around at the largest value): a node answers yes when it holds x
+// and lacks a child, or holds x and one of its subtrees answers yes. The left
+// subtree is tried first, the right one only when the left one answered no;
+// it stops at the first yes. Changes nothing in the tree.
 std::int32_t testChain(const BinaryNode* node, std::int32_t x);
 
 // One whole number read from `input` as "%d" reads it: white space (line

@@ -2,9 +2,12 @@
 // Summing the values of a number tree level by level, and the report of every
 // level's sum and the largest of them, in an edition's texts.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "treelib/binary_node.h"
 #include "treelib/edition.h"
@@ -19,8 +22,14 @@ struct LevelSum {
 };
 
 // The level exactly `depth` levels below `node` (node itself at depth 0),
-// left subtree before right subtree.
+// left subtree before right subtree: one walk that goes no deeper.
 LevelSum sumLevel(const BinaryNode* node, std::int32_t depth);
+
+// Every level's sum below `root`, level 0 first, from one walk over the tree.
+// A node below `deepestLevel` (at least 0; by default the last level the
+// 32-bit level counter can name) stops the program with TREE_TOO_DEEP_TEXT.
+std::vector<std::int32_t> sumLevels(const BinaryNode* root,
+                                    std::int32_t deepestLevel = std::numeric_limits<std::int32_t>::max());
 
 struct LevelSumTexts {
     std::string_view levelLine;    // %1$d the level, %2$d its sum
@@ -29,8 +38,42 @@ struct LevelSumTexts {
 
 extern const Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[3];
 
-// The level loop: one walk from the root per level, a line per level from the
-// root down, then the largest sum (which starts from the root's own).
+// Writes the level lines of levels 0, 1, 2 ... (or from `firstLevel`, at
+// least 0, on) in turn, as formatTo writes them from `pattern`. A pattern of three short texts around the two numbers
+// is taken apart once, so that a line costs one conversion and a few copies;
+// any other goes to formatTo.
+class LevelLineWriter {
+public:
+    explicit LevelLineWriter(std::string_view pattern, std::int32_t firstLevel = 0);
+
+    // The next level's line with its sum. After the line of the last level
+    // the 32-bit counter can name, the next stops with TREE_TOO_DEEP_TEXT.
+    void write(OutputBuffer& out, std::int32_t sum);
+
+    static constexpr std::size_t NUMBER_ROOM = 12;  // "-2147483648", and one byte spare
+
+private:
+    static constexpr std::size_t PIECE_ROOM = 32;  // a longer text goes to formatTo
+
+    struct Piece {
+        char bytes[PIECE_ROOM] = {};  // the text at the end
+        std::size_t size = 0;
+    };
+
+    void nextLevel();
+
+    std::string_view pattern_;
+    bool prepared_ = false;
+    bool sumFirst_ = false;
+    Piece pieces_[3];  // before, between and after the two numbers
+    std::int32_t level_ = 0;
+    bool counterSpent_ = false;  // the last level the counter can name has its line
+    char levelDigits_[NUMBER_ROOM];  // the level's digits at the end, '0's before them
+    std::size_t levelLength_;
+};
+
+// The report: a line per level from the root down, then the largest sum
+// (which starts from the root's own, compared signed).
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
 std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts);
 

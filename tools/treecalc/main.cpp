@@ -1,4 +1,8 @@
 // TreeCalc: evaluates the expression tree in Tree1.tre into Result.txt.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "tools/treecalc/tree_calc.h"
 #include "treelib/tool_frame.h"
 
@@ -9,10 +13,10 @@ using namespace trees;
 Product work(Tree<BinaryNode>& tree)
 {
     Evaluation evaluation;
-    const Extended value = evaluateNode(tree.root(), evaluation);
+    std::optional<std::string> result = calculateResult(tree.root(), evaluation);
     // After a fault nothing is written: an older report stays as it was.
-    if (evaluation.failed) return Product::nothing(0);
-    return Product::report(formatResult(narrowToDouble(value)));
+    if (!result) return Product::nothing(0);
+    return Product::report(std::move(*result));
 }
 
 constexpr bool isNumberKind(TreeKind kind) { return !isStringKind(kind); }

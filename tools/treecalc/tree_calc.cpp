@@ -159,4 +159,11 @@ std::string formatResult(double value)
     return {text, done.ptr};
 }
 
+std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation)
+{
+    const Extended value = evaluateNode(root, evaluation);
+    if (evaluation.failed) return std::nullopt;
+    return formatResult(narrowToDouble(value));
+}
+
 }  // namespace trees

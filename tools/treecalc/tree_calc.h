@@ -107,4 +107,9 @@ Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation);
 // inf, -inf and nan (whatever its sign) otherwise, the same on every platform.
 std::string formatResult(double value);
 
+// What TreeCalc writes to Result.txt for the expression below `root`: the
+// text of its value narrowed to double, or nothing once the evaluation has
+// failed (its faults shown as they happened).
+std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation);
+
 }  // namespace trees

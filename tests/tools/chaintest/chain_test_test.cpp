@@ -1,17 +1,24 @@
 // The chain test's answers on small trees that show where a chain may end,
-// its wrap-around answer, and trees deep enough to exhaust a call stack.
+// its wrap-around answer, the answers of the stated recursion on many random
+// trees, and trees deep enough to exhaust a call stack.
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "chain_test.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/chaintest/chain_test.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::loadTreeText;
+using trees::testing::ScratchDirectory;
 
 struct ChainCase {
     const char* name;
@@ -24,20 +31,15 @@ void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 class ChainAnswer : public ::testing::TestWithParam<ChainCase> {
 protected:
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
-    }
     ScratchDirectory scratch;
 };
 
 TEST_P(ChainAnswer, IsXForYesAndXPlusOneForNo)
 {
     const ChainCase& c = GetParam();
-    loadTreeText<BinaryNode>(c.tree);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(c.tree);
     const std::int32_t no = c.x == INT32_MAX ? INT32_MIN : c.x + 1;
-    EXPECT_EQ(testChain(treeRoot<BinaryNode>, c.x), c.chain ? c.x : no);
+    EXPECT_EQ(testChain(tree.root(), c.x), c.chain ? c.x : no);
 }
 
 // Trees of 5s and 6s; a missing child ends a chain, a present one answers for its side.
@@ -67,39 +69,105 @@ const ChainCase CHAIN_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Trees, ChainAnswer, ::testing::ValuesIn(CHAIN_CASES),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The chain test in the steps it is stated in, one call per node: the
+// reference for small trees.
+std::int32_t testChainAsStated(const BinaryNode* node, std::int32_t x)
+{
+    const std::int32_t no = x == INT32_MAX ? INT32_MIN : x + 1;
+    if (node->value != x) return no;
+    if (node->leftChild == nullptr) return x;
+    if (testChainAsStated(node->leftChild, x) == x) return x;
+    if (node->rightChild == nullptr) return x;
+    return testChainAsStated(node->rightChild, x);
+}
+
+// A random tree of up to `nodes` nodes, most of them holding x, some x + 1.
+Tree<BinaryNode> randomTree(std::mt19937& random, std::size_t nodes, std::int32_t x)
+{
+    Tree<BinaryNode> tree(KIND_NUMBERS);
+    std::bernoulli_distribution holdsX(0.8);
+    std::uniform_int_distribution<int> children(0, 3);  // none, left, right, both
+    auto fresh = [&](BinaryNode* parent) {
+        BinaryNode* node = tree.newNode(parent);
+        node->value = holdsX(random) ? x : x + 1;
+        return node;
+    };
+    tree.setRoot(fresh(nullptr));
+    std::vector<BinaryNode*> open{tree.root()};
+    std::size_t made = 1;
+    while (!open.empty() && made < nodes) {
+        BinaryNode* node = open.back();
+        open.pop_back();
+        const int which = children(random);
+        if (which == 1 || which == 3) {
+            node->leftChild = fresh(node);
+            open.push_back(node->leftChild);
+            ++made;
+        }
+        if (which == 2 || which == 3) {
+            node->rightChild = fresh(node);
+            open.push_back(node->rightChild);
+            ++made;
+        }
+    }
+    return tree;
+}
+
+TEST(ChainAnswerAsStated, AgreesOnRandomTrees)
+{
+    constexpr std::int32_t X = -3;
+    std::mt19937 random(20240612);
+    int yes = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Tree<BinaryNode> tree = randomTree(random, 1 + random() % 40, X);
+        const std::int32_t expected = testChainAsStated(tree.root(), X);
+        ASSERT_EQ(testChain(tree.root(), X), expected) << "tree " << i;
+        if (expected == X) ++yes;
+    }
+    // Both answers must be common for the comparison to say anything.
+    EXPECT_GT(yes, 300);
+    EXPECT_LT(yes, 2700);
+}
+
 // Deep trees built in place: a spine of nodes holding x, each with a leaf on
-// the other side holding x + 1, the last spine node a leaf of its own.
+// the other side holding x + 1 (or no other child), the last spine node a
+// leaf of its own.
 class DeepChain : public ::testing::Test {
 protected:
     static constexpr std::int32_t X = 7;
 
-    BinaryNode* makeSpine(std::size_t spineNodes, bool spineOnLeft, bool withLeaves, std::int32_t lastValue)
+    const BinaryNode* makeSpine(std::size_t spineNodes, bool spineOnLeft, bool withLeaves, std::int32_t lastValue)
     {
-        root_ = allocateNode<BinaryNode>();
-        BinaryNode* node = root_;
+        BinaryNode* node = tree_.newNode();
+        tree_.setRoot(node);
         for (std::size_t i = 1; i < spineNodes; ++i) {
             node->value = X;
-            BinaryNode* next = allocateNode<BinaryNode>();
-            BinaryNode* leaf = withLeaves ? allocateNode<BinaryNode>() : nullptr;
+            BinaryNode* next = tree_.newNode(node);
+            BinaryNode* leaf = withLeaves ? tree_.newNode(node) : nullptr;
             if (leaf != nullptr) leaf->value = X + 1;
             (spineOnLeft ? node->leftChild : node->rightChild) = next;
             (spineOnLeft ? node->rightChild : node->leftChild) = leaf;
             node = next;
         }
         node->value = lastValue;
-        return root_;
+        return tree_.root();
     }
-    void TearDown() override { releaseTree(root_); }
 
-    BinaryNode* root_ = nullptr;
+    Tree<BinaryNode> tree_;
 };
 
 constexpr std::size_t TEN_MILLION = 10'000'000;
 
 TEST_F(DeepChain, LeftChainOfTenMillionNodesHoldingX)
 {
-    // Every node is entered: the chain ends only at the bottom, which lacks a left child.
+    // The chain ends at the bottom, which lacks a left child (and at every
+    // node above it, which lacks a right one).
     EXPECT_EQ(testChain(makeSpine(TEN_MILLION, true, false, X), X), X);
+}
+
+TEST_F(DeepChain, RightChainOfTenMillionNodesHoldingX)
+{
+    EXPECT_EQ(testChain(makeSpine(TEN_MILLION, false, false, X), X), X);
 }
 
 TEST_F(DeepChain, LeftSpineWithRightLeavesEndingInAnother)
@@ -116,6 +184,12 @@ TEST_F(DeepChain, LeftSpineWithRightLeavesEndingInX)
 TEST_F(DeepChain, RightSpineWithLeftLeavesEndingInX)
 {
     EXPECT_EQ(testChain(makeSpine(TEN_MILLION / 2, false, true, X), X), X);
+}
+
+TEST_F(DeepChain, RightSpineWithLeftLeavesEndingInAnother)
+{
+    // Each left leaf answers no before the spine goes on to the right.
+    EXPECT_EQ(testChain(makeSpine(TEN_MILLION / 2, false, true, X + 1), X), X + 1);
 }
 
 }  // namespace

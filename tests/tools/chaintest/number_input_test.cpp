@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "chain_test.h"
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+#include "tools/chaintest/chain_test.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::ScratchDirectory;
+using trees::testing::writeFileBytes;
 
 struct NumberCase {
     const char* name;

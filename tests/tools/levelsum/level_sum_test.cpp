@@ -1,30 +1,37 @@
-// The level summer's walk and level loop on small trees that show its edge
-// cases, and on chains deep enough to exhaust a call stack.
+// The level summer on small trees that show its edge cases, on chains deep
+// enough to exhaust a call stack, and against the per-level walk it replaced
+// on random and deep trees.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "level_sum.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/levelsum/level_sum.h"
+#include "treelib/report_text.h"
+#include "treelib/tool_failure.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
+
+const LevelSumTexts& englishTexts() { return editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "En"); }
 
 class LevelSumTest : public ::testing::Test {
 protected:
     const BinaryNode* load(const std::string& fileText)
     {
-        loadTreeText<BinaryNode>(fileText);
-        return treeRoot<BinaryNode>;
-    }
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
+        tree = loadTreeText<BinaryNode>(fileText);
+        return tree.root();
     }
     ScratchDirectory scratch;
+    Tree<BinaryNode> tree;
 };
 
 // Root 1; left 2 (left 4 with leaves 8 and 9, right 5 with a right leaf 11);
@@ -37,7 +44,7 @@ const std::string WIDE_TREE =
 
 struct LevelCase {
     std::int32_t depth;
-    std::int32_t sum;   // added to levelSum
+    std::int32_t sum;   // the level's sum
     bool childFound;    // a node of that level has a child
 };
 
@@ -48,12 +55,9 @@ class SumLevelOnWideTree : public LevelSumTest, public ::testing::WithParamInter
 TEST_P(SumLevelOnWideTree, AddsTheLevelAndFlagsAChild)
 {
     const LevelCase& c = GetParam();
-    const BinaryNode* root = load(WIDE_TREE);
-    levelSum = 0;
-    nextLevelFound = false;
-    sumLevel(root, c.depth);
-    EXPECT_EQ(levelSum, c.sum);
-    EXPECT_EQ(nextLevelFound, c.childFound);
+    const LevelSum measured = sumLevel(load(WIDE_TREE), c.depth);
+    EXPECT_EQ(measured.sum, c.sum);
+    EXPECT_EQ(measured.nextLevelFound, c.childFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SumLevelOnWideTree,
@@ -61,16 +65,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, SumLevelOnWideTree,
                       LevelCase{3, 41, false}, LevelCase{4, 0, false}),
     [](const auto& p) { return "depth_" + std::to_string(p.param.depth); });
 
-TEST_F(LevelSumTest, SumLevelAddsToWhatIsThereAndNeverClearsTheFlag)
+TEST_F(LevelSumTest, SumLevelMeasuresBelowAnyNode)
 {
     const BinaryNode* root = load(WIDE_TREE);
-    levelSum = 1000;
-    nextLevelFound = true;
-    sumLevel(root, 3);  // leaves only
-    EXPECT_EQ(levelSum, 1041);
-    EXPECT_TRUE(nextLevelFound);
-    sumLevel(root->rightChild, 1);  // 6 and 7, below the right child
-    EXPECT_EQ(levelSum, 1054);
+    const LevelSum belowRight = sumLevel(root->rightChild, 1);  // 6 and 7, below the right child
+    EXPECT_EQ(belowRight.sum, 13);
+    EXPECT_TRUE(belowRight.nextLevelFound);  // 6 has a right leaf
+    const LevelSum leavesOnTheLeft = sumLevel(root->leftChild, 2);  // 8, 9 and 11
+    EXPECT_EQ(leavesOnTheLeft.sum, 28);
+    EXPECT_FALSE(leavesOnTheLeft.nextLevelFound);
 }
 
 struct ReportCase {
@@ -86,7 +89,7 @@ class EnglishReport : public LevelSumTest, public ::testing::WithParamInterface<
 TEST_P(EnglishReport, ListsEveryLevelThenTheMaximum)
 {
     const ReportCase& c = GetParam();
-    EXPECT_EQ(buildLevelReport(load(c.tree), LEVEL_SUM_ENGLISH), c.report);
+    EXPECT_EQ(buildLevelReport(load(c.tree), englishTexts()), c.report);
 }
 
 const ReportCase REPORT_CASES[] = {
@@ -120,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, EnglishReport, ::testing::ValuesIn(REPORT_CASES)
 TEST_F(LevelSumTest, EditionOrderPutsTheSumFirstWhenAsked)
 {
     const BinaryNode* root = load("KX-3150-t1277LF#0000000500000003");
-    const LevelSumEdition levelFirst{"<%d:%d>", LevelLineOrder::LevelThenSum, "[%d]"};
-    const LevelSumEdition sumFirst{"<%d:%d>", LevelLineOrder::SumThenLevel, "[%d]"};
+    const LevelSumTexts levelFirst{"<%1$d:%2$d>", "[%1$d]"};
+    const LevelSumTexts sumFirst{"<%2$d:%1$d>", "[%1$d]"};
     EXPECT_EQ(buildLevelReport(root, levelFirst), "<0:5><1:3>[5]");
     EXPECT_EQ(buildLevelReport(root, sumFirst), "<5:0><3:1>[5]");
 }
@@ -206,7 +209,7 @@ class DeepTree : public LevelSumTest, public ::testing::WithParamInterface<DeepC
 TEST_P(DeepTree, EveryLevelIsListed)
 {
     const DeepCase& c = GetParam();
-    EXPECT_EQ(buildLevelReport(load(c.tree()), LEVEL_SUM_ENGLISH), c.report());
+    EXPECT_EQ(buildLevelReport(load(c.tree()), englishTexts()), c.report());
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
@@ -215,5 +218,183 @@ INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
                       DeepCase{"left_spine_with_right_leaves", leftSpineText, spineReport},
                       DeepCase{"right_spine_with_left_leaves", rightSpineText, spineReport}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The level loop as the design gives it: one sumLevel walk from the root per
+// level, until a level has no node with a child.
+std::string perLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
+{
+    std::string report;
+    std::int32_t maxLevelSum = 0;
+    for (std::int32_t level = 0;; ++level) {
+        const LevelSum measured = sumLevel(root, level);
+        if (level == 0 || measured.sum > maxLevelSum) maxLevelSum = measured.sum;
+        appendFormatted(report, texts.levelLine, {level, measured.sum});
+        if (!measured.nextLevelFound) break;
+    }
+    appendFormatted(report, texts.maximumLine, {maxLevelSum});
+    return report;
+}
+
+// A random tree of `nodes` nodes. Each new node takes a free child slot: with
+// probability `chainBias` one of the newest node's, else any. Values come
+// mostly from the ends of the range, so that level sums wrap.
+Tree<BinaryNode> randomTree(int nodes, double chainBias, std::mt19937& random)
+{
+    static constexpr std::int32_t VALUES[] = {0, 1, -1, 7, INT32_MAX, INT32_MIN, INT32_MAX - 1};
+    auto value = [&random] {
+        const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, std::size(VALUES))(random);
+        return pick < std::size(VALUES) ? VALUES[pick] : static_cast<std::int32_t>(random());
+    };
+    struct Slot {
+        BinaryNode* parent;
+        bool right;
+    };
+    Tree<BinaryNode> tree;
+    BinaryNode* root = tree.newNode();
+    root->value = value();
+    tree.setRoot(root);
+    std::vector<Slot> slots{{root, false}, {root, true}};
+    std::bernoulli_distribution newest(chainBias);
+    for (int i = 1; i < nodes; ++i) {
+        std::size_t at = slots.size() - 1 - std::uniform_int_distribution<std::size_t>(0, 1)(random);
+        if (!newest(random)) at = std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(random);
+        const Slot slot = slots[at];
+        slots[at] = slots.back();
+        slots.pop_back();
+        BinaryNode* node = tree.newNode(slot.parent);
+        node->value = value();
+        (slot.right ? slot.parent->rightChild : slot.parent->leftChild) = node;
+        slots.push_back({node, false});
+        slots.push_back({node, true});
+    }
+    return tree;
+}
+
+struct RandomCase {
+    const char* name;
+    int rounds;
+    int largest;      // nodes in a tree, at most
+    double chainBias;
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+
+class AgreesWithThePerLevelWalk : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(AgreesWithThePerLevelWalk, InEveryEdition)
+{
+    const RandomCase& c = GetParam();
+    std::mt19937 random(static_cast<std::mt19937::result_type>(c.largest));
+    for (int round = 0; round < c.rounds; ++round) {
+        const int nodes = std::uniform_int_distribution<int>(1, c.largest)(random);
+        const Tree<BinaryNode> tree = randomTree(nodes, c.chainBias, random);
+        for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS)
+            ASSERT_EQ(buildLevelReport(tree.root(), edition.texts), perLevelReport(tree.root(), edition.texts))
+                << "round " << round << ", " << nodes << " nodes, edition " << edition.code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, AgreesWithThePerLevelWalk,
+    ::testing::Values(RandomCase{"bushy", 400, 60, 0.0}, RandomCase{"mixed", 200, 400, 0.6},
+                      RandomCase{"deep", 12, 3000, 0.97}, RandomCase{"chains_turning_at_random", 6, 3000, 1.0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Below the deepest level the counter can name: the guard stops the program.
+TEST_F(LevelSumTest, NodeBelowTheDeepestLevelIsTooDeep)
+{
+    const BinaryNode* root = load("KX-3150-t1277LRLFFF#0000000300000009FFFFFFFE00000004");  // levels 0 to 3
+    EXPECT_EQ(sumLevels(root, 3), (std::vector<std::int32_t>{3, 9, -2, 4}));
+    try {
+        sumLevels(root, 2);
+        FAIL() << "a node on level 3 passed a deepest level of 2";
+    } catch (const ToolFailure& failure) {
+        EXPECT_EQ(failure.text, TREE_TOO_DEEP_TEXT);
+    }
+    EXPECT_EQ(sumLevels(load("KX-3150-t1277#00000005"), 0), std::vector<std::int32_t>{5});
+}
+
+// Chains of ten million nodes, the node on level d holding d: one walk, no
+// call per level.
+class TenMillionChain : public ::testing::TestWithParam<char> {};
+
+TEST_P(TenMillionChain, EveryLevelHoldsItsOneNode)
+{
+    constexpr std::int32_t N = 10'000'000;
+    Tree<BinaryNode> tree;
+    BinaryNode* node = tree.newNode();
+    tree.setRoot(node);
+    for (std::int32_t depth = 1; depth < N; ++depth) {
+        BinaryNode* next = tree.newNode(node);
+        next->value = depth;
+        (GetParam() == 'L' ? node->leftChild : node->rightChild) = next;
+        node = next;
+    }
+    const std::vector<std::int32_t> sums = sumLevels(tree.root());
+    ASSERT_EQ(sums.size(), static_cast<std::size_t>(N));
+    std::size_t wrong = 0;
+    for (std::size_t d = 0; d < sums.size(); ++d) if (sums[d] != static_cast<std::int32_t>(d)) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, TenMillionChain, ::testing::Values('L', 'R'),
+    [](const auto& p) { return std::string(p.param == 'L' ? "left_chain" : "right_chain"); });
+
+// The level line writer against formatTo, line by line, on the editions'
+// patterns and on patterns it must leave to formatTo, across levels where
+// the level's digits carry.
+struct LinePatternCase {
+    const char* name;
+    std::string pattern;
+};
+
+void PrintTo(const LinePatternCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelLinesAsFormatted : public ::testing::TestWithParam<LinePatternCase> {};
+
+TEST_P(LevelLinesAsFormatted, FromTheFirstLevelOnAndNearTheLast)
+{
+    const std::string& pattern = GetParam().pattern;
+    std::mt19937 random(5);
+    const std::int32_t sums[] = {0, 9, 10, -1, -10, 99, 100, 12345678, INT32_MAX, INT32_MIN, INT32_MIN + 1, 1000000000};
+    for (const std::int32_t firstLevel : {0, 95, 999'999'990, INT32_MAX - 1'000}) {
+        StringOutput lines;
+        std::string expected;
+        LevelLineWriter writer(pattern, firstLevel);
+        for (std::int32_t i = 0; i <= 1'000; ++i) {  // up to the last level the counter names
+            const std::int32_t level = firstLevel + i;
+            const std::int32_t sum = i % 3 == 0 ? static_cast<std::int32_t>(random()) : sums[static_cast<std::size_t>(i) % std::size(sums)];
+            writer.write(lines, sum);
+            appendFormatted(expected, pattern, {level, sum});
+        }
+        ASSERT_EQ(lines.text(), expected) << "from level " << firstLevel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, LevelLinesAsFormatted,
+    ::testing::Values(LinePatternCase{"english", std::string(englishTexts().levelLine)},
+                      LinePatternCase{"russian", std::string(LEVEL_SUM_EDITIONS[1].texts.levelLine)},
+                      LinePatternCase{"hebrew_sum_first", std::string(LEVEL_SUM_EDITIONS[2].texts.levelLine)},
+                      LinePatternCase{"in_order_with_percent_signs", "%%%d%%:%d%%"},
+                      LinePatternCase{"numbers_side_by_side", "%2$d%1$d"},
+                      LinePatternCase{"texts_longer_than_a_piece_room",
+                                      std::string(40, 'a') + "%1$d" + std::string(33, 'b') + "%2$d" + std::string(50, 'c')},
+                      LinePatternCase{"position_with_a_leading_zero", "<%01$d|%2$d>"},
+                      LinePatternCase{"percent_sign_at_the_end", "%1$d %2$d %"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LevelLineWriter, NoLineBelowTheLastLevelTheCounterNames)
+{
+    StringOutput lines;
+    LevelLineWriter writer("\n%1$d %2$d", INT32_MAX - 1);
+    writer.write(lines, 4);
+    writer.write(lines, 5);
+    EXPECT_EQ(lines.text(), "\n2147483646 4\n2147483647 5");
+    try {
+        writer.write(lines, 6);
+        FAIL() << "a line for the level below 2147483647";
+    } catch (const ToolFailure& failure) {
+        EXPECT_EQ(failure.text, TREE_TOO_DEEP_TEXT);
+    }
+}
 
 }  // namespace

@@ -1,15 +1,32 @@
-// Counting and the verdicts on small shapes, the English report lines, and a
-// chain deeper than any call stack.
+// Counting and the verdicts on small shapes, the English report lines, and
+// trees deeper than any call stack.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
-#include "node_count.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/nodecount/node_count.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::loadTreeText;
+using trees::testing::ScratchDirectory;
+
+NodeCountTexts edition(std::string_view code) { return editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, code); }
+
+void expectCounts(const NodeCounts& got, const NodeCounts& want)
+{
+    EXPECT_EQ(got.nodeCount, want.nodeCount);
+    EXPECT_EQ(got.leafCount, want.leafCount);
+    EXPECT_EQ(got.leftChildCount, want.leftChildCount);
+    EXPECT_EQ(got.rightChildCount, want.rightChildCount);
+}
 
 struct CountCase {
     const char* name;
@@ -26,16 +43,11 @@ TEST_P(CountsAndVerdicts, CountsTheShapeAndReportsIt)
 {
     const CountCase& c = GetParam();
     ScratchDirectory scratch;
-    std::string file = std::string("KX-3150-t1277") + c.shape;  // payloads read as 0: no part in counting
-    loadTreeText<BinaryNode>(file);
-    nodeCounts = NodeCounts{};
-    countNodes(treeRoot<BinaryNode>);
-    releaseTree(treeRoot<BinaryNode>);
-    EXPECT_EQ(nodeCounts.nodeCount, c.counts.nodeCount);
-    EXPECT_EQ(nodeCounts.leafCount, c.counts.leafCount);
-    EXPECT_EQ(nodeCounts.leftChildCount, c.counts.leftChildCount);
-    EXPECT_EQ(nodeCounts.rightChildCount, c.counts.rightChildCount);
-    EXPECT_EQ(buildNodeCountReport(nodeCounts, NODE_COUNT_ENGLISH), c.englishReport);
+    // Payloads read as 0: they play no part in counting.
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(std::string("KX-3150-t1277") + c.shape);
+    const NodeCounts counts = countNodes(tree.root());
+    expectCounts(counts, c.counts);
+    EXPECT_EQ(buildNodeCountReport(counts, edition("En")), c.englishReport);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CountsAndVerdicts, ::testing::Values(
@@ -64,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CountsAndVerdicts, ::testing::Values(
 TEST(NodeCountHebrew, FlatVerdictJoinsTheLineBeforeIt)
 {
     // Two leaves: no Efraim or Menashe verdict, so the flat verdict follows the right-children count.
-    NodeCounts twoLeaves{3, 2, 1, 1};
-    std::string report = buildNodeCountReport(twoLeaves, NODE_COUNT_HEBREW);
+    const NodeCounts twoLeaves{3, 2, 1, 1};
+    const std::string report = buildNodeCountReport(twoLeaves, edition("He"));
     // .1 - מספר הבנים הימניים.עץ שתוח
     const std::string lastLine = ".1 -\x20\xee\xf1\xf4\xf8\x20\xe4\xe1\xf0\xe9\xed\x20\xe4\xe9\xee\xf0\xe9\xe9\xed"
                                  "\x2e\xf2\xf5\x20\xf9\xfa\xe5\xe7";
@@ -76,31 +88,54 @@ TEST(NodeCountHebrew, FlatVerdictJoinsTheLineBeforeIt)
 
 TEST(NodeCountEditions, NoReportEndsWithALineFeed)
 {
-    for (NodeCountEdition edition : {NODE_COUNT_ENGLISH, NODE_COUNT_RUSSIAN, NODE_COUNT_HEBREW}) {
+    for (const Edition<NodeCountTexts>& each : NODE_COUNT_EDITIONS) {
         for (NodeCounts counts : {NodeCounts{1, 1, 0, 0}, NodeCounts{3, 1, 0, 2}, NodeCounts{5, 2, 3, 1}}) {
-            std::string report = buildNodeCountReport(counts, edition);
-            ASSERT_FALSE(report.empty());
-            EXPECT_NE(report.back(), '\n');
+            const std::string report = buildNodeCountReport(counts, each.texts);
+            ASSERT_FALSE(report.empty()) << each.code;
+            EXPECT_NE(report.back(), '\n') << each.code;
         }
     }
 }
 
-TEST(NodeCountDeep, ChainOfTenMillionNodes)
+TEST(NodeCountWalk, CountsASubtreeAlone)
 {
-    constexpr std::size_t N = 10'000'000;
+    ScratchDirectory scratch;
+    // Root with a left child that has two leaves, and a right chain of two.
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t1277LLFRFFRRFF#");
+    expectCounts(countNodes(tree.root()->leftChild), {3, 2, 1, 1});
+    expectCounts(countNodes(tree.root()->rightChild), {2, 1, 0, 1});
+}
+
+struct DeepCase {
+    const char* name;
+    const char* opening;  // repeated, then
+    const char* closing;  // repeated as often, then the end mark
+    std::size_t repeats;
+    NodeCounts counts;
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeCountDeep : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(NodeCountDeep, CountsTheWholeTree)
+{
+    const DeepCase& c = GetParam();
     ScratchDirectory scratch;
     std::string file = "KX-3150-t1277";
-    file.append(N - 1, 'R');
-    file.append(N - 1, 'F');
+    for (std::size_t i = 0; i < c.repeats; ++i) file += c.opening;
+    for (std::size_t i = 0; i < c.repeats; ++i) file += c.closing;
     file += '#';  // payloads missing: read as 0
-    loadTreeText<BinaryNode>(file);
-    nodeCounts = NodeCounts{};
-    countNodes(treeRoot<BinaryNode>);
-    releaseTree(treeRoot<BinaryNode>);
-    EXPECT_EQ(nodeCounts.nodeCount, 10'000'000);
-    EXPECT_EQ(nodeCounts.rightChildCount, 9'999'999);
-    EXPECT_EQ(nodeCounts.leftChildCount, 0);
-    EXPECT_EQ(nodeCounts.leafCount, 1);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(file);
+    expectCounts(countNodes(tree.root()), c.counts);
 }
+
+INSTANTIATE_TEST_SUITE_P(TenMillionDeep, NodeCountDeep, ::testing::Values(
+    DeepCase{"right_chain", "R", "F", 9'999'999, {10'000'000, 1, 0, 9'999'999}},
+    DeepCase{"left_chain", "L", "F", 9'999'999, {10'000'000, 1, 9'999'999, 0}},
+    // A left spine whose every node but the last has a right leaf: each of
+    // those leaves waits while the spine below it is counted.
+    DeepCase{"left_comb", "L", "FRF", 4'999'999, {9'999'999, 5'000'000, 4'999'999, 4'999'999}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

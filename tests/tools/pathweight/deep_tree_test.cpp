@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include "path_weight.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/pathweight/path_weight.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 void appendRecord(std::string& text, std::uint32_t value)
 {
@@ -34,11 +38,10 @@ std::string chainFile(std::size_t nodes, char side, std::uint32_t value)
 std::string weighLoaded(const std::string& fileText)
 {
     ScratchDirectory scratch;
-    loadTreeText<WeighNode>(fileText);
-    std::string report;
-    weighPaths(treeRoot<WeighNode>, report);
-    releaseTree(treeRoot<WeighNode>);
-    return report;
+    const Tree<ParentLinkedNode> tree = loadTreeText<ParentLinkedNode>(fileText);
+    StringOutput report;
+    writePathWeightReport(report, weighPaths(tree.root()));
+    return report.text();
 }
 
 constexpr std::size_t DEEP = 10'000'000;

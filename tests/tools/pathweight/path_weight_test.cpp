@@ -1,15 +1,41 @@
 // Weighing the paths of small trees: ties, one-sided nodes, negative values,
-// wrap-around of the running sum, and a tree walked a second time.
+// wrap-around of the running sum, a tree walked a second time, and random
+// trees against the walk with visit marks and a running path.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "path_weight.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/pathweight/path_weight.h"
+#include "treelib/report_text.h"
+#include "treelib/tree_walk.h"
+#include "treelib/wrapping.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
+
+std::string reportOf(const PathWeights& weights)
+{
+    StringOutput out;
+    writePathWeightReport(out, weights);
+    return out.text();
+}
+
+std::string weighLoaded(const std::string& fileText)
+{
+    ScratchDirectory scratch;
+    const Tree<ParentLinkedNode> tree = loadTreeText<ParentLinkedNode>(fileText);
+    return reportOf(weighPaths(tree.root()));
+}
 
 struct WeighCase {
     const char* name;
@@ -24,12 +50,7 @@ class WeighsPaths : public ::testing::TestWithParam<WeighCase> {};
 TEST_P(WeighsPaths, ReportsBothExtremesWithTheirPaths)
 {
     const WeighCase& c = GetParam();
-    ScratchDirectory scratch;
-    loadTreeText<WeighNode>(c.fileText);
-    std::string report = "left over from before";
-    weighPaths(treeRoot<WeighNode>, report);
-    EXPECT_EQ(report, c.report);
-    releaseTree(treeRoot<WeighNode>);
+    EXPECT_EQ(weighLoaded(c.fileText), c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallTrees, WeighsPaths,
@@ -73,30 +94,129 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, WeighsPaths,
 TEST(WeighPaths, ASecondWalkOfTheSameTreeGivesTheSameReport)
 {
     ScratchDirectory scratch;
-    loadTreeText<WeighNode>("KX-3150-t1277LLFRFFRF#0000000100000002000000030000000400000005");
-    std::string first;
-    weighPaths(treeRoot<WeighNode>, first);
-    std::string second;
-    weighPaths(treeRoot<WeighNode>, second);  // the marks of the first walk must not steer this one
+    const Tree<ParentLinkedNode> tree =
+        loadTreeText<ParentLinkedNode>("KX-3150-t1277LLFRFFRF#0000000100000002000000030000000400000005");
+    const std::string first = reportOf(weighPaths(tree.root()));
+    const std::string second = reportOf(weighPaths(tree.root()));  // the first walk must leave nothing that steers this one
     EXPECT_EQ(first, "Max Weight=7 LR\nMin Weight=6 LL\n");
     EXPECT_EQ(second, first);
-    releaseTree(treeRoot<WeighNode>);
 }
 
-TEST(LinkParents, LinksEveryChildAndClearsEveryMark)
+// --- against the walk with visit marks and a running path ---
+
+// A node with the marks of that walk and a parent link that it fills itself.
+constexpr std::uint32_t LEFT_DONE = 1;
+constexpr std::uint32_t RIGHT_DONE = 2;
+
+struct MarkedNode : NodeFields<MarkedNode> {
+    std::uint32_t visitMarks = 0;
+    MarkedNode* parent = nullptr;
+};
+
+// Clears the marks of `node` and of every node below it and links each child to its parent.
+void linkParents(MarkedNode* node)
 {
+    walkPreorder(node, [](MarkedNode* current) {
+        current->visitMarks = 0;
+        if (current->leftChild != nullptr) current->leftChild->parent = current;
+        if (current->rightChild != nullptr) current->rightChild->parent = current;
+    });
+}
+
+// Marks say which way to go next; the running path is copied at every new extreme.
+std::string weighWithMarks(MarkedNode* root)
+{
+    linkParents(root);
+    root->parent = nullptr;
+    std::int32_t runningSum = 0;
+    std::string runningPath;
+    bool firstLeaf = true;
+    std::int32_t heaviest = 0;
+    std::int32_t lightest = 0;
+    std::string heaviestPath;
+    std::string lightestPath;
+    for (MarkedNode* current = root; current != nullptr;) {
+        const std::uint32_t marks = current->visitMarks;
+        if (marks == 0) runningSum = wrapAdd(runningSum, current->value);
+        if (current->leftChild != nullptr && (marks & LEFT_DONE) == 0) {
+            current->visitMarks |= LEFT_DONE;
+            runningPath += 'L';
+            current = current->leftChild;
+            continue;
+        }
+        if (current->rightChild != nullptr && (marks & RIGHT_DONE) == 0) {
+            current->visitMarks |= RIGHT_DONE;
+            runningPath += 'R';
+            current = current->rightChild;
+            continue;
+        }
+        if (current->leftChild == nullptr && current->rightChild == nullptr) {
+            if (firstLeaf || runningSum > heaviest) {
+                heaviest = runningSum;
+                heaviestPath = runningPath;
+            }
+            if (firstLeaf || runningSum < lightest) {
+                lightest = runningSum;
+                lightestPath = runningPath;
+            }
+            firstLeaf = false;
+        }
+        if (!runningPath.empty()) runningPath.pop_back();
+        runningSum = wrapSubtract(runningSum, current->value);
+        current = current->parent;
+    }
+    std::string report;
+    appendFormatted(report, "Max Weight=%d %s\nMin Weight=%d %s\n",
+                    {heaviest, std::string_view(heaviestPath), lightest, std::string_view(lightestPath)});
+    return report;
+}
+
+// The shape code of a random tree of `nodes` nodes: every node splits the
+// nodes below it between its sides at random.
+std::string randomShape(std::mt19937& random, std::size_t nodes)
+{
+    struct Work {
+        std::size_t subtree;  // nodes of a subtree still to spell, or 0
+        char mark;            // else a letter to write
+    };
+    std::string shape;
+    std::vector<Work> work{{nodes, 0}};
+    while (!work.empty()) {
+        const Work next = work.back();
+        work.pop_back();
+        if (next.subtree == 0) {
+            shape += next.mark;
+            continue;
+        }
+        const std::size_t left = std::uniform_int_distribution<std::size_t>(0, next.subtree - 1)(random);
+        const std::size_t right = next.subtree - 1 - left;
+        if (right != 0) work.insert(work.end(), {{0, 'F'}, {right, 0}, {0, 'R'}});
+        if (left != 0) work.insert(work.end(), {{0, 'F'}, {left, 0}, {0, 'L'}});
+    }
+    return shape + '#';
+}
+
+TEST(WeighPaths, AgreesWithTheWalkWithVisitMarksOnRandomTrees)
+{
+    // Few distinct values, so that equal weights abound; now and then an
+    // extreme one, so that sums wrap around both ways.
+    constexpr std::int32_t EXTREMES[] = {INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
+    std::mt19937 random(1205);
     ScratchDirectory scratch;
-    loadTreeText<WeighNode>("KX-3150-t1277LRFFRF#00000001000000020000000300000004");
-    WeighNode* root = treeRoot<WeighNode>;
-    walkPreorder(root, [](WeighNode* node) { node->visitMarks = LEFT_DONE | RIGHT_DONE; });
-    linkParents(root->leftChild);  // a subtree: the nodes above it stay as they are
-    EXPECT_EQ(root->visitMarks, LEFT_DONE | RIGHT_DONE);
-    EXPECT_EQ(root->leftChild->visitMarks, 0u);
-    EXPECT_EQ(root->leftChild->rightChild->visitMarks, 0u);
-    EXPECT_EQ(root->leftChild->rightChild->parent, root->leftChild);
-    EXPECT_EQ(root->rightChild->parent, nullptr);
-    EXPECT_EQ(root->rightChild->visitMarks, LEFT_DONE | RIGHT_DONE);
-    releaseTree(root);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = "KX-3150-t1277" + randomShape(random, 1 + static_cast<std::size_t>(round % 30));
+        const std::size_t nodes = static_cast<std::size_t>(std::count(text.begin(), text.end(), 'F')) + 1;
+        for (std::size_t i = 0; i < nodes; ++i) {
+            std::int32_t value = static_cast<std::int32_t>(random() % 5) - 2;
+            if (random() % 8 == 0) value = EXTREMES[random() % 4];
+            char field[9];
+            std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(value));
+            text += field;
+        }
+        Tree<MarkedNode> marked = loadTreeText<MarkedNode>(text);
+        const Tree<ParentLinkedNode> linked = loadTreeText<ParentLinkedNode>(text);
+        ASSERT_EQ(reportOf(weighPaths(linked.root())), weighWithMarks(marked.root())) << text;
+    }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <vector>
 
-#include "evaluate.h"
-#include "fault.h"
+#include "tests/tools/treecalc/expression_tree.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::RecordedEvaluation;
 
 constexpr std::size_t OPERATORS = 5'000'000;
 
@@ -39,25 +41,24 @@ std::vector<BinaryNode> comb(Spine spine, char* bottomText)
     return nodes;
 }
 
-class DeepComb : public ::testing::TestWithParam<Spine> {
-protected:
-    void SetUp() override { evaluationFailed = false; }
-};
+class DeepComb : public ::testing::TestWithParam<Spine> {};
 
 TEST_P(DeepComb, SumsEveryLeaf)
 {
     const std::vector<BinaryNode> nodes = comb(GetParam(), ONE);
-    EXPECT_EQ(evaluateNode(nodes.data()), static_cast<Extended>(OPERATORS + 1));
-    EXPECT_FALSE(evaluationFailed);
+    RecordedEvaluation recorded;
+    EXPECT_EQ(evaluateNode(nodes.data(), recorded.evaluation), static_cast<Extended>(OPERATORS + 1));
+    EXPECT_FALSE(recorded.evaluation.failed);
+    EXPECT_EQ(recorded.shown, "");
 }
 
 TEST_P(DeepComb, FaultAtTheBottomStopsEveryLaterNode)
 {
     const std::vector<BinaryNode> nodes = comb(GetParam(), BAD);
-    ::testing::internal::CaptureStdout();
-    const Extended value = evaluateNode(nodes.data());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n\tError in number: x\n");
-    EXPECT_TRUE(evaluationFailed);
+    RecordedEvaluation recorded;
+    const Extended value = evaluateNode(nodes.data(), recorded.evaluation);
+    EXPECT_EQ(recorded.shown, "\n\tError in number: x\n");
+    EXPECT_TRUE(recorded.evaluation.failed);
     // Left spine: the rejected 1 comes up and every leaf beside it is skipped.
     // Right spine: every leaf beside is summed before the bottom is reached.
     EXPECT_EQ(value, GetParam() == Spine::Left ? 1.0L : static_cast<Extended>(OPERATORS + 1));

@@ -12,34 +12,32 @@
 #include <random>
 #include <string>
 
-#include "calc_texts.h"
-#include "evaluate.h"
-#include "expression_tree.h"
-#include "fault.h"
-#include "number_parse.h"
-#include "operators.h"
-#include "scratch_directory.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tests/tools/treecalc/expression_tree.h"
 
 namespace {
 
+using namespace trees;
+using namespace trees::testing;
+
 // One call per node, exactly in the stated steps.
-Extended evaluateRecursively(const BinaryNode* node)
+Extended evaluateRecursively(const BinaryNode* node, Evaluation& evaluation)
 {
-    if (evaluationFailed) return 0;
+    if (evaluation.failed) return 0;
     if ((node->leftChild == nullptr) != (node->rightChild == nullptr)) {
-        reportFault(NODE_FAULT_TEXT, node->text);
+        reportFault(evaluation, NODE_FAULT_TEXT, node->text);
         return 0;
     }
-    if (node->leftChild == nullptr) return parseNumber(node->text);
+    if (node->leftChild == nullptr) return parseNumber(node->text, evaluation);
     const std::optional<Operator> op = matchOperator(node->text);
     if (!op) {
-        reportFault(NODE_FAULT_TEXT, node->text);
+        reportFault(evaluation, NODE_FAULT_TEXT, node->text);
         return 0;
     }
-    const double left = static_cast<double>(evaluateRecursively(node->leftChild));
-    const Extended right = evaluateRecursively(node->rightChild);
-    return applyOperator(*op, left, right, node->text);
+    const double left = static_cast<double>(evaluateRecursively(node->leftChild, evaluation));
+    const Extended right = evaluateRecursively(node->rightChild, evaluation);
+    return applyOperator(*op, left, right, node->text, evaluation);
 }
 
 struct Outcome {
@@ -51,10 +49,9 @@ struct Outcome {
 template <class Evaluate>
 Outcome runOn(const BinaryNode* root, Evaluate evaluate)
 {
-    evaluationFailed = false;
-    ::testing::internal::CaptureStdout();
-    const Extended value = evaluate(root);
-    return {::testing::internal::GetCapturedStdout(), value, evaluationFailed};
+    RecordedEvaluation recorded;
+    const Extended value = evaluate(root, recorded.evaluation);
+    return {recorded.shown, value, recorded.evaluation.failed};
 }
 
 bool sameValue(Extended a, Extended b)
@@ -84,11 +81,9 @@ TEST(EvaluationOrder, MatchesTheRecursiveFormOnRandomTrees)
     int withMessages = 0;
     for (int i = 0; i < 3000; ++i) {
         const ExpressionPtr expression = randomExpression(random, 5);
-        loadTreeText<BinaryNode>(treeFileText(expression));
-        const Outcome expected = runOn(treeRoot<BinaryNode>, evaluateRecursively);
-        const Outcome got = runOn(treeRoot<BinaryNode>, evaluateNode);
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
+        const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(treeFileText(expression));
+        const Outcome expected = runOn(tree.root(), evaluateRecursively);
+        const Outcome got = runOn(tree.root(), evaluateNode);
         ASSERT_EQ(got.console, expected.console) << describe(expression);
         ASSERT_EQ(got.failed, expected.failed) << describe(expression);
         ASSERT_TRUE(sameValue(got.value, expected.value)) << describe(expression);

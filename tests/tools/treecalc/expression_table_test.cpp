@@ -1,5 +1,5 @@
-// Whole runs of TreeCalc on small expressions: the exact Result.txt or the
-// exact console output. Expected values were worked out apart from this code,
+// TreeCalc's computation on small expressions loaded from their tree files:
+// the exact Result.txt text or the exact fault texts. Expected values were worked out apart from this code,
 // with exact rational arithmetic rounded as the 80-bit and 64-bit formats
 // round (see expected_values.py); none was taken from a run.
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "expression_tree.h"
-#include "scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/treecalc/expression_tree.h"
 
 namespace {
 
-const std::string OLDER = "an older report";
+using namespace trees::testing;
 const std::string BIG = std::string("1").append(400, '0');  // 1e400: finite in extended precision, not in double
 
 std::string numberFault(const std::string& text) { return "\n\tError in number: " + text + "\n"; }
@@ -26,8 +26,8 @@ const std::string NEGATIVE_POWER = "\n\tError: negative number in non-integral d
 struct CalcCase {
     std::string name;
     ExpressionPtr tree;
-    std::string console;                // exact console output
-    std::optional<std::string> result;  // Result.txt; none: the older report stays
+    std::string console;                // exact fault texts shown
+    std::optional<std::string> result;  // Result.txt; none: nothing is written
 };
 
 void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name << ' ' << describe(c.tree); }
@@ -196,10 +196,9 @@ protected:
 TEST_P(ExpressionRun, GivesTheExactReportOrMessages)
 {
     const CalcCase& c = GetParam();
-    const CalcOutcome outcome = runCalcOn(treeFileText(c.tree), OLDER);
+    const CalcOutcome outcome = calculateOn(treeFileText(c.tree));
     EXPECT_EQ(outcome.console, c.console);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.result, c.result ? *c.result : OLDER);
+    EXPECT_EQ(outcome.result, c.result);
 }
 
 std::string caseName(const ::testing::TestParamInfo<CalcCase>& info) { return info.param.name; }
@@ -210,13 +209,5 @@ INSTANTIATE_TEST_SUITE_P(Precision, ExpressionRun, ::testing::ValuesIn(precision
 INSTANTIATE_TEST_SUITE_P(NonFinite, ExpressionRun, ::testing::ValuesIn(nonFiniteCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Faults, ExpressionRun, ::testing::ValuesIn(faultCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(StickyFlag, ExpressionRun, ::testing::ValuesIn(stickyFlagCases()), caseName);
-
-TEST(ExpressionRunWithoutOlderReport, WritesOnlyOnSuccess)
-{
-    ScratchDirectory scratch;
-    EXPECT_EQ(runCalcOn(treeFileText(node("+", leaf("1"), leaf("2")))).result, "3.000000");
-    std::filesystem::remove("Result.txt");
-    EXPECT_EQ(runCalcOn(treeFileText(divideByZero())).result, std::nullopt);
-}
 
 }  // namespace

@@ -1,14 +1,10 @@
-#include "expression_tree.h"
-
-#include <gtest/gtest.h>
+#include "tests/tools/treecalc/expression_tree.h"
 
 #include <cstdio>
-#include <filesystem>
 
-#include "fault.h"
-#include "scratch_directory.h"
-#include "tool_frame.h"
-#include "tree_calc.h"
+#include "tests/support/tree_text.h"
+
+namespace trees::testing {
 
 ExpressionPtr leaf(std::string text) { return std::make_shared<const Expression>(Expression{std::move(text), {}, {}}); }
 
@@ -67,15 +63,14 @@ std::string treeFileText(const ExpressionPtr& root, std::string_view kind)
     return out;
 }
 
-CalcOutcome runCalcOn(const std::string& treeFile, const std::optional<std::string>& olderResult)
+CalcOutcome calculateOn(const std::string& treeFile)
 {
-    evaluationFailed = false;
-    writeFileBytes(TREE_INPUT_FILE, treeFile);
-    if (olderResult) writeFileBytes(RESULT_FILE, *olderResult);
+    const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(treeFile);
+    RecordedEvaluation recorded;
     CalcOutcome outcome;
-    ::testing::internal::CaptureStdout();
-    outcome.status = runTreeCalc();
-    outcome.console = ::testing::internal::GetCapturedStdout();
-    if (std::filesystem::exists(RESULT_FILE)) outcome.result = readFileBytes(RESULT_FILE);
+    outcome.result = calculateResult(tree.root(), recorded.evaluation);
+    outcome.console = recorded.shown;
     return outcome;
 }
+
+}  // namespace trees::testing

@@ -1,11 +1,15 @@
 #pragma once
 // Small expression trees written as a test reads them, the tree files that
-// hold them, and a run of TreeCalc's flow on such a file.
+// hold them, and TreeCalc's computation run on such a file.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "tools/treecalc/tree_calc.h"
+
+namespace trees::testing {
 
 struct Expression;
 using ExpressionPtr = std::shared_ptr<const Expression>;
@@ -29,12 +33,23 @@ std::string describe(const ExpressionPtr& expression);
 // The tree file of a string tree holding the expression (kind as four hex digits).
 std::string treeFileText(const ExpressionPtr& root, std::string_view kind = "1A77");
 
-struct CalcOutcome {
-    int status = -1;
-    std::string console;                // everything printed
-    std::optional<std::string> result;  // Result.txt afterwards, if there is one
+// An evaluation whose fault texts are kept in `shown` instead of printed.
+struct RecordedEvaluation {
+    RecordedEvaluation() : evaluation{false, [this](std::string_view text) { shown.append(text); }} {}
+    RecordedEvaluation(const RecordedEvaluation&) = delete;
+    RecordedEvaluation& operator=(const RecordedEvaluation&) = delete;
+
+    std::string shown;
+    Evaluation evaluation;
 };
 
-// Runs runTreeCalc in the current directory on `treeFile`, with `olderResult`
-// as Result.txt beforehand if given, evaluationFailed cleared first.
-CalcOutcome runCalcOn(const std::string& treeFile, const std::optional<std::string>& olderResult = std::nullopt);
+struct CalcOutcome {
+    std::string console;                // every fault text, in order
+    std::optional<std::string> result;  // what Result.txt gets; none after a fault
+};
+
+// Loads `treeFile` (in the current directory: call inside a
+// ScratchDirectory) and computes TreeCalc's result for it.
+CalcOutcome calculateOn(const std::string& treeFile);
+
+}  // namespace trees::testing

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <string>
 
-#include "fault.h"
-#include "number_parse.h"
+#include "tests/tools/treecalc/expression_tree.h"
 
 namespace {
+
+using namespace trees;
+using trees::testing::RecordedEvaluation;
 
 struct ParseCase {
     const char* name;
@@ -29,18 +31,15 @@ std::string spelled(const char* head, std::size_t count, char fill, const char* 
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name << " '" << c.text << "'"; }
 
-class ParseNumber : public ::testing::TestWithParam<ParseCase> {
-protected:
-    void SetUp() override { evaluationFailed = false; }
-};
+class ParseNumber : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumber, BuildsTheValueDigitByDigit)
 {
     const ParseCase& c = GetParam();
-    ::testing::internal::CaptureStdout();
-    const Extended value = parseNumber(c.text.c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_FALSE(evaluationFailed);
+    RecordedEvaluation recorded;
+    const Extended value = parseNumber(c.text.c_str(), recorded.evaluation);
+    EXPECT_EQ(recorded.shown, "");
+    EXPECT_FALSE(recorded.evaluation.failed);
     EXPECT_EQ(value, c.value) << std::hexfloat << "got " << value << ", want " << c.value;
 }
 
@@ -73,21 +72,21 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumber,
 
 TEST(ParseNumberRange, TooManyDigitsOverflowToInfinity)
 {
-    evaluationFailed = false;
-    EXPECT_TRUE(std::isinf(parseNumber(spelled("9", 5000, '9').c_str())));
-    EXPECT_EQ(parseNumber(spelled(".", 6000, '0', "5").c_str()), 0.0L);  // far below the smallest value
-    EXPECT_FALSE(evaluationFailed);
+    RecordedEvaluation recorded;
+    EXPECT_TRUE(std::isinf(parseNumber(spelled("9", 5000, '9').c_str(), recorded.evaluation)));
+    EXPECT_EQ(parseNumber(spelled(".", 6000, '0', "5").c_str(), recorded.evaluation), 0.0L);  // far below the smallest value
+    EXPECT_FALSE(recorded.evaluation.failed);
+    EXPECT_EQ(recorded.shown, "");
 }
 
 class ParseRejected : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ParseRejected, PrintsTheWholeTextSetsTheFlagAndYieldsOne)
 {
-    evaluationFailed = false;
-    ::testing::internal::CaptureStdout();
-    const Extended value = parseNumber(GetParam().c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n\tError in number: " + GetParam() + "\n");
-    EXPECT_TRUE(evaluationFailed);
+    RecordedEvaluation recorded;
+    const Extended value = parseNumber(GetParam().c_str(), recorded.evaluation);
+    EXPECT_EQ(recorded.shown, "\n\tError in number: " + GetParam() + "\n");
+    EXPECT_TRUE(recorded.evaluation.failed);
     EXPECT_EQ(value, 1.0L);
 }
 

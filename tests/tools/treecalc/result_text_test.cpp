@@ -8,9 +8,11 @@
 #include <limits>
 #include <string>
 
-#include "result_text.h"
+#include "tools/treecalc/tree_calc.h"
 
 namespace {
+
+using trees::formatResult;
 
 struct FormatCase {
     const char* name;

@@ -8,23 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "random_tree.h"
-#include "scratch_directory.h"
-#include "tree_file.h"
-#include "tree_properties.h"
-#include "tree_random.h"
-#include "tree_text.h"
+#include "tests/support/tree_text.h"
+#include "tests/tools/treegen/tree_properties.h"
+#include "tools/treegen/random_tree.h"
 
 namespace {
 
-class RandomTreeTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
-    }
-};
+using namespace trees;
+using namespace trees::testing;
 
 // Hands out the scripted draws in order, then repeats the last one; counts
 // every draw taken.
@@ -45,22 +36,21 @@ struct GrowCase {
     const char* name;
     std::vector<std::int32_t> draws;
     std::size_t drawsTaken;
-    std::string file;  // Tree2.tre saved under the kind returned
+    std::string file;  // Tree2.tre: the tree saved under its kind
 };
 
 void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.name; }
 
-class GrowsFromTheDraws : public RandomTreeTest, public ::testing::WithParamInterface<GrowCase> {};
+class GrowsFromTheDraws : public ::testing::TestWithParam<GrowCase> {};
 
 TEST_P(GrowsFromTheDraws, ThreeDrawsPerNodeLeftSubtreeBetweenTheDecisions)
 {
     const GrowCase& c = GetParam();
-    ScratchDirectory scratch;
     ScriptedDraws script{c.draws};
-    const TreeKind kind = makeRandomTree(script.source());
-    EXPECT_EQ(kind, KIND_NUMBERS);
+    const Tree<BinaryNode> tree = makeRandomTree(script.source());
+    EXPECT_EQ(tree.kind(), KIND_NUMBERS);
     EXPECT_EQ(script.taken, c.drawsTaken);
-    EXPECT_EQ(saveTreeText<BinaryNode>(kind), c.file);
+    EXPECT_EQ(saveTreeText(tree, tree.kind()), c.file);
 }
 
 // The shape code of a full tree of `levels` levels.
@@ -100,14 +90,15 @@ const GrowCase GROW_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, GrowsFromTheDraws, ::testing::ValuesIn(GROW_CASES),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RandomTreeTest, GrowNodeStartsAtTheGivenDepth)
+TEST(GrowNode, StartsAtTheGivenDepth)
 {
     // At depth 3 the modulus is 2 and the children are at depth 4, where none
     // of their decisions can make a child but both are still drawn.
     ScriptedDraws script{{9, 1, 8, 7, 7, 3, 6, 5, 5}};
-    BinaryNode* node = allocateNode<BinaryNode>();
-    treeRoot<BinaryNode> = node;
-    growNode(node, 3, script.source());
+    Tree<BinaryNode> tree(KIND_NUMBERS);
+    BinaryNode* node = tree.newNode();
+    tree.setRoot(node);
+    growNode(tree, node, 3, script.source());
     EXPECT_EQ(script.taken, 9u);
     ASSERT_NE(node->leftChild, nullptr);
     ASSERT_NE(node->rightChild, nullptr);
@@ -122,7 +113,7 @@ TEST_F(RandomTreeTest, GrowNodeStartsAtTheGivenDepth)
 
 // Trees from the generator, seed after seed: always inside the bounds, and
 // the bounds are reached.
-TEST_F(RandomTreeTest, GeneratedTreesStayWithinFiveLevelsAndFifteenBitValues)
+TEST(GeneratedTrees, StayWithinFiveLevelsAndFifteenBitValues)
 {
     constexpr int TREES = 3000;
     long totalNodes = 0;
@@ -133,10 +124,8 @@ TEST_F(RandomTreeTest, GeneratedTreesStayWithinFiveLevelsAndFifteenBitValues)
     std::int32_t largest = INT32_MIN;
     for (std::uint64_t seed = 0; seed < TREES; ++seed) {
         TreeRandom random = seedTreeRandom(seed);
-        makeRandomTree([&random] { return drawTreeRandom(random); });
-        const TreeFacts facts = factsOf(treeRoot<BinaryNode>);
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
+        const Tree<BinaryNode> tree = makeRandomTree([&random] { return drawTreeRandom(random); });
+        const TreeFacts facts = factsOf(tree.root());
         ASSERT_LE(facts.deepest, 4) << "seed " << seed;
         ASSERT_LE(facts.nodes, 31) << "seed " << seed;
         ASSERT_GE(facts.smallestValue, 0) << "seed " << seed;

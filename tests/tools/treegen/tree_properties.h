@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "binary_node.h"
+#include "treelib/binary_node.h"
+
+namespace trees::testing {
 
 struct TreeFacts {
     std::int32_t nodes = 0;
@@ -35,3 +37,5 @@ inline TreeFacts factsOf(const BinaryNode* root)
     }
     return facts;
 }
+
+}  // namespace trees::testing

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "tree_random.h"
+#include "tools/treegen/random_tree.h"
 
 namespace {
+
+using namespace trees;
 
 constexpr std::uint64_t PUBLISHED_WORDS[] = {6457827717110365317u, 3203168211198807973u, 9817491932198370423u,
                                              4593380528125082431u, 16408922859458223821u};

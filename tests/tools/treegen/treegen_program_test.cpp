@@ -13,16 +13,17 @@
 
 #include <sys/wait.h>
 
-#include "random_tree.h"
-#include "scratch_directory.h"
-#include "tree_file.h"
-#include "tree_properties.h"
-#include "tree_random.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tests/tools/treegen/tree_properties.h"
+#include "tools/treegen/random_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 struct ProgramRun {
     int status = -1;
@@ -57,11 +58,8 @@ std::vector<std::string> entriesOf(const fs::path& where)
 std::string treeOfSecond(std::uint64_t second)
 {
     TreeRandom random = seedTreeRandom(second);
-    const TreeKind kind = makeRandomTree([&random] { return drawTreeRandom(random); });
-    std::string file = saveTreeText<BinaryNode>(kind);
-    releaseTree(treeRoot<BinaryNode>);
-    treeRoot<BinaryNode> = nullptr;
-    return file;
+    const Tree<BinaryNode> tree = makeRandomTree([&random] { return drawTreeRandom(random); });
+    return saveTreeText(tree, tree.kind());
 }
 
 class TreeGenProgram : public ::testing::Test {
@@ -86,17 +84,16 @@ TEST_F(TreeGenProgram, ReplacesTree2WithATreeWithinTheBoundsAndLeavesTree1Alone)
 
         const std::string written = readFileBytes(where / "Tree2.tre");
         ASSERT_EQ(written.substr(0, 13), "KX-3150-t1277");
-        EXPECT_EQ(loadTreeText<BinaryNode>(written), KIND_NUMBERS);
-        const TreeFacts facts = factsOf(treeRoot<BinaryNode>);
+        const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(written);
+        EXPECT_EQ(tree.kind(), KIND_NUMBERS);
+        const TreeFacts facts = factsOf(tree.root());
         EXPECT_LE(facts.deepest, 4);
         EXPECT_LE(facts.nodes, 31);
         EXPECT_GE(facts.smallestValue, 0);
         EXPECT_LE(facts.largestValue, 32767);
         EXPECT_FALSE(facts.anyText);
         // Written back, the tree gives the same bytes: nothing stray, no text.
-        EXPECT_EQ(saveTreeText<BinaryNode>(KIND_NUMBERS), written);
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
+        EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), written);
     }
 }
 

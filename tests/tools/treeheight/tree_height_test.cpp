@@ -1,26 +1,24 @@
-// Subtree heights on small shapes, seen in the saved tree, and on chains of
-// ten million nodes.
+// Subtree heights on small shapes, seen in the saved tree; on random trees
+// and deep ones against the heights a walk with a stack gives; and on chains
+// of ten million nodes.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
-#include "scratch_directory.h"
-#include "tree_file.h"
-#include "tree_height.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/treeheight/tree_height.h"
+#include "treelib/tree_file.h"
+#include "treelib/tree_walk.h"
+#include "treelib/wrapping.h"
 
 namespace {
 
-class HeightTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        releaseTree(treeRoot<BinaryNode>);
-        treeRoot<BinaryNode> = nullptr;
-    }
-};
+using namespace trees;
+using namespace trees::testing;
 
 struct HeightCase {
     const char* name;
@@ -31,15 +29,15 @@ struct HeightCase {
 
 void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
 
-class ComputesHeights : public HeightTest, public ::testing::WithParamInterface<HeightCase> {};
+class ComputesHeights : public ::testing::TestWithParam<HeightCase> {};
 
 TEST_P(ComputesHeights, EveryValueBecomesItsSubtreesHeight)
 {
     const HeightCase& c = GetParam();
     ScratchDirectory scratch;
-    loadTreeText<BinaryNode>(c.input);
-    EXPECT_EQ(computeHeights(treeRoot<BinaryNode>), c.rootHeight);
-    EXPECT_EQ(saveTreeText<BinaryNode>(KIND_NUMBERS), c.saved);
+    Tree<BinaryNode> tree = loadTreeText<BinaryNode>(c.input);
+    EXPECT_EQ(computeHeights(tree.root()), c.rootHeight);
+    EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), c.saved);
 }
 
 const HeightCase HEIGHT_CASES[] = {
@@ -62,17 +60,107 @@ const HeightCase HEIGHT_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(SmallTrees, ComputesHeights, ::testing::ValuesIn(HEIGHT_CASES),
     [](const auto& p) { return std::string(p.param.name); });
 
-class DeepChain : public HeightTest, public ::testing::WithParamInterface<char> {};
+// --- against the heights of a walk with a stack ---
+
+// Children before parents, each node one more than its higher child.
+void heightsWithAStack(BinaryNode* root)
+{
+    walkPostorder(root, [](BinaryNode* node) {
+        std::int32_t height = 0;
+        if (node->leftChild != nullptr && node->leftChild->value >= height) height = wrapAdd(node->leftChild->value, 1);
+        if (node->rightChild != nullptr && node->rightChild->value >= height)
+            height = wrapAdd(node->rightChild->value, 1);
+        node->value = height;
+    });
+}
+
+// Each node's value set to a number of its own, so that no height is left from before.
+void scrambleValues(BinaryNode* root, std::mt19937& random)
+{
+    walkPreorder(root, [&](BinaryNode* node) { node->value = static_cast<std::int32_t>(random()); });
+}
+
+// Computes the heights both ways; the saved trees, shape and values, must be the same.
+void expectHeightsAsAStackGives(Tree<BinaryNode>& tree, std::mt19937& random)
+{
+    heightsWithAStack(tree.root());
+    const std::string expected = saveTreeText(tree, KIND_NUMBERS);
+    const std::int32_t expectedHeight = tree.root()->value;
+    scrambleValues(tree.root(), random);
+    EXPECT_EQ(computeHeights(tree.root()), expectedHeight);
+    EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == expected) << expected.substr(0, 200);
+}
+
+// A tree whose nodes each go down from the root by random turns to the first free place.
+Tree<BinaryNode> randomDescentTree(std::mt19937& random, int nodes)
+{
+    Tree<BinaryNode> tree;
+    tree.setRoot(tree.newNode());
+    for (int i = 1; i < nodes; ++i) {
+        BinaryNode* node = tree.root();
+        for (;;) {
+            BinaryNode*& side = random() % 2 == 0 ? node->leftChild : node->rightChild;
+            if (side == nullptr) {
+                side = tree.newNode(node);
+                break;
+            }
+            node = side;
+        }
+    }
+    return tree;
+}
+
+TEST(ComputeHeights, AgreesWithAWalkWithAStackOnRandomTrees)
+{
+    std::mt19937 random(4727);
+    for (int round = 0; round < 2000; ++round) {
+        Tree<BinaryNode> tree = randomDescentTree(random, 1 + round % 50);
+        expectHeightsAsAStackGives(tree, random);
+        if (::testing::Test::HasFailure()) FAIL() << "round " << round;
+    }
+}
+
+// Deep shapes that turn at every level or hang a leaf off every spine node:
+// the walk goes down and comes back up both kinds of link all the way.
+TEST(ComputeHeights, AgreesWithAWalkWithAStackOnDeepZigzagsAndCombs)
+{
+    constexpr int DEPTH = 1'000'000;
+    std::mt19937 random(6775);
+    for (const char* shape : {"zigzag", "left_comb", "right_comb"}) {
+        Tree<BinaryNode> tree;
+        BinaryNode* node = tree.newNode();
+        tree.setRoot(node);
+        for (int depth = 1; depth < DEPTH; ++depth) {
+            BinaryNode* next = tree.newNode(node);
+            const std::string kind = shape;
+            if (kind == "zigzag") {
+                (depth % 2 == 0 ? node->leftChild : node->rightChild) = next;
+            } else if (kind == "left_comb") {
+                node->leftChild = next;
+                node->rightChild = tree.newNode(node);
+            } else {
+                node->rightChild = next;
+                node->leftChild = tree.newNode(node);
+            }
+            node = next;
+        }
+        expectHeightsAsAStackGives(tree, random);
+        EXPECT_EQ(tree.root()->value, DEPTH - 1) << shape;
+    }
+}
+
+class DeepChain : public ::testing::TestWithParam<char> {};
 
 TEST_P(DeepChain, TenMillionNodesCountDownFromTheRoot)
 {
     constexpr std::int32_t N = 10'000'000;
     const char side = GetParam();
-    BinaryNode* root = allocateNode<BinaryNode>();
-    treeRoot<BinaryNode> = root;
+    Tree<BinaryNode> tree;
+    BinaryNode* root = tree.newNode();
+    tree.setRoot(root);
     BinaryNode* last = root;
     for (std::int32_t i = 1; i < N; ++i) {
-        BinaryNode* next = allocateNode<BinaryNode>();
+        BinaryNode* next = tree.newNode(last);
         next->value = -i;
         (side == 'L' ? last->leftChild : last->rightChild) = next;
         last = next;

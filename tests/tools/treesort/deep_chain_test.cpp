@@ -7,22 +7,24 @@
 #include <cstdint>
 #include <string>
 
-#include "tree_file.h"
-#include "tree_sort.h"
+#include "treelib/tree.h"
+#include "tools/treesort/tree_sort.h"
 
 namespace {
 
-// A chain of `nodes` nodes, each the `side` child of the one above, holding
-// value(depth). Its root goes to treeRoot<SortNode>.
+using namespace trees;
+
+// A chain of `nodes` nodes in `tree`, each the `side` child of the one
+// above, holding value(depth).
 template <class Value>
-SortNode* buildChain(std::int32_t nodes, char side, Value value)
+SortNode* buildChain(Tree<SortNode>& tree, std::int32_t nodes, char side, Value value)
 {
-    SortNode* root = allocateNode<SortNode>();
-    treeRoot<SortNode> = root;
+    SortNode* root = tree.newNode();
+    tree.setRoot(root);
     SortNode* last = root;
     root->value = value(0);
     for (std::int32_t depth = 1; depth < nodes; ++depth) {
-        SortNode* next = allocateNode<SortNode>();
+        SortNode* next = tree.newNode(last);
         next->value = value(depth);
         (side == 'L' ? last->leftChild : last->rightChild) = next;
         last = next;
@@ -34,11 +36,7 @@ SortNode* childOn(char side, SortNode* node) { return side == 'L' ? node->leftCh
 
 class DeepChain : public ::testing::TestWithParam<char> {
 protected:
-    void TearDown() override
-    {
-        releaseTree(treeRoot<SortNode>);
-        treeRoot<SortNode> = nullptr;
-    }
+    Tree<SortNode> tree;
 };
 
 TEST_P(DeepChain, ThirtyThousandNodesSortFromFallingToRising)
@@ -47,7 +45,7 @@ TEST_P(DeepChain, ThirtyThousandNodesSortFromFallingToRising)
     const char side = GetParam();
     // Inorder runs from the deepest node up on a left chain, from the root down on a right one.
     const bool deepestFirst = side == 'L';
-    SortNode* root = buildChain(N, side, [&](std::int32_t depth) { return deepestFirst ? depth + 1 : N - depth; });
+    SortNode* root = buildChain(tree, N, side, [&](std::int32_t depth) { return deepestFirst ? depth + 1 : N - depth; });
     sortPayloads(root, PayloadOrder::Numbers);
     std::int32_t depth = 0;
     std::int32_t wrong = 0;
@@ -64,7 +62,7 @@ TEST_P(DeepChain, TenMillionNodesTakeOnePassOfEachWalk)
     constexpr std::int32_t N = 10'000'000;
     const char side = GetParam();
     // The smallest payload halfway down, the others all equal.
-    SortNode* root = buildChain(N, side, [](std::int32_t depth) { return depth == N / 2 ? -5 : 3; });
+    SortNode* root = buildChain(tree, N, side, [](std::int32_t depth) { return depth == N / 2 ? -5 : 3; });
     SortNode* halfway = root;
     for (std::int32_t i = 0; i < N / 2; ++i) halfway = childOn(side, halfway);
     SortNode* aboveDeepest = halfway;

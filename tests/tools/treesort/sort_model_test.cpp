@@ -9,12 +9,14 @@
 #include <random>
 #include <string>
 
-#include "scratch_directory.h"
-#include "sorted_kind.h"
-#include "tree_sort.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/treesort/tree_sort.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 // The model; the trees here have a dozen nodes at most, so recursion is safe.
 bool modelLess(const SortNode* a, const SortNode* b, bool texts)
@@ -101,16 +103,13 @@ std::string randomTree(int nodes, bool texts, std::mt19937& random)
 
 std::string sortedBy(bool model, const std::string& file)
 {
-    const TreeKind kind = loadTreeText<SortNode>(file);
-    const bool texts = isStringKind(kind);
+    Tree<SortNode> tree = loadTreeText<SortNode>(file);
+    const bool texts = isStringKind(tree.kind());
     if (model)
-        modelSort(treeRoot<SortNode>, texts);
+        modelSort(tree.root(), texts);
     else
-        sortPayloads(treeRoot<SortNode>, texts ? PayloadOrder::Texts : PayloadOrder::Numbers);
-    std::string saved = saveTreeText<SortNode>(sortedKindOf(kind).value());
-    releaseTree(treeRoot<SortNode>);
-    treeRoot<SortNode> = nullptr;
-    return saved;
+        sortPayloads(tree.root(), texts ? PayloadOrder::Texts : PayloadOrder::Numbers);
+    return saveTreeText(tree, sortedKindOf(tree.kind()).value());
 }
 
 class AgreesWithTheModel : public ::testing::TestWithParam<bool> {};

@@ -6,25 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
-#include "sorted_kind.h"
-#include "tree_sort.h"
-#include "tree_text.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tools/treesort/tree_sort.h"
 
 using namespace std::string_literals;
 
 namespace {
 
+using namespace trees;
+using namespace trees::testing;
+
 PayloadOrder orderOf(TreeKind kind) { return isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers; }
 
 class SortTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    SortNode* load(const std::string& fileText)
     {
-        releaseTree(treeRoot<SortNode>);
-        treeRoot<SortNode> = nullptr;
+        tree = loadTreeText<SortNode>(fileText);
+        return tree.root();
     }
     ScratchDirectory scratch;
+    Tree<SortNode> tree;
 };
 
 struct SortCase {
@@ -40,9 +43,9 @@ class SortsTheTree : public SortTest, public ::testing::WithParamInterface<SortC
 TEST_P(SortsTheTree, SavedUnderTheSortedKindWithTheShapeUnchanged)
 {
     const SortCase& c = GetParam();
-    const TreeKind kind = loadTreeText<SortNode>(c.input);
-    sortPayloads(treeRoot<SortNode>, orderOf(kind));
-    EXPECT_EQ(saveTreeText<SortNode>(sortedKindOf(kind).value()), c.sorted);
+    SortNode* root = load(c.input);
+    sortPayloads(root, orderOf(tree.kind()));
+    EXPECT_EQ(saveTreeText(tree, sortedKindOf(tree.kind()).value()), c.sorted);
 }
 
 const SortCase SORT_CASES[] = {
@@ -69,32 +72,45 @@ const SortCase SORT_CASES[] = {
      "KX-3150-t1A77RRRRRFFFFF#0000000000000001B00000001a00000002ab00000003abc00000001\x80"},
     {"text_length_plays_no_part", "KX-3150-t2277RRFF#00000002zz00000003aaa00000001m",
      "KX-3150-t1A77RRFF#00000003aaa00000001m00000002zz"},
-    // a\0z compares equal to a: the a held deeper, first in postorder, moves
-    // first; the lengths show which one went where.
+    // a\0z compares equal to a; each is written as the one character it
+    // shows (which one went where: EqualTextsFirstInPostorderMoveFirst).
     {"equal_texts_first_in_postorder_moves_first", "KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s,
-     "KX-3150-t1A77RRFF#00000001a00000003a00000001b"},
+     "KX-3150-t1A77RRFF#00000001a00000001a00000001b"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SmallTrees, SortsTheTree, ::testing::ValuesIn(SORT_CASES),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The node reached from the root by a path of L and R; "" is the root.
-SortNode* nodeAt(const std::string& path)
+// a\0z compares equal to a: the a held deeper, first in postorder, moves
+// first; the value fields, kept in memory, show which one went where.
+TEST_F(SortTest, EqualTextsFirstInPostorderMoveFirst)
 {
-    SortNode* node = treeRoot<SortNode>;
+    SortNode* root = load("KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s);
+    sortPayloads(root, PayloadOrder::Texts);
+    EXPECT_EQ(std::string(root->text), "a");
+    EXPECT_EQ(root->value, 1);
+    EXPECT_EQ(std::string(root->rightChild->text), "a");
+    EXPECT_EQ(root->rightChild->value, 3);
+    EXPECT_EQ(std::string(root->rightChild->rightChild->text), "b");
+}
+
+// The node reached from `root` by a path of L and R; "" is the root.
+SortNode* nodeAt(SortNode* root, const std::string& path)
+{
+    SortNode* node = root;
     for (char side : path) node = side == 'L' ? node->leftChild : node->rightChild;
     return node;
 }
 
-// The path of a node of the loaded tree, or "none" for null.
-std::string pathOf(const SortNode* target)
+// The path from `root` to a node of its tree, or "none" for null.
+std::string pathOf(const SortNode* root, const SortNode* target)
 {
     if (target == nullptr) return "none";
     struct Item {
         const SortNode* node;
         std::string path;
     };
-    std::vector<Item> todo{{treeRoot<SortNode>, ""}};
+    std::vector<Item> todo{{root, ""}};
     while (!todo.empty()) {
         Item item = todo.back();
         todo.pop_back();
@@ -119,12 +135,13 @@ class FindsTheCandidate : public SortTest, public ::testing::WithParamInterface<
 TEST_P(FindsTheCandidate, SmallestUnplacedFirstInPostorder)
 {
     const CandidateCase& c = GetParam();
-    const TreeKind kind = loadTreeText<SortNode>(c.input);
+    SortNode* root = load(c.input);
+    const TreeKind kind = tree.kind();
     WalkStack pending;
-    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
-    const std::string before = saveTreeText<SortNode>(kind);
-    EXPECT_EQ(pathOf(findSmallestUnplaced(treeRoot<SortNode>, orderOf(kind), pending)), c.found);
-    EXPECT_EQ(saveTreeText<SortNode>(kind), before) << "the search changed the tree";
+    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(root, pending), nullptr);
+    const std::string before = saveTreeText(tree, kind);
+    EXPECT_EQ(pathOf(root, findSmallestUnplaced(root, orderOf(kind), pending)), c.found);
+    EXPECT_EQ(saveTreeText(tree, kind), before) << "the search changed the tree";
 }
 
 const CandidateCase CANDIDATE_CASES[] = {
@@ -159,14 +176,14 @@ class ClaimsInorder : public SortTest, public ::testing::WithParamInterface<Clai
 TEST_P(ClaimsInorder, EachClaimTakesTheNextPositionAndMarksIt)
 {
     const ClaimCase& c = GetParam();
-    loadTreeText<SortNode>(c.input);
+    SortNode* root = load(c.input);
     WalkStack pending;
     for (const std::string& path : c.claims) {
-        SortNode* claimed = claimNextInorder(treeRoot<SortNode>, pending);
-        ASSERT_EQ(pathOf(claimed), path);
+        SortNode* claimed = claimNextInorder(root, pending);
+        ASSERT_EQ(pathOf(root, claimed), path);
         EXPECT_EQ(claimed->placed, 1);
     }
-    EXPECT_EQ(claimNextInorder(treeRoot<SortNode>, pending), nullptr);
+    EXPECT_EQ(claimNextInorder(root, pending), nullptr);
 }
 
 const ClaimCase CLAIM_CASES[] = {
@@ -185,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, ClaimsInorder, ::testing::ValuesIn(CLAIM_CA
 // the target, and where the payloads stand after each swap.
 TEST_F(SortTest, WorkedExamplePassByPass)
 {
-    loadTreeText<SortNode>("KX-3150-t1277LFRF#000000050000000300000001");
+    SortNode* root = load("KX-3150-t1277LFRF#000000050000000300000001");
     struct Pass {
         std::string candidate, target;
         std::int32_t root, left, right;
@@ -193,16 +210,16 @@ TEST_F(SortTest, WorkedExamplePassByPass)
     const Pass passes[] = {{"R", "L", 5, 1, 3}, {"R", "", 3, 1, 5}, {"R", "R", 3, 1, 5}};
     WalkStack pending;
     for (const Pass& pass : passes) {
-        SortNode* candidate = findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending);
-        SortNode* target = claimNextInorder(treeRoot<SortNode>, pending);
-        ASSERT_EQ(pathOf(candidate), pass.candidate);
-        ASSERT_EQ(pathOf(target), pass.target);
+        SortNode* candidate = findSmallestUnplaced(root, PayloadOrder::Numbers, pending);
+        SortNode* target = claimNextInorder(root, pending);
+        ASSERT_EQ(pathOf(root, candidate), pass.candidate);
+        ASSERT_EQ(pathOf(root, target), pass.target);
         std::swap(candidate->value, target->value);
-        EXPECT_EQ(nodeAt("")->value, pass.root);
-        EXPECT_EQ(nodeAt("L")->value, pass.left);
-        EXPECT_EQ(nodeAt("R")->value, pass.right);
+        EXPECT_EQ(nodeAt(root, "")->value, pass.root);
+        EXPECT_EQ(nodeAt(root, "L")->value, pass.left);
+        EXPECT_EQ(nodeAt(root, "R")->value, pass.right);
     }
-    EXPECT_EQ(findSmallestUnplaced(treeRoot<SortNode>, PayloadOrder::Numbers, pending), nullptr);
+    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), nullptr);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "sorted_kind.h"
+#include "tools/treesort/tree_sort.h"
 
 namespace {
+
+using trees::TreeKind;
+using trees::sortedKindOf;
 
 struct KindCase {
     const char* name;

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include "scratch_directory.h"
-#include "tree_text.h"
-#include "walk_test_support.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tests/tools/treewalk/walk_test_support.h"
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
 
 constexpr std::int32_t CHAIN_NODES = 10'000'000;
 
@@ -56,19 +60,16 @@ TEST_P(DeepChain, ListsEveryNodeInEachOrder)
 {
     const ChainCase& c = GetParam();
     ScratchDirectory scratch;
-    TreeKind kind = loadTreeText<WalkNode>(chainFile(CHAIN_NODES, c.side));
-    const WalkNode* root = treeRoot<WalkNode>;
+    const Tree<ParentLinkedNode> tree = loadTreeText<ParentLinkedNode>(chainFile(CHAIN_NODES, c.side));
     const struct {
         WalkOrder order;
         bool rises;
     } walks[] = {{PREORDER, c.preorderRises}, {INORDER, c.inorderRises}, {POSTORDER, c.postorderRises}};
     for (const auto& walk : walks) {
-        std::string report;
-        walk.order.list(root, kind, report);
+        const std::string report = listTraversal(tree.root(), tree.kind(), walk.order.order);
         // Compared as a whole, but not printed: it is tens of megabytes.
         EXPECT_TRUE(report == countingListing(walk.order.title, CHAIN_NODES, walk.rises)) << walk.order.title;
     }
-    releaseTree(treeRoot<WalkNode>);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenMillionNodes, DeepChain,

@@ -5,16 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
-#include "tree_text.h"
-#include "walk_test_support.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tree_text.h"
+#include "tests/tools/treewalk/walk_test_support.h"
+#include "treelib/tree_walk.h"
 
 using namespace std::string_literals;
 
 namespace {
+
+using namespace trees;
+using namespace trees::testing;
+
+using WalkNode = ParentLinkedNode;
 
 struct ListCase {
     const char* name;
@@ -32,16 +40,10 @@ TEST_P(ListsEveryOrder, OnTheLoadedTree)
 {
     const ListCase& c = GetParam();
     ScratchDirectory scratch;
-    TreeKind kind = loadTreeText<WalkNode>(c.fileText);
-    const WalkNode* root = treeRoot<WalkNode>;
-    std::string report = "left over from before";
-    listPreorder(root, kind, report);
-    EXPECT_EQ(report, listing("Preorder", c.preorder));
-    listInorder(root, kind, report);
-    EXPECT_EQ(report, listing("Inorder", c.inorder));
-    listPostorder(root, kind, report);
-    EXPECT_EQ(report, listing("Postorder", c.postorder));
-    releaseTree(treeRoot<WalkNode>);
+    const Tree<WalkNode> tree = loadTreeText<WalkNode>(c.fileText);
+    EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Preorder), listing("Preorder", c.preorder));
+    EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Inorder), listing("Inorder", c.inorder));
+    EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Postorder), listing("Postorder", c.postorder));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
@@ -77,19 +79,51 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
                  {"a", "cd"}, {"cd", "a"}, {"cd", "a"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(AppendNodeLine, AppendsALineFeedAndThePayloadAtTheEnd)
+TEST(WriteNodeLine, WritesALineFeedAndThePayloadAfterWhatIsThere)
 {
     WalkNode node;
     node.value = -42;
-    std::string report = "so far";
-    appendNodeLine(report, &node, KIND_NUMBERS);
-    EXPECT_EQ(report, "so far\n-42");
+    StringOutput out;
+    out.write("so far");
+    writeNodeLine(out, &node, KIND_NUMBERS);
+    EXPECT_EQ(out.text(), "so far\n-42");
 
     char text[] = "word";
     node.value = 4;
     node.text = text;
-    appendNodeLine(report, &node, KIND_SORTED_STRINGS);
-    EXPECT_EQ(report, "so far\n-42\nword");
+    writeNodeLine(out, &node, KIND_SORTED_STRINGS);
+    EXPECT_EQ(out.text(), "so far\n-42\nword");
+}
+
+// Numbers are written by hand, not by the formatter: every digit count, both
+// signs, the ends of the range, and enough lines to cross many buffer
+// flushes, each as "%d" writes it.
+TEST(WriteNodeLine, WritesEveryNumberAsPrintfDoes)
+{
+    std::vector<std::int32_t> values{0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
+    for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
+        for (std::int64_t near : {power - 1, power, power + 1}) {
+            values.push_back(static_cast<std::int32_t>(near));
+            values.push_back(static_cast<std::int32_t>(-near));
+        }
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 200'000; ++i) {
+        // Every magnitude alike: a random count of random low bits.
+        const std::uint32_t bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
+        values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
+    }
+    StringOutput out;
+    std::string expected;
+    WalkNode node;
+    for (std::int32_t value : values) {
+        node.value = value;
+        writeNodeLine(out, &node, KIND_NUMBERS);
+        char line[16];
+        std::snprintf(line, sizeof line, "\n%d", static_cast<int>(value));
+        expected += line;
+    }
+    EXPECT_TRUE(out.text() == expected) << "the first lines written:\n" << out.text().substr(0, 200);
 }
 
 // --- every shape of up to seven nodes ---
@@ -166,16 +200,15 @@ TEST(ListsEveryShape, AsAStackBasedWalkDoes)
     int shapes = 0;
     for (int nodes = 1; nodes <= 7; ++nodes) {
         for (const std::string& code : codes[static_cast<std::size_t>(nodes)]) {
-            TreeKind kind = loadTreeText<WalkNode>("KX-3150-t1277" + code + "#" + numberRecords(nodes));
-            const WalkNode* root = treeRoot<WalkNode>;
-            std::string report;
-            listPreorder(root, kind, report);
-            EXPECT_EQ(report, listing("Preorder", stackPreorder(root))) << code;
-            listInorder(root, kind, report);
-            EXPECT_EQ(report, listing("Inorder", stackInorder(root))) << code;
-            listPostorder(root, kind, report);
-            EXPECT_EQ(report, listing("Postorder", stackPostorder(root))) << code;
-            releaseTree(treeRoot<WalkNode>);
+            const Tree<WalkNode> tree = loadTreeText<WalkNode>("KX-3150-t1277" + code + "#" + numberRecords(nodes));
+            const WalkNode* root = tree.root();
+            EXPECT_EQ(listTraversal(root, tree.kind(), ListOrder::Preorder), listing("Preorder", stackPreorder(root)))
+                << code;
+            EXPECT_EQ(listTraversal(root, tree.kind(), ListOrder::Inorder), listing("Inorder", stackInorder(root)))
+                << code;
+            EXPECT_EQ(listTraversal(root, tree.kind(), ListOrder::Postorder),
+                      listing("Postorder", stackPostorder(root)))
+                << code;
             ++shapes;
         }
     }

@@ -2,11 +2,12 @@
 // What the TreeWalk tests share: the report a listing should give, and the
 // three orders by name.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "traversal_list.h"
+#include "tools/treewalk/tree_walk.h"
+
+namespace trees::testing {
 
 // A report as a reader sees it: the title line, an empty line, one payload a line.
 inline std::string listing(const std::string& title, const std::vector<std::string>& payloads)
@@ -18,9 +19,11 @@ inline std::string listing(const std::string& title, const std::vector<std::stri
 
 struct WalkOrder {
     const char* title;
-    void (*list)(const WalkNode*, TreeKind, std::string&);
+    ListOrder order;
 };
 
-inline const WalkOrder PREORDER{"Preorder", listPreorder};
-inline const WalkOrder INORDER{"Inorder", listInorder};
-inline const WalkOrder POSTORDER{"Postorder", listPostorder};
+inline constexpr WalkOrder PREORDER{"Preorder", ListOrder::Preorder};
+inline constexpr WalkOrder INORDER{"Inorder", ListOrder::Inorder};
+inline constexpr WalkOrder POSTORDER{"Postorder", ListOrder::Postorder};
+
+}  // namespace trees::testing
