@@ -79,6 +79,7 @@ struct Request {
     bool strings = false;
     bool expression = false;
     std::vector<std::string_view> notationArguments;
+    std::vector<std::size_t> notationNumbers;  // where each stands among the arguments
 };
 
 std::string kindName(TreeKind kind)
@@ -113,6 +114,7 @@ int run(int argc, char** argv)
         const std::string_view argument = argv[i];
         if (optionsEnded || isNotationArgument(argument)) {
             request.notationArguments.push_back(argument);
+            request.notationNumbers.push_back(static_cast<std::size_t>(i));
             continue;
         }
         if (argument == "--") {
@@ -153,7 +155,7 @@ int run(int argc, char** argv)
 
     NotationText notation;
     if (!request.notationArguments.empty()) {
-        notation = NotationText::fromArguments(request.notationArguments);
+        notation = NotationText::fromArguments(request.notationArguments, request.notationNumbers);
     } else {
         std::optional<std::string> input = readStandardInput();
         if (!input) {

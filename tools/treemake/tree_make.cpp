@@ -365,13 +365,15 @@ std::optional<TreeKind> parseKind(std::string_view digits)
     return static_cast<TreeKind>(static_cast<std::uint16_t>(value));
 }
 
-NotationText NotationText::fromArguments(std::span<const std::string_view> arguments)
+NotationText NotationText::fromArguments(std::span<const std::string_view> arguments,
+                                        std::span<const std::size_t> numbers)
 {
     NotationText notation;
-    for (std::string_view argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!notation.argumentStarts_.empty()) notation.text_ += ' ';
         notation.argumentStarts_.push_back(notation.text_.size());
-        notation.text_ += argument;
+        notation.argumentNumbers_.push_back(i < numbers.size() ? numbers[i] : i + 1);
+        notation.text_ += arguments[i];
     }
     return notation;
 }
@@ -389,7 +391,8 @@ std::string NotationText::where(std::size_t offset) const
     if (!argumentStarts_.empty()) {
         const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
         const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
-        return "argument " + std::to_string(index) + ", column " + std::to_string(offset - argumentStarts_[index - 1] + 1);
+        return "argument " + std::to_string(argumentNumbers_[index - 1]) + ", column " +
+               std::to_string(offset - argumentStarts_[index - 1] + 1);
     }
     const std::string_view before = std::string_view(text_).substr(0, offset);
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;

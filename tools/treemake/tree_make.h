@@ -44,8 +44,10 @@ std::optional<TreeKind> parseKind(std::string_view digits);
 // where a token stands: "argument 3, column 2" or "line 4, column 1".
 class NotationText {
 public:
-    // The arguments joined by single blanks.
-    static NotationText fromArguments(std::span<const std::string_view> arguments);
+    // The arguments joined by single blanks; `numbers` are their places on
+    // the command line (options may stand between them), 1, 2, ... if none.
+    static NotationText fromArguments(std::span<const std::string_view> arguments,
+                                      std::span<const std::size_t> numbers = {});
     // Bytes read from standard input.
     static NotationText fromInput(std::string bytes);
 
@@ -54,7 +56,8 @@ public:
 
 private:
     std::string text_;
-    std::vector<std::size_t> argumentStarts_;  // empty for standard input
+    std::vector<std::size_t> argumentStarts_;   // empty for standard input
+    std::vector<std::size_t> argumentNumbers_;  // each argument's place on the command line
 };
 
 // A notation that makes no tree: what is wrong, and the offset in the text

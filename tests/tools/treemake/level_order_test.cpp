@@ -163,6 +163,12 @@ TEST(NotationPositions, NameTheArgumentOrTheLine)
     EXPECT_EQ(joined.where(2), "argument 2, column 1");
     EXPECT_EQ(joined.where(7), "argument 3, column 4");
     EXPECT_EQ(joined.where(joined.text().size()), "at the end");
+    // Options between them: each argument keeps its own place on the command line.
+    const std::vector<std::size_t> places{2, 3, 6};
+    const auto placed = trees::NotationText::fromArguments(arguments, places);
+    EXPECT_EQ(placed.text(), "5 3 [4,abc]");
+    EXPECT_EQ(placed.where(0), "argument 2, column 1");
+    EXPECT_EQ(placed.where(7), "argument 6, column 4");
 
     const auto input = trees::NotationText::fromInput("1 2\n3 x\n\n  y");
     EXPECT_EQ(input.where(0), "line 1, column 1");
