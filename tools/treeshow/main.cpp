@@ -43,7 +43,8 @@ constexpr std::string_view HELP =
     "  --sideways  the sideways drawing, whatever the size\n"
     "  --depth N   draw levels 0 to N only; what hangs below is marked ...\n"
     "  --list      the tree in TreeMake's level-order notation instead (texts\n"
-    "              quoted where needed): TreeShow --list | TreeMake makes it again\n"
+    "              quoted where needed), which TreeMake --kind HEX (with --strings\n"
+    "              for texts) makes into the same file again\n"
     "  --dot       the tree as Graphviz DOT instead\n"
     "  --paths     every node with its path from the root in L and R instead\n"
     "  --check     read the file strictly instead: every place where it departs\n"
@@ -77,6 +78,8 @@ struct Request {
     bool ascii = false;
 };
 
+constexpr std::string_view NO_SUCH_FILE = "no such file";
+
 std::optional<std::size_t> parseCount(std::string_view text)
 {
     std::size_t value = 0;
@@ -92,7 +95,7 @@ std::optional<std::string> unreadable(const std::string& file)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return "no such file";
+    if (status.type() == std::filesystem::file_type::not_found) return std::string(NO_SUCH_FILE);
     if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
     if (error) return "it cannot be looked at";
     if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
@@ -105,6 +108,14 @@ int cannotRead(const std::string& file, const std::string& why)
     return STATUS_TROUBLE;
 }
 
+// A missing Tree1.tre is where a new user starts: say how to make one.
+int cannotRead(const Request& request, const std::string& why)
+{
+    if (!request.fileGiven && why == NO_SUCH_FILE)
+        return cannotRead(request.file, why + " (TreeMake makes one: TreeMake 5 3 4 10 null null 7)");
+    return cannotRead(request.file, why);
+}
+
 int runCheck(const Request& request)
 {
     const bool fromInput = request.file == "-";
@@ -114,7 +125,7 @@ int runCheck(const Request& request)
         _setmode(_fileno(stdin), _O_BINARY);  // the check sees the bytes; text mode is its own to model
 #endif
     } else {
-        if (auto why = unreadable(request.file)) return cannotRead(request.file, *why);
+        if (auto why = unreadable(request.file)) return cannotRead(request, *why);
         stream = std::fopen(request.file.c_str(), "rb");
         if (stream == nullptr) return cannotRead(request.file, "it cannot be opened");
     }
@@ -148,7 +159,7 @@ int runShow(const Request& request)
     const bool fromInput = request.file == "-";
     std::FILE* stream = stdin;
     if (!fromInput) {
-        if (auto why = unreadable(request.file)) return cannotRead(request.file, *why);
+        if (auto why = unreadable(request.file)) return cannotRead(request, *why);
         stream = openInputTree(request.file.c_str());
         if (stream == nullptr) return cannotRead(request.file, "it cannot be opened");
     }

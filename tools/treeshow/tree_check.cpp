@@ -295,7 +295,7 @@ private:
         if (field.digits == 0)
             add("no hexadecimal digit");
         else if (field.digits < width)
-            add("only " + number(static_cast<std::uint64_t>(field.digits)) + " digits" +
+            add("only " + number(static_cast<std::uint64_t>(field.digits)) + (field.digits == 1 ? " digit" : " digits") +
                 (field.endAfter ? " before the end of the file" : ""));
         if (field.lowerCase) add("lower-case digits");
         return trouble;
