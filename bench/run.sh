@@ -23,6 +23,12 @@ TREES=(
   "random-30K|--shape random --nodes 30000 --payload random --seed 13"
   "chain-30K|--shape left-chain --nodes 30000 --payload random --seed 14"
   "texts-10K|--shape full-random --nodes 10001 --payload expression --seed 15"
+  "right-chain-10M|--shape right-chain --nodes 10000000 --payload random --seed 4"
+  "random-5M|--shape random --nodes 5000000 --payload random --seed 18"
+  "strings-1M|--shape full-random --nodes 999999 --payload expression --seed 23"
+  "strings-2M|--shape full-random --nodes 1999999 --payload expression --seed 24"
+  "chain-1M|--shape left-chain --nodes 1000000 --payload random --seed 25"
+  "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
 )
 
 # Rows: program|tree|standard input (printf %b escapes, "-" for none).
@@ -31,30 +37,43 @@ ROWS=(
   "bench_floor|left-chain-10M|-"
   "NodeCountEn|random-10M|-"
   "NodeCountEn|left-chain-10M|-"
+  "NodeCountEn|right-chain-10M|-"
   "NodeCountRu|random-10M|-"
   "NodeCountHe|random-10M|-"
   "LevelSumEn|random-10M|-"
+  "LevelSumEn|left-chain-10M|-"
+  "LevelSumEn|right-chain-10M|-"
   "LevelSumEn|left-chain-30K|-"
   "LevelSumRu|random-10M|-"
   "LevelSumHe|random-10M|-"
   "ChainTestRu|random-10M-7|7\n"
   "ChainTestRu|left-chain-10M|7\n"
   "ChainTestRu|left-chain-10M-7|7\n"
+  "ChainTestRu|right-chain-10M|7\n"
   "ChainTestHe|random-10M-7|7\n"
   "TreeWalk|random-10M|1"
   "TreeWalk|left-chain-10M|1"
+  "TreeWalk|right-chain-10M|1"
   "PathWeight|random-10M|-"
   "PathWeight|left-chain-10M|-"
+  "PathWeight|right-chain-10M|-"
   "TreeCalc|expression-10M|-"
   "TreeCalc|expression-comb-10M|-"
   "TreeGen|left-chain-30K|-"
   "TreeHeight|random-10M|-"
   "TreeHeight|left-chain-10M|-"
-  "TreeSort|random-1K|-"
-  "TreeSort|random-10K|-"
+  "TreeHeight|right-chain-10M|-"
   "TreeSort|random-30K|-"
   "TreeSort|chain-30K|-"
   "TreeSort|texts-10K|-"
+  "TreeSort|random-5M|-"
+  "TreeSort|random-10M|-"
+  "TreeSort|strings-1M|-"
+  "TreeSort|strings-2M|-"
+  "TreeSort|chain-1M|-"
+  "TreeSort|chain-2M|-"
+  "TreeSort|left-chain-10M|-"
+  "TreeSort|right-chain-10M|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -126,7 +145,7 @@ measure() {
 
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
 
-printf '%-16s %-16s %10s %8s %12s %10s %s\n' program tree median_s x_floor bytes/node peak_MB status
+printf '%-16s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
 for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input <<< "$row"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
@@ -138,6 +157,7 @@ for row in "${ROWS[@]}"; do
     continue
   fi
   measure bench_floor "$tree" -
+  [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
   measure "$program" "$tree" "$input"
   line=${measured["$program|$tree"]}
   if [[ $line == failed ]]; then
@@ -146,8 +166,9 @@ for row in "${ROWS[@]}"; do
   fi
   floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
   median_s=$(field median_s "$line")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
-      -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
-      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), kb * 1024 / n, kb / 1024, s }'
+      -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
+      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
 done

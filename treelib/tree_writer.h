@@ -3,6 +3,7 @@
 // kind, the shape code with its end mark, the payload records in preorder.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,55 +20,82 @@ namespace tree_writer_detail {
 
 inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
 
-// A number as eight uppercase hexadecimal digits ("%08X").
+// A number as eight uppercase hexadecimal digits ("%08X"): its nibbles
+// spread one a byte, then all eight turned into digits at once.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
 inline void writeHex8(OutputBuffer& out, std::uint32_t number)
 {
-    char* digits = out.room(8);
-    for (int i = 7; i >= 0; --i) {
-        digits[i] = UPPER_HEX[number & 0xFu];
-        number >>= 4;
+    std::uint64_t nibbles = number;
+    nibbles = ((nibbles & 0xFFFF0000u) << 16) | (nibbles & 0x0000FFFFu);
+    nibbles = ((nibbles & 0x0000FF000000FF00u) << 8) | (nibbles & 0x000000FF000000FFu);
+    nibbles = ((nibbles & 0x00F000F000F000F0u) << 4) | (nibbles & 0x000F000F000F000Fu);
+    // 1 in each byte whose nibble is 10 or more, which takes a letter.
+    const std::uint64_t letters = ((nibbles + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    const std::uint64_t digits = nibbles + 0x3030303030303030u + letters * ('A' - '9' - 1);
+    // The highest nibble's digit comes first: one store of the word, its
+    // bytes reversed first where the machine keeps the lowest byte first.
+    std::uint64_t bytes = digits;
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes = ((bytes & 0x00FF00FF00FF00FFu) << 8) | ((bytes >> 8) & 0x00FF00FF00FF00FFu);
+        bytes = ((bytes & 0x0000FFFF0000FFFFu) << 16) | ((bytes >> 16) & 0x0000FFFF0000FFFFu);
+        bytes = (bytes << 32) | (bytes >> 32);
     }
+    std::memcpy(out.room(8), &bytes, 8);
 }
 
 void writeHex4(OutputBuffer& out, std::uint16_t number);
 
+// `count` copies of `c`.
+inline void writeRepeated(OutputBuffer& out, char c, std::size_t count)
+{
+    while (count > 0) {
+        const std::size_t now = std::min(count, OutputBuffer::ROOM_LIMIT);
+        std::memset(out.room(now), c, now);
+        count -= now;
+    }
+}
+
+// A node whose right subtree waits while its left one is written, and the
+// closing marks that follow the right subtree's own.
 template <class Node>
-struct OpenNode {
-    Node* node;
-    bool rightTaken;
+struct PendingRight {
+    Node* right;
+    std::size_t closingsAfter;
 };
 
 }  // namespace tree_writer_detail
 
 // Writes the shape code of the subtree (without the root's closing "#").
+// Every child's code is its side's letter, its own children's codes and an
+// F. Only nodes with two children are remembered on the way down; the F's
+// between them are counted, so that a chain needs no memory at all.
 template <TreeNode Node>
 void writeShape(const Node* node, OutputBuffer& out)
 {
-    // The parents whose codes are still open above `node`, each with the side it was left by.
-    std::vector<tree_writer_detail::OpenNode<const Node>> open;
+    std::vector<tree_writer_detail::PendingRight<const Node>> pending;
+    std::size_t closings = 0;  // F's due once the subtree below `node` is written
     for (;;) {
-        while (node->leftChild != nullptr) {
+        if (node->leftChild != nullptr) {
             out.put('L');
-            open.push_back({node, false});
-            node = node->leftChild;
-        }
-        for (;;) {
-            // node's left part is written; its right part follows.
             if (node->rightChild != nullptr) {
-                out.put('R');
-                open.push_back({node, true});
-                node = node->rightChild;
-                break;
+                pending.push_back({node->rightChild, closings});
+                closings = 1;
+            } else {
+                ++closings;
             }
-            // node is complete: close it, and every parent whose right child it ends.
-            tree_writer_detail::OpenNode<const Node> step{nullptr, true};
-            while (step.rightTaken) {
-                if (open.empty()) return;
-                step = open.back();
-                open.pop_back();
-                out.put('F');
-            }
-            node = step.node;
+            node = node->leftChild;
+        } else if (node->rightChild != nullptr) {
+            out.put('R');
+            ++closings;
+            node = node->rightChild;
+        } else {
+            tree_writer_detail::writeRepeated(out, 'F', closings);
+            if (pending.empty()) return;
+            out.put('R');
+            node = pending.back().right;
+            closings = 1 + pending.back().closingsAfter;
+            pending.pop_back();
         }
     }
 }
@@ -80,12 +108,13 @@ void writeShape(const Node* node, OutputBuffer& out)
 template <TreeNode Node>
 void writePayloads(const Node* node, OutputBuffer& out, TreeKind kind)
 {
-    const bool strings = isStringKind(kind);
-    walkPreorder(node, [&](const Node* current) {
-        if (!strings) {
+    if (!isStringKind(kind)) {
+        walkPreorder(node, [&out](const Node* current) {
             tree_writer_detail::writeHex8(out, static_cast<std::uint32_t>(current->value));
-            return;
-        }
+        });
+        return;
+    }
+    walkPreorder(node, [&out](const Node* current) {
         const std::size_t length = current->text != nullptr ? std::strlen(current->text) : 0;
         // A longer text has no record that reads back: only as much as one can say is written.
         const std::size_t written = std::min<std::size_t>(length, INT32_MAX);

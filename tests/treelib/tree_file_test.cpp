@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,50 @@ INSTANTIATE_TEST_SUITE_P(WellFormedFiles, RoundTrip,
                       "KX-3150-t1800LFRLFF#00000001+00000005alpha0000000000000003abc",
                       "KX-3150-t7FFF#00000003A1B",
                       "KX-3150-t1A77LFRF#000000043.1400000001700000003ABC"));
+
+// The shape code of a random tree of `nodes` nodes, built without
+// recursion: each subtree's size split at random between its two sides, the
+// left side's code first.
+std::string randomShapeCode(std::size_t nodes, std::mt19937& random)
+{
+    struct Part {
+        std::size_t nodes;  // a subtree still to spell, or 0 for a closing mark
+        char side;
+    };
+    std::string code;
+    std::vector<Part> todo{{nodes, '#'}};
+    while (!todo.empty()) {
+        const Part part = todo.back();
+        todo.pop_back();
+        if (part.nodes == 0) {
+            code += 'F';
+            continue;
+        }
+        if (part.side != '#') code += part.side;
+        const std::size_t left = std::uniform_int_distribution<std::size_t>(0, part.nodes - 1)(random);
+        const std::size_t right = part.nodes - 1 - left;
+        if (right > 0) todo.insert(todo.end(), {{0, 'F'}, {right, 'R'}});
+        if (left > 0) todo.insert(todo.end(), {{0, 'F'}, {left, 'L'}});
+    }
+    return code;
+}
+
+// Random shapes and every hexadecimal digit in every place of a number field.
+TEST_F(TreeFileTest, RandomNumberTreesComeBackCharacterForCharacter)
+{
+    std::mt19937 random(2024);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t nodes = 1 + static_cast<std::size_t>(round % 60);
+        std::string text = "KX-3150-t1277" + randomShapeCode(nodes, random) + "#";
+        for (std::size_t i = 0; i < nodes; ++i) {
+            char field[9];
+            std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(random()));
+            text += field;
+        }
+        const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(text);
+        ASSERT_EQ(saveTreeText(tree, KIND_NUMBERS), text) << "round " << round;
+    }
+}
 
 struct ReaderCorner {
     const char* name;
@@ -239,6 +285,28 @@ TEST_F(TreeFileTest, ChainOfTenMillionNodesLoadsSavesAndReleases)
     EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == text);
     releaseTree(tree);
     EXPECT_EQ(tree.storage().bytesHeld(), 0u);
+}
+
+// Deep shapes that the writer must climb out of in long runs: a right
+// chain, a zigzag, and a comb whose every spine node also has a leaf.
+TEST_F(TreeFileTest, DeepShapesComeBackCharacterForCharacter)
+{
+    constexpr std::size_t DEPTH = 1'000'000;
+    std::string right(DEPTH, 'R');
+    right.append(DEPTH, 'F');
+    std::string zigzag;
+    for (std::size_t i = 0; i < DEPTH; ++i) zigzag += i % 2 == 0 ? 'L' : 'R';
+    zigzag.append(DEPTH, 'F');
+    std::string comb;
+    for (std::size_t i = 0; i < DEPTH; ++i) comb += "L";
+    for (std::size_t i = 0; i < DEPTH; ++i) comb += "FRF";
+    for (const std::string& shape : {right, zigzag, comb}) {
+        const std::size_t nodes = 1 + static_cast<std::size_t>(std::count(shape.begin(), shape.end(), 'F'));
+        std::string text = "KX-3150-t1277" + shape + "#";
+        for (std::size_t i = 0; i < nodes; ++i) text += "0123ABCD";
+        const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(text);
+        EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == text) << shape.substr(0, 20);
+    }
 }
 
 }  // namespace

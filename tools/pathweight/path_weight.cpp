@@ -52,11 +52,14 @@ PathWeights weighPaths(const ParentLinkedNode* root)
 
 void writePathWeightReport(OutputBuffer& out, const PathWeights& weights)
 {
+    // On a chain, and wherever one leaf holds both extremes, its path is
+    // spelled once: spelling a path ten million edges long takes a while.
     const std::string heaviestPath = pathTo(weights.heaviestLeaf);
-    const std::string lightestPath = pathTo(weights.lightestLeaf);
+    const bool sameLeaf = weights.lightestLeaf == weights.heaviestLeaf;
+    const std::string lightestPath = sameLeaf ? std::string() : pathTo(weights.lightestLeaf);
     formatTo(out, PATH_WEIGHT_REPORT,
              {weights.heaviestWeight, std::string_view(heaviestPath), weights.lightestWeight,
-              std::string_view(lightestPath)});
+              std::string_view(sameLeaf ? heaviestPath : lightestPath)});
 }
 
 }  // namespace trees

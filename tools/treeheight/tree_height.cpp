@@ -1,22 +1,76 @@
 #include "tools/treeheight/tree_height.h"
 
-#include "treelib/tree_walk.h"
 #include "treelib/wrapping.h"
 
 namespace trees {
 
+namespace {
+
+// A node on the way down holds this while the walk is in its left subtree.
+// Any other value there is the height its left side gave (0 without a left
+// child) while the walk is in its right subtree. A height of 2^32 - 2 would
+// need more nodes than memory can hold.
+constexpr std::int32_t IN_LEFT_SUBTREE = -1;
+
+}  // namespace
+
+// Heights need every child before its parent, and a tree may be a chain of
+// millions of nodes: rather than a stack of the nodes still open, the walk
+// turns the link it goes down into a link back up and turns it back on the
+// way up (each node's old value is overwritten anyway, so it holds the
+// walk's state meanwhile). No memory besides the tree, whatever its shape.
 std::int32_t computeHeights(BinaryNode* node)
 {
-    // In postorder both children already hold their heights; the node's old
-    // value plays no part.
-    walkPostorder(node, [](BinaryNode* current) {
-        std::int32_t height = 0;
-        if (current->leftChild != nullptr) height = wrapAdd(current->leftChild->value, 1);
-        if (current->rightChild != nullptr && current->rightChild->value >= height)
-            height = wrapAdd(current->rightChild->value, 1);
-        current->value = height;
-    });
-    return node->value;
+    BinaryNode* above = nullptr;  // the parent of `node`, reached through the turned links
+    for (;;) {
+        // Down to the first node without children, turning each link taken.
+        for (;;) {
+            BinaryNode* down = nullptr;
+            if (node->leftChild != nullptr) {
+                node->value = IN_LEFT_SUBTREE;
+                down = node->leftChild;
+                node->leftChild = above;
+            } else if (node->rightChild != nullptr) {
+                node->value = 0;
+                down = node->rightChild;
+                node->rightChild = above;
+            } else {
+                break;
+            }
+            above = node;
+            node = down;
+        }
+        std::int32_t height = 0;  // of the subtree below `node`, which is complete
+        node->value = height;
+        // Up while each parent is complete, turning the links back.
+        for (;;) {
+            if (above == nullptr) return height;
+            BinaryNode* parent = above;
+            const std::int32_t fromBelow = wrapAdd(height, 1);
+            if (parent->value == IN_LEFT_SUBTREE) {
+                above = parent->leftChild;
+                parent->leftChild = node;
+                if (parent->rightChild != nullptr) {  // its right subtree next
+                    parent->value = fromBelow;
+                    node = parent->rightChild;
+                    parent->rightChild = above;
+                    above = parent;
+                    break;
+                }
+                height = fromBelow;
+            } else {
+                above = parent->rightChild;
+                parent->rightChild = node;
+                if (height >= parent->value) {  // as high as the left side gave, or higher
+                    height = fromBelow;
+                } else {
+                    height = parent->value;
+                }
+            }
+            parent->value = height;
+            node = parent;
+        }
+    }
 }
 
 }  // namespace trees

@@ -7,7 +7,7 @@ namespace {
 
 using namespace trees;
 
-Product work(Tree<SortNode>& tree)
+Product work(Tree<BinaryNode>& tree)
 {
     sortPayloads(tree.root(), isStringKind(tree.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers);
     return Product::tree(*sortedKindOf(tree.kind()));  // the gates let only kinds with a counterpart through
@@ -18,7 +18,7 @@ constexpr KindGate GATES[] = {
     {lacksSortedKind, UNKNOWN_KIND_TEXT, PrintStyle::Line, 1},
 };
 
-constexpr ToolProfile<SortNode> PROFILE{
+constexpr ToolProfile<BinaryNode> PROFILE{
     .name = "TreeSort",
     .usage = "Rearranges the payloads of the tree in Tree1.tre so that an inorder walk meets\n"
              "them in ascending order (numbers signed, texts byte by byte) and writes the\n"

@@ -1,105 +1,224 @@
 #include "tools/treesort/tree_sort.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 #include <utility>
+
+#include "treelib/tree_walk.h"
 
 namespace trees {
 
 namespace {
 
-// Three-way comparisons of two payloads: below, equal to or above zero.
-struct NumberOrder {
-    static int compare(const SortNode* a, const SortNode* b) { return (a->value > b->value) - (a->value < b->value); }
-};
+// An inorder position. Positions are held in 32 bits: a tree with more nodes
+// than that cannot be indexed, and is treated as one too large for memory.
+using Position = std::uint32_t;
 
-// The loader gives every node of a string tree a text; strcmp compares the
-// bytes as unsigned values and stops at the first NUL.
-struct TextOrder {
-    static int compare(const SortNode* a, const SortNode* b) { return std::strcmp(a->text, b->text); }
-};
-
-// The first smallest unplaced node in postorder, found by a preorder walk:
-// preorder follows the order in which the loader made the nodes, so the walk
-// runs forward through memory. A node met later in preorder comes earlier in
-// postorder exactly when it lies in the subtree of the one met before, so an
-// equal payload takes over from the best so far only inside that subtree.
-template <class Order>
-SortNode* smallestUnplaced(SortNode* node, WalkStack& pendingRights)
+std::size_t nodesBelow(const BinaryNode* root)
 {
-    pendingRights.clear();
-    SortNode* best = nullptr;
-    std::size_t bestLevel = 0;  // pending right subtrees when best was met
-    bool insideBest = false;    // the node now met lies in best's subtree
+    std::size_t count = 0;
+    walkPreorder(root, [&count](const BinaryNode*) { ++count; });
+    if (count > std::numeric_limits<Position>::max()) throw std::bad_alloc();
+    return count;
+}
+
+template <class T>
+std::unique_ptr<T[]> uninitialisedArray(std::size_t size)
+{
+    return std::unique_ptr<T[]>(new T[size]);
+}
+
+// Lists the n nodes below `root` in inorder and, where `ranks` is given,
+// each one's rank in postorder. The walk keeps its pending nodes in the
+// arrays it fills, so that a deep tree costs no memory beyond them: the
+// nodes not yet listed at the end of `inorder` (the listed ones never reach
+// them), and the positions of listed nodes whose right subtree is being
+// walked in `waiting`, which holds n.
+void listInorder(BinaryNode* root, std::size_t n, BinaryNode** inorder, Position* ranks, Position* waiting)
+{
+    std::size_t listed = 0;
+    std::size_t pendingFrom = n;  // inorder[pendingFrom .. n) waits to be listed, the top first
+    std::size_t waitingCount = 0;
+    Position nextRank = 0;
+    BinaryNode* node = root;
     for (;;) {
-        if (node->placed == 0) {
-            const int order = best == nullptr ? -1 : Order::compare(node, best);
-            if (order < 0 || (order == 0 && insideBest)) {
-                best = node;
-                bestLevel = pendingRights.size();
-                insideBest = true;
-            }
+        for (; node != nullptr; node = node->leftChild) inorder[--pendingFrom] = node;
+        if (pendingFrom == n) return;
+        BinaryNode* current = inorder[pendingFrom++];
+        const auto position = static_cast<Position>(listed++);
+        inorder[position] = current;
+        node = current->rightChild;
+        if (ranks == nullptr) continue;
+        if (node != nullptr) {
+            waiting[waitingCount++] = position;
+            continue;
         }
-        SortNode* left = node->leftChild;
-        SortNode* right = node->rightChild;
-        if (left != nullptr) {
-            if (right != nullptr) pendingRights.push_back(right);
-            node = left;
-        } else if (right != nullptr) {
-            node = right;
-        } else if (!pendingRights.empty()) {
-            node = pendingRights.back();
-            pendingRights.pop_back();
-            if (pendingRights.size() < bestLevel) insideBest = false;  // best's subtree is done
-        } else {
-            return best;
+        // current ends its subtree, and with it every waiting node whose right subtree this was.
+        ranks[position] = nextRank++;
+        const BinaryNode* done = current;
+        while (waitingCount > 0 && inorder[waiting[waitingCount - 1]]->rightChild == done) {
+            const Position parent = waiting[--waitingCount];
+            ranks[parent] = nextRank++;
+            done = inorder[parent];
         }
     }
 }
 
-template <class Order>
-void sortWith(SortNode* root)
+// Three-way comparisons of two nodes' payloads: below, equal to or above zero.
+struct NumberOrder {
+    int operator()(const BinaryNode* a, const BinaryNode* b) const { return (a->value > b->value) - (a->value < b->value); }
+};
+
+// strcmp compares the bytes as unsigned values and stops at the first NUL.
+struct TextOrder {
+    int operator()(const BinaryNode* a, const BinaryNode* b) const { return std::strcmp(a->text, b->text); }
+};
+
+// Numbers that are equal cannot be told apart: the sorted values, laid
+// along the inorder sequence, are the selection sort's result.
+void sortNumbers(BinaryNode* root)
 {
-    WalkStack pending;  // grown by the first pass, reused by the others
-    for (;;) {
-        SortNode* candidate = smallestUnplaced<Order>(root, pending);
-        if (candidate == nullptr) return;
-        SortNode* target = claimNextInorder(root, pending);  // exists while a candidate does
-        if (target == nullptr) return;
-        std::swap(candidate->value, target->value);
-        std::swap(candidate->text, target->text);
+    const std::size_t n = nodesBelow(root);
+    const auto inorder = uninitialisedArray<BinaryNode*>(n);
+    listInorder(root, n, inorder.get(), nullptr, nullptr);
+    const auto values = uninitialisedArray<std::int32_t>(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = inorder[i]->value;
+    std::sort(values.get(), values.get() + n);
+    for (std::size_t i = 0; i < n; ++i) inorder[i]->value = values[i];
+}
+
+// A text as it sorts: its first eight bytes, big-endian with zeros after
+// its NUL, decide most comparisons without reaching the text.
+struct TextKey {
+    std::uint64_t prefix;
+    Position position;  // where the text is in inorder
+};
+
+std::uint64_t prefixOf(const char* text)
+{
+    std::uint64_t prefix = 0;
+    bool ended = false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned char byte = 0;
+        if (!ended) {
+            byte = static_cast<unsigned char>(text[i]);
+            ended = byte == 0;
+        }
+        prefix = (prefix << 8) | byte;
+    }
+    return prefix;
+}
+
+int compareKeys(const TextKey& a, const TextKey& b, BinaryNode* const* inorder)
+{
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if ((a.prefix & 0xFFu) == 0) return 0;  // both end within their first eight bytes
+    return std::strcmp(inorder[a.position]->text + 8, inorder[b.position]->text + 8);
+}
+
+// Texts sorted and laid along the inorder sequence, when that is the
+// selection sort's result: false, with nothing changed, where two texts
+// compare equal but differ in value.
+bool sortTextsAlikeWhenEqual(BinaryNode* root)
+{
+    const std::size_t n = nodesBelow(root);
+    const auto inorder = uninitialisedArray<BinaryNode*>(n);
+    listInorder(root, n, inorder.get(), nullptr, nullptr);
+    const auto keys = uninitialisedArray<TextKey>(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = {prefixOf(inorder[i]->text), static_cast<Position>(i)};
+    std::sort(keys.get(), keys.get() + n,
+              [&inorder](const TextKey& a, const TextKey& b) { return compareKeys(a, b, inorder.get()) < 0; });
+    for (std::size_t i = 1; i < n; ++i) {
+        if (compareKeys(keys[i - 1], keys[i], inorder.get()) == 0 &&
+            inorder[keys[i - 1].position]->value != inorder[keys[i].position]->value)
+            return false;
+    }
+    // Position i takes the payload of position keys[i].position: one cycle
+    // of the permutation at a time, each position marked once it is filled.
+    constexpr Position FILLED = std::numeric_limits<Position>::max();
+    for (std::size_t start = 0; start < n; ++start) {
+        if (keys[start].position == FILLED) continue;
+        const std::int32_t startValue = inorder[start]->value;
+        char* const startText = inorder[start]->text;
+        std::size_t at = start;
+        for (;;) {
+            const Position from = keys[at].position;
+            keys[at].position = FILLED;
+            if (from == start) {
+                inorder[at]->value = startValue;
+                inorder[at]->text = startText;
+                break;
+            }
+            inorder[at]->value = inorder[from]->value;
+            inorder[at]->text = inorder[from]->text;
+            at = from;
+        }
+    }
+    return true;
+}
+
+// A tournament over the inorder positions: winners[i] is the position that
+// leads the positions below slot i, where slots n to 2n - 1 stand for the
+// positions themselves. Placed positions come last; the others by payload,
+// then by postorder rank.
+template <class Order>
+void replayPasses(BinaryNode* root, Order order)
+{
+    const std::size_t n = nodesBelow(root);
+    const auto inorder = uninitialisedArray<BinaryNode*>(n);
+    const auto ranks = uninitialisedArray<Position>(n);
+    const auto winners = uninitialisedArray<Position>(n);  // also the walk's waiting room
+    listInorder(root, n, inorder.get(), ranks.get(), winners.get());
+
+    std::size_t placed = 0;  // positions below it hold their final payloads
+    auto leader = [&](Position p, Position q) {
+        if (p < placed) return q;
+        if (q < placed) return p;
+        const int payloads = order(inorder[p], inorder[q]);
+        if (payloads != 0) return payloads < 0 ? p : q;
+        return ranks[p] < ranks[q] ? p : q;
+    };
+    auto entrant = [&](std::size_t slot) { return slot >= n ? static_cast<Position>(slot - n) : winners[slot]; };
+    auto replay = [&](std::size_t position) {
+        for (std::size_t slot = (position + n) / 2; slot >= 1; slot /= 2)
+            winners[slot] = leader(entrant(2 * slot), entrant(2 * slot + 1));
+    };
+    for (std::size_t slot = n - 1; slot >= 1; --slot) winners[slot] = leader(entrant(2 * slot), entrant(2 * slot + 1));
+
+    // Pass k: the leader moves into position k, whose payload goes where the leader was.
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const Position candidate = winners[1];
+        BinaryNode* target = inorder[k];
+        BinaryNode* source = inorder[candidate];
+        std::swap(target->value, source->value);
+        std::swap(target->text, source->text);
+        placed = k + 1;
+        if (candidate != k) replay(candidate);
+        replay(k);
     }
 }
 
 }  // namespace
 
-SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkStack& pending)
-{
-    if (order == PayloadOrder::Texts) return smallestUnplaced<TextOrder>(node, pending);
-    return smallestUnplaced<NumberOrder>(node, pending);
-}
-
-SortNode* claimNextInorder(SortNode* node, WalkStack& pending)
-{
-    pending.clear();
-    for (;;) {
-        for (; node != nullptr; node = node->leftChild) pending.push_back(node);
-        if (pending.empty()) return nullptr;
-        SortNode* next = pending.back();
-        pending.pop_back();
-        if (next->placed == 0) {
-            next->placed = 1;
-            return next;
-        }
-        node = next->rightChild;
-    }
-}
-
-void sortPayloads(SortNode* root, PayloadOrder order)
+void sortPayloadsPassByPass(BinaryNode* root, PayloadOrder order)
 {
     if (order == PayloadOrder::Texts)
-        sortWith<TextOrder>(root);
+        replayPasses(root, TextOrder{});
     else
-        sortWith<NumberOrder>(root);
+        replayPasses(root, NumberOrder{});
+}
+
+void sortPayloads(BinaryNode* root, PayloadOrder order)
+{
+    if (order == PayloadOrder::Numbers)
+        sortNumbers(root);
+    else if (!sortTextsAlikeWhenEqual(root))
+        replayPasses(root, TextOrder{});
 }
 
 }  // namespace trees

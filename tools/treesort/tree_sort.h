@@ -1,23 +1,17 @@
 #pragma once
-// Selection sort of a tree's payloads over its inorder positions, in place:
-// pass k moves the smallest payload among the positions not yet placed into
-// the k-th inorder node. The shape never changes.
+// Sorting a tree's payloads over its inorder positions, in place, with the
+// result of the selection sort: pass k moves into the k-th inorder node the
+// smallest payload held by the k-th to the last, the first in postorder
+// among equals, and moves that node's payload to where it came from. The
+// shape never changes.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "treelib/binary_node.h"
 #include "treelib/tree_kind.h"
 
 namespace trees {
-
-// TreeSort's node record: the shared fields and the mark of a finished
-// inorder position, 0 as every node is created.
-struct SortNode : NodeFields<SortNode> {
-    std::uint8_t placed = 0;  // 1 once the position holds its final payload; only claimNextInorder sets it
-};
 
 inline constexpr std::string_view UNKNOWN_KIND_TEXT = "\nError: unknown kind of tree.";
 
@@ -37,24 +31,19 @@ constexpr bool lacksSortedKind(TreeKind kind) { return !sortedKindOf(kind).has_v
 
 // How payloads compare: numbers as signed 32-bit values; texts byte by byte
 // as unsigned values up to their NUL, a prefix before its extensions, with
-// value playing no part.
+// value playing no part. In a string tree every node has a text.
 enum class PayloadOrder { Numbers, Texts };
 
-// The pending nodes of a walk. Its storage is kept from one pass to the next,
-// so that a pass allocates nothing once the first has grown it.
-using WalkStack = std::vector<SortNode*>;
+// The selection sort's result in n log n. Where equal payloads cannot be
+// told apart (numbers; texts that compare equal and have the same value) the
+// payloads sorted and laid along the inorder sequence are that result. Texts
+// that compare equal but differ in value, as a malformed file can hold, are
+// placed by replaying the passes.
+void sortPayloads(BinaryNode* root, PayloadOrder order);
 
-// The unplaced node of the subtree below `node` (not null) with the smallest
-// payload, the first in postorder among equals; null when all are placed.
-// Placed nodes are walked through but never chosen. Changes nothing.
-SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkStack& pending);
-
-// The first unplaced node of the subtree in inorder, now marked placed; null
-// when there is none.
-SortNode* claimNextInorder(SortNode* node, WalkStack& pending);
-
-// One pass per node until every node is placed: the candidate is chosen
-// first, then the target claimed, then their payloads (value and text) swap.
-void sortPayloads(SortNode* root, PayloadOrder order);
+// The passes replayed one by one: an index over the inorder positions, keyed
+// by payload and postorder rank, gives each pass its candidate in log n.
+// Takes at most 16 bytes a node beyond the tree.
+void sortPayloadsPassByPass(BinaryNode* root, PayloadOrder order);
 
 }  // namespace trees

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treegen/tree_properties.h"
@@ -34,16 +32,12 @@ struct ProgramRun {
 // Runs TreeGen in `where` with an empty standard input.
 ProgramRun runTreeGen(const fs::path& where)
 {
-    const fs::path out = where.parent_path() / "stdout.txt";
-    const fs::path err = where.parent_path() / "stderr.txt";
-    const std::string command = "cd '" + where.string() + "' && '" TREEGEN_PROGRAM "' </dev/null >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-    ProgramRun run;
-    const int waited = std::system(command.c_str());
-    if (waited != -1 && WIFEXITED(waited)) run.status = WEXITSTATUS(waited);
-    run.output = readFileBytes(out);
-    run.errors = readFileBytes(err);
-    return run;
+    ChildOptions options;
+    options.program = TREEGEN_PROGRAM;
+    options.directory = where;
+    const ChildRun run = runChild(options);
+    EXPECT_TRUE(run.end.exited()) << run.end.failure << " signal " << run.end.signal;
+    return {run.end.exited() ? run.end.status : -1, run.output, run.errors};
 }
 
 std::vector<std::string> entriesOf(const fs::path& where)

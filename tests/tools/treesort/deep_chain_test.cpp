@@ -1,14 +1,13 @@
-// Chains as deep as they are long: the sort's walks keep their pending nodes
-// on the heap. A whole sort is quadratic, so it runs on 30,000 nodes; one
-// pass of each walk runs on 10,000,000.
+// Chains as deep as they are long: the sorts keep what they walk in arrays
+// of their own, never on the call stack, and stay n log n on them.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "treelib/tree.h"
 #include "tools/treesort/tree_sort.h"
+#include "treelib/tree.h"
 
 namespace {
 
@@ -17,14 +16,14 @@ using namespace trees;
 // A chain of `nodes` nodes in `tree`, each the `side` child of the one
 // above, holding value(depth).
 template <class Value>
-SortNode* buildChain(Tree<SortNode>& tree, std::int32_t nodes, char side, Value value)
+BinaryNode* buildChain(Tree<BinaryNode>& tree, std::int32_t nodes, char side, Value value)
 {
-    SortNode* root = tree.newNode();
+    BinaryNode* root = tree.newNode();
     tree.setRoot(root);
-    SortNode* last = root;
+    BinaryNode* last = root;
     root->value = value(0);
     for (std::int32_t depth = 1; depth < nodes; ++depth) {
-        SortNode* next = tree.newNode(last);
+        BinaryNode* next = tree.newNode(last);
         next->value = value(depth);
         (side == 'L' ? last->leftChild : last->rightChild) = next;
         last = next;
@@ -32,52 +31,45 @@ SortNode* buildChain(Tree<SortNode>& tree, std::int32_t nodes, char side, Value 
     return root;
 }
 
-SortNode* childOn(char side, SortNode* node) { return side == 'L' ? node->leftChild : node->rightChild; }
+BinaryNode* childOn(char side, BinaryNode* node) { return side == 'L' ? node->leftChild : node->rightChild; }
 
-class DeepChain : public ::testing::TestWithParam<char> {
-protected:
-    Tree<SortNode> tree;
+using Sort = void (*)(BinaryNode*, PayloadOrder);
+
+struct ChainCase {
+    const char* name;
+    char side;
+    Sort sort;
+    std::int32_t nodes;
 };
 
-TEST_P(DeepChain, ThirtyThousandNodesSortFromFallingToRising)
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class DeepChain : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(DeepChain, SortsFromFallingToRising)
 {
-    constexpr std::int32_t N = 30'000;
-    const char side = GetParam();
+    const ChainCase& c = GetParam();
+    Tree<BinaryNode> tree;
     // Inorder runs from the deepest node up on a left chain, from the root down on a right one.
-    const bool deepestFirst = side == 'L';
-    SortNode* root = buildChain(tree, N, side, [&](std::int32_t depth) { return deepestFirst ? depth + 1 : N - depth; });
-    sortPayloads(root, PayloadOrder::Numbers);
+    const bool deepestFirst = c.side == 'L';
+    const std::int32_t n = c.nodes;
+    BinaryNode* root = buildChain(tree, n, c.side, [&](std::int32_t depth) { return deepestFirst ? depth + 1 : n - depth; });
+    c.sort(root, PayloadOrder::Numbers);
     std::int32_t depth = 0;
     std::int32_t wrong = 0;
-    for (SortNode* node = root; node != nullptr; node = childOn(side, node), ++depth) {
-        const std::int32_t want = deepestFirst ? N - depth : depth + 1;
-        if (node->value != want || node->placed != 1) ++wrong;
+    for (BinaryNode* node = root; node != nullptr; node = childOn(c.side, node), ++depth) {
+        const std::int32_t want = deepestFirst ? n - depth : depth + 1;
+        if (node->value != want) ++wrong;
     }
-    EXPECT_EQ(depth, N);
+    EXPECT_EQ(depth, n);
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_P(DeepChain, TenMillionNodesTakeOnePassOfEachWalk)
-{
-    constexpr std::int32_t N = 10'000'000;
-    const char side = GetParam();
-    // The smallest payload halfway down, the others all equal.
-    SortNode* root = buildChain(tree, N, side, [](std::int32_t depth) { return depth == N / 2 ? -5 : 3; });
-    SortNode* halfway = root;
-    for (std::int32_t i = 0; i < N / 2; ++i) halfway = childOn(side, halfway);
-    SortNode* aboveDeepest = halfway;
-    while (childOn(side, childOn(side, aboveDeepest)) != nullptr) aboveDeepest = childOn(side, aboveDeepest);
-    SortNode* deepest = childOn(side, aboveDeepest);
-
-    WalkStack pending;
-    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), halfway);
-    EXPECT_EQ(claimNextInorder(root, pending), side == 'L' ? deepest : root);
-    // All equal now: the first unplaced node in postorder, which begins at the deepest.
-    halfway->value = 3;
-    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), side == 'L' ? aboveDeepest : deepest);
-}
-
-INSTANTIATE_TEST_SUITE_P(Chains, DeepChain, ::testing::Values('L', 'R'),
-    [](const auto& p) { return std::string(p.param == 'L' ? "left_chain" : "right_chain"); });
+INSTANTIATE_TEST_SUITE_P(Chains, DeepChain,
+    ::testing::Values(ChainCase{"left_chain_10M", 'L', sortPayloads, 10'000'000},
+                      ChainCase{"right_chain_10M", 'R', sortPayloads, 10'000'000},
+                      ChainCase{"left_chain_1M_pass_by_pass", 'L', sortPayloadsPassByPass, 1'000'000},
+                      ChainCase{"right_chain_1M_pass_by_pass", 'R', sortPayloadsPassByPass, 1'000'000}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

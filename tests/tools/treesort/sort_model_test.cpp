@@ -1,17 +1,23 @@
-// The iterative sort against a straight recursive transcription of the
-// selection passes, on many small random trees full of equal payloads. In a
-// string tree the texts are padded with NUL bytes to a length of their own,
-// so the saved lengths show which of two equal texts went where.
+// The selection sort against a straight recursive transcription of its
+// passes, and the n log n sorts against the selection sort, on many small
+// random trees full of equal payloads. Texts padded with NUL bytes to a
+// length of their own compare equal to the unpadded text but keep their own
+// value, so the values show which of two equal texts went where.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
+#include "treelib/tree_walk.h"
 
 namespace {
 
@@ -78,10 +84,17 @@ std::string randomShape(int nodes, std::mt19937& random)
 
 // Few distinct payloads, so that most trees hold equal ones.
 const std::int32_t NUMBERS[] = {0, 1, -1, INT32_MIN, INT32_MAX, 7};
-const char* const TEXTS[] = {"", "a", "b", "ab", "B", "\x80", "a\x80"};
-constexpr std::size_t TAG_WIDTH = 8;  // every text is padded to a length of at least this
+const char* const TEXTS[] = {"", "a", "b", "ab", "B", "\x80", "a\x80", "abcdefgh", "abcdefghi", "abcdefghj"};
+constexpr std::size_t TAG_WIDTH = 10;  // a padded text has a length of at least this
 
-std::string randomTree(int nodes, bool texts, std::mt19937& random)
+// How the texts of a random string tree are padded.
+enum class Ties {
+    ToldApart,  // every text to a length of its own: no two payloads alike
+    Alike,      // none: equal texts are equal payloads
+    Mixed,      // some by one or two NULs, some not: both kinds of ties
+};
+
+std::string randomTree(int nodes, bool texts, Ties ties, std::mt19937& random)
 {
     std::string file = texts ? "KX-3150-t2277" : "KX-3150-t1277";
     file += randomShape(nodes, random) + "#";
@@ -94,23 +107,45 @@ std::string randomTree(int nodes, bool texts, std::mt19937& random)
             continue;
         }
         std::string text = TEXTS[std::uniform_int_distribution<std::size_t>(0, std::size(TEXTS) - 1)(random)];
-        text.resize(TAG_WIDTH + static_cast<std::size_t>(i), '\0');  // the length tells the nodes apart
+        if (ties == Ties::ToldApart)
+            text.resize(TAG_WIDTH + static_cast<std::size_t>(i), '\0');
+        else if (ties == Ties::Mixed)
+            text.resize(text.size() + std::uniform_int_distribution<std::size_t>(0, 2)(random), '\0');
         std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(text.size()));
         file += field + text;
     }
     return file;
 }
 
-std::string sortedBy(bool model, const std::string& file)
+PayloadOrder orderOf(TreeKind kind) { return isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers; }
+
+// What a sort leaves: the saved file, and every node's value and text (up to
+// its NUL) in preorder.
+struct Sorted {
+    std::string saved;
+    std::vector<std::pair<std::int32_t, std::string>> payloads;
+    bool operator==(const Sorted&) const = default;
+};
+
+void PrintTo(const Sorted& sorted, std::ostream* os)
 {
-    Tree<SortNode> tree = loadTreeText<SortNode>(file);
-    const bool texts = isStringKind(tree.kind());
-    if (model)
-        modelSort(tree.root(), texts);
-    else
-        sortPayloads(tree.root(), texts ? PayloadOrder::Texts : PayloadOrder::Numbers);
-    return saveTreeText(tree, sortedKindOf(tree.kind()).value());
+    *os << ::testing::PrintToString(sorted.saved) << " holding";
+    for (const auto& [value, text] : sorted.payloads) *os << " (" << value << ", " << ::testing::PrintToString(text) << ")";
 }
+
+template <class Record, class Sort>
+Sorted sortedWith(const std::string& file, Sort sort)
+{
+    Tree<Record> tree = loadTreeText<Record>(file);
+    sort(tree.root(), orderOf(tree.kind()));
+    Sorted sorted{saveTreeText(tree, sortedKindOf(tree.kind()).value()), {}};
+    walkPreorder(tree.root(), [&sorted](const Record* node) {
+        sorted.payloads.emplace_back(node->value, node->text != nullptr ? node->text : "(none)");
+    });
+    return sorted;
+}
+
+Sorted bySelection(const std::string& file) { return sortedWith<SortNode>(file, sortBySelection); }
 
 class AgreesWithTheModel : public ::testing::TestWithParam<bool> {};
 
@@ -121,12 +156,47 @@ TEST_P(AgreesWithTheModel, OnRandomTreesWithEqualPayloads)
     std::mt19937 random(texts ? 20 : 10);
     for (int round = 0; round < 600; ++round) {
         const int nodes = 1 + round % 12;
-        const std::string file = randomTree(nodes, texts, random);
-        ASSERT_EQ(sortedBy(false, file), sortedBy(true, file)) << "input: " << file;
+        const std::string file = randomTree(nodes, texts, Ties::ToldApart, random);
+        const Sorted model = sortedWith<SortNode>(file, [](SortNode* root, PayloadOrder order) {
+            modelSort(root, order == PayloadOrder::Texts);
+        });
+        ASSERT_EQ(bySelection(file), model) << "input: " << file;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Payloads, AgreesWithTheModel, ::testing::Values(false, true),
     [](const auto& p) { return std::string(p.param ? "texts" : "numbers"); });
+
+// The n log n sorts against the selection sort.
+struct RandomCase {
+    const char* name;
+    bool texts;
+    Ties ties;
+    std::mt19937::result_type seed;
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+
+class AgreesWithTheSelectionSort : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(AgreesWithTheSelectionSort, OnRandomTreesWithEqualPayloads)
+{
+    const RandomCase& c = GetParam();
+    ScratchDirectory scratch;
+    std::mt19937 random(c.seed);
+    for (int round = 0; round < 1'000; ++round) {
+        const int nodes = 1 + round % 40;
+        const std::string file = randomTree(nodes, c.texts, c.ties, random);
+        const Sorted expected = bySelection(file);
+        ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloads), expected) << "input: " << ::testing::PrintToString(file);
+        ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloadsPassByPass), expected)
+            << "input: " << ::testing::PrintToString(file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, AgreesWithTheSelectionSort,
+    ::testing::Values(RandomCase{"numbers", false, Ties::Alike, 30}, RandomCase{"texts_told_apart", true, Ties::ToldApart, 40},
+                      RandomCase{"texts_alike", true, Ties::Alike, 50}, RandomCase{"texts_mixed", true, Ties::Mixed, 60}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The sort on small trees: whole sorts seen in the saved file, and the two
-// walks a pass is made of, node by node.
+// The sorts on small trees: whole sorts seen in the saved file (the tool's,
+// the pass-by-pass replay and the selection sort alike), and the two walks a
+// selection pass is made of, node by node.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
 
 using namespace std::string_literals;
@@ -40,12 +42,20 @@ void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class SortsTheTree : public SortTest, public ::testing::WithParamInterface<SortCase> {};
 
+template <class Record>
+std::string sortedWith(const std::string& input, void (*sort)(Record*, PayloadOrder))
+{
+    Tree<Record> tree = loadTreeText<Record>(input);
+    sort(tree.root(), orderOf(tree.kind()));
+    return saveTreeText(tree, sortedKindOf(tree.kind()).value());
+}
+
 TEST_P(SortsTheTree, SavedUnderTheSortedKindWithTheShapeUnchanged)
 {
     const SortCase& c = GetParam();
-    SortNode* root = load(c.input);
-    sortPayloads(root, orderOf(tree.kind()));
-    EXPECT_EQ(saveTreeText(tree, sortedKindOf(tree.kind()).value()), c.sorted);
+    EXPECT_EQ(sortedWith<BinaryNode>(c.input, sortPayloads), c.sorted) << "the tool's sort";
+    EXPECT_EQ(sortedWith<BinaryNode>(c.input, sortPayloadsPassByPass), c.sorted) << "pass by pass";
+    EXPECT_EQ(sortedWith<SortNode>(c.input, sortBySelection), c.sorted) << "selection sort";
 }
 
 const SortCase SORT_CASES[] = {
@@ -83,9 +93,11 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, SortsTheTree, ::testing::ValuesIn(SORT_CASE
 
 // a\0z compares equal to a: the a held deeper, first in postorder, moves
 // first; the value fields, kept in memory, show which one went where.
-TEST_F(SortTest, EqualTextsFirstInPostorderMoveFirst)
+TEST(Sort, EqualTextsFirstInPostorderMoveFirst)
 {
-    SortNode* root = load("KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s);
+    ScratchDirectory scratch;
+    Tree<BinaryNode> tree = loadTreeText<BinaryNode>("KX-3150-t2277RRFF#00000001b00000003a\0z00000001a"s);
+    BinaryNode* root = tree.root();
     sortPayloads(root, PayloadOrder::Texts);
     EXPECT_EQ(std::string(root->text), "a");
     EXPECT_EQ(root->value, 1);
