@@ -61,7 +61,9 @@ diff -r examples "$unpacked/$top/examples" >/dev/null || fail "examples differs 
 
 crlf() { perl -pe 's/\n/\r\n/'; }
 # program | example tree run as Tree1.tre | standard input
-runs=("NodeCountEn|Tree1.tre|" "TreeCalc|expression.tre|" "TreeWalk|strings.tre|2" "TreeSort|strings.tre|")
+# TreeShow draws the example; TreeMake makes Tree1.tre anew from the list on its standard input.
+runs=("NodeCountEn|Tree1.tre|" "TreeCalc|expression.tre|" "TreeWalk|strings.tre|2" "TreeSort|strings.tre|"
+  "TreeShow|strings.tre|" "TreeMake|Tree1.tre|5 3 4 10 null null 7")
 for row in "${runs[@]}"; do
   IFS='|' read -r program example input <<<"$row"
   run=$unpacked/$program-$example

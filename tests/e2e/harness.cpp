@@ -44,7 +44,26 @@ std::string describe(const DirEntry& entry)
     return entry.kind == DirEntry::Directory ? entry.name + "/" : entry.name;
 }
 
+fs::path programPath(const std::string& program)
+{
+    return fs::path(setting("TREES_BIN_DIR", TREES_BIN_DIR)) / (program + setting("TREES_EXE_SUFFIX", ""));
+}
+
 }  // namespace
+
+trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                         const fs::path& directory, const std::string& input)
+{
+    ChildOptions options;
+    options.program = programPath(program);
+    options.arguments = arguments;
+    options.directory = directory;
+    options.input = input;
+    if (const std::string launcher = setting("TREES_LAUNCHER", ""); !launcher.empty()) options.launcher = {launcher};
+    return trees::testing::runChild(std::move(options));
+}
+
+std::string withPlatformLineEnds(const std::string& text) { return withLineEnds(text, setting("TREES_CRLF", "0") == "1"); }
 
 std::string caseName(const ::testing::TestParamInfo<ProgramCase>& info) { return info.param.name; }
 
@@ -52,7 +71,7 @@ TEST_P(ProgramCaseTest, Runs)
 {
     const ProgramCase& c = GetParam();
     const bool crlf = setting("TREES_CRLF", "0") == "1";
-    fs::path program = fs::path(setting("TREES_BIN_DIR", TREES_BIN_DIR)) / (c.program + setting("TREES_EXE_SUFFIX", ""));
+    const fs::path program = programPath(c.program);
     ASSERT_TRUE(fs::exists(program)) << program;
 
     ScratchDirectory scratch;
@@ -65,13 +84,7 @@ TEST_P(ProgramCaseTest, Runs)
             writeFileBytes(where / entry.name, entry.kind == DirEntry::Report ? withLineEnds(entry.bytes, crlf) : entry.bytes);
     }
 
-    ChildOptions options;
-    options.program = program;
-    options.arguments = c.arguments;
-    options.directory = where;
-    options.input = c.input;
-    if (const std::string launcher = setting("TREES_LAUNCHER", ""); !launcher.empty()) options.launcher = {launcher};
-    const ChildRun run = trees::testing::runChild(std::move(options));
+    const ChildRun run = runBuiltProgram(c.program, c.arguments, where, c.input);
     ASSERT_EQ(run.end.failure, "");
     ASSERT_EQ(run.end.signal, 0) << "the program ended by a signal; standard error: " << run.errors;
     EXPECT_EQ(run.output, withLineEnds(c.output, crlf)) << "standard output";

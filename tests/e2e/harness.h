@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 struct DirEntry {
     std::string name;
@@ -44,6 +47,16 @@ inline void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program <
 // Console texts that many programs print, as they must appear on standard output.
 inline const std::string MISSING = "please run program \"Trees\"\nPress any key ...";
 inline const std::string CANNOT_WRITE_TREE2 = "\nError: cannot write Tree2.tre.\n";
+
+// A built program run as the cases run it (the environment can point them at
+// another build or a launcher, see harness.cpp), in `directory`, with `input`
+// on standard input; for tests that chain programs, which a row cannot.
+trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                         const std::filesystem::path& directory, const std::string& input);
+
+// `text` with the line ends the programs under test write: CR LF where the
+// cases run Windows programs (TREES_CRLF=1), else as it is.
+std::string withPlatformLineEnds(const std::string& text);
 
 class ProgramCaseTest : public ::testing::TestWithParam<ProgramCase> {};
 

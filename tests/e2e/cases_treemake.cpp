@@ -1,0 +1,170 @@
+// TreeMake as a whole program: the notation from the arguments or from
+// standard input, the file it writes (Tree1.tre, another, or standard
+// output), --help and --version, and the errors, which name the token and
+// where it stands, end with status 2 and leave every file as it was.
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+// Root 5; left 3 with a left leaf 10; right 4 with a right leaf 7.
+const std::string LEETCODE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A0000000400000007";
+const std::string OLDER = "KX-3150-t1277#00000063";
+
+const std::string HELP =
+    "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
+    "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
+    "output), from a notation given as arguments (joined by blanks) or, when\n"
+    "there are none, on standard input. The file is replaced only once it is\n"
+    "complete; on an error nothing is written.\n"
+    "\n"
+    "Notations:\n"
+    "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
+    "             [5,3,4,10,null,null,7]: the root, then the left and the right\n"
+    "             child of every present node in turn, null for a missing one;\n"
+    "             trailing nulls may be left out. Numbers are decimal, from\n"
+    "             -2147483648 to 2147483647. Kind 1277.\n"
+    "  --strings  the same list with texts: a token is its text; in double quotes\n"
+    "             a text may hold blanks and commas, with \\\" \\\\ \\t \\r and \\xHH;\n"
+    "             \"null\" in quotes is the text null. Kind 2277.\n"
+    "  --expr     an infix expression over TreeCalc's numbers (digits with at\n"
+    "             most one .) and + - * / ^ with parentheses, ^ binding tightest\n"
+    "             and to the right: the string tree that TreeCalc evaluates.\n"
+    "             Kind 2277.\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE     the file to write; - for standard output\n"
+    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...): above 17FF\n"
+    "              for texts, 17FF or below for numbers\n"
+    "  --          everything after it is notation, also where it begins with -\n"
+    "  --help      this text; --version the version\n"
+    "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
+    "\n"
+    "Status: 0 when the tree is written; 1 when it cannot be written or memory\n"
+    "runs out; 2 for a usage error or a notation that makes no tree.\n";
+
+// A run in an empty directory that leaves `tree` there as Tree1.tre.
+ProgramCase makes(std::string name, std::vector<std::string> arguments, std::string input, const std::string& tree)
+{
+    return {std::move(name), "TreeMake", {}, std::move(input), "", 0, {file("Tree1.tre", tree)}, std::move(arguments)};
+}
+
+// A run refused with `error` on standard error: status 2, the older Tree1.tre kept.
+ProgramCase refused(std::string name, std::vector<std::string> arguments, std::string input, const std::string& error)
+{
+    return {std::move(name), "TreeMake", {file("Tree1.tre", OLDER)}, std::move(input), "", 2,
+            {file("Tree1.tre", OLDER)}, std::move(arguments), "TreeMake: " + error + "\n"};
+}
+
+const std::string SEE_HELP = " (TreeMake --help lists the options)";
+
+const ProgramCase TREE_MAKE_CASES[] = {
+    {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
+    {"help_among_other_arguments", "TreeMake", {}, "", HELP, 0, {}, {"--strings", "a", "--help"}},
+    {"version", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
+     {file("Tree1.tre", OLDER)}, {"--version"}},
+
+    // Level order from the arguments, one token each or all in one, and pasted with brackets.
+    makes("level_order_arguments", {"5", "3", "4", "10", "null", "null", "7"}, "", LEETCODE),
+    makes("level_order_in_one_argument", {"5 3 4 10 null null 7"}, "", LEETCODE),
+    makes("level_order_pasted", {"[5,3,4,10,null,null,7]"}, "", LEETCODE),
+    makes("level_order_commas_and_blanks", {"5,", "3", ",4,10", "null,null", "7"}, "", LEETCODE),
+    // Trailing nulls may be written or left out.
+    makes("trailing_nulls", {"5 3 4 10 null null 7 null null null"}, "", LEETCODE),
+    // Standard input when there are no arguments: lines, blanks, commas, brackets.
+    makes("level_order_from_input", {}, "[5, 3, 4,\n 10, null,\r\n null, 7]\n", LEETCODE),
+    // Arguments win over standard input.
+    makes("arguments_before_input", {"5 3 4 10 null null 7"}, "1 2 3", LEETCODE),
+    // A negative number is a value; the extremes of 32 bits are values too.
+    makes("negative_number_is_a_value", {"5", "-3", "4"}, "", "KX-3150-t1277LFRF#00000005FFFFFFFD00000004"),
+    makes("extremes_of_32_bits", {"-2147483648", "2147483647"}, "", "KX-3150-t1277LF#800000007FFFFFFF"),
+    // A lone right child: null holds the left place.
+    makes("lone_right_child", {"1 null 2"}, "", "KX-3150-t1277RF#0000000100000002"),
+    makes("lone_root", {"[7]"}, "", "KX-3150-t1277#00000007"),
+    makes("kind_given", {"--kind", "0A77", "1", "2", "3"}, "", "KX-3150-t0A77LFRF#000000010000000200000003"),
+    makes("kind_in_lower_case_and_joined", {"--kind=1a77", "--strings", "b", "a", "c"}, "",
+          "KX-3150-t1A77LFRF#00000001b00000001a00000001c"),
+    makes("after_double_dash_everything_is_notation", {"--", "-5", "-7"}, "", "KX-3150-t1277LF#FFFFFFFBFFFFFFF9"),
+
+    // Texts: bare tokens, quoted ones with blanks, commas and escapes, the text null.
+    makes("strings", {"--strings", "apple", "\"a b\"", "null", "kiwi", "\"null\""}, "",
+          "KX-3150-t2277LLFRFF#00000005apple00000003a b00000004kiwi00000004null"),
+    makes("strings_from_input", {"--strings"}, "[\"x, y\",\"\",\"q\\\"\\\\\",\"\\t\\x1b\"]\n",
+          "KX-3150-t2277LLFFRF#00000004x, y0000000000000002\t\x1b"
+          "00000003q\"\\"),
+    // Bytes above 127 as they are (from standard input, which no platform converts).
+    makes("bytes_above_127_as_they_are", {"--strings"}, "\xe0\xe1 \"\\xff\"",
+          "KX-3150-t2277LF#00000002\xe0\xe1" "00000001\xff"),
+
+    // Expressions: precedence, ^ to the right, the others to the left, parentheses.
+    makes("expression", {"--expr", "(3+4)*2"}, "", "KX-3150-t2277LLFRFFRF#00000001*00000001+000000013000000014000000012"),
+    makes("expression_precedence_and_association", {"--expr", "2^3^2-1-1"}, "",
+          "KX-3150-t2277LLLFRLFRFFFRFFRF#00000001-00000001-00000001^00000001200000001^000000013000000012000000011000000011"),
+    makes("expression_from_input", {"--expr"}, "1.5 /\n(2 - .5)\n", "KX-3150-t2277LFRLFRFF#00000001/000000031.500000001-00000001200000002.5"),
+
+    // The file named, or standard output; an older file is replaced.
+    {"other_file", "TreeMake", {file("Tree1.tre", OLDER)}, "", "", 0,
+     {file("Tree1.tre", OLDER), file("copy.tre", "KX-3150-t1277#00000001")}, {"-o", "copy.tre", "1"}},
+    {"other_file_joined", "TreeMake", {}, "", "", 0, {file("copy.tre", "KX-3150-t1277#00000001")}, {"-ocopy.tre", "1"}},
+    {"older_tree1_is_replaced", "TreeMake", {file("Tree1.tre", OLDER)}, "", "", 0,
+     {file("Tree1.tre", "KX-3150-t1277#00000001")}, {"1"}},
+    {"standard_output", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2\n3 4", "KX-3150-t1277LLFFRF#00000001000000020000000400000003",
+     0, {file("Tree1.tre", OLDER)}, {"-o", "-"}},
+    {"cannot_write", "TreeMake", {directory("out.tre")}, "", "", 1, {directory("out.tre")}, {"-o", "out.tre", "1"},
+     "TreeMake: cannot write out.tre\n"},
+
+    // Bad notation: what and where (argument and column, or line and column of standard input).
+    refused("number_out_of_range", {"1", "2147483648"}, "",
+            "argument 2, column 1: \"2147483648\" is outside the 32-bit range -2147483648 to 2147483647"),
+    refused("negative_number_out_of_range", {"1 -2147483649"}, "",
+            "argument 1, column 3: \"-2147483649\" is outside the 32-bit range -2147483648 to 2147483647"),
+    refused("not_a_number", {"1", "2,x"}, "",
+            "argument 2, column 3: \"x\" is not a number (null marks a missing child; texts want --strings)"),
+    refused("not_a_number_on_input", {}, "1 2\n3 x\n",
+            "line 2, column 3: \"x\" is not a number (null marks a missing child; texts want --strings)"),
+    refused("null_root", {"null", "1"}, "", "argument 1, column 1: the root cannot be null: a tree file holds at least one node"),
+    refused("empty_input", {}, " \n", "at the end: the notation is empty: a tree file holds at least one node"),
+    refused("one_child_too_many", {"1 null null 2"}, "",
+            "argument 1, column 13: \"2\" is one child too many: every node before it has both children given"),
+    refused("line_feed_in_a_text", {"--strings"}, "a \"b\nc\"",
+            "line 1, column 5: a text cannot hold a line feed (a tree file cannot carry one)"),
+    refused("line_feed_escape_in_a_text", {"--strings", "\"a\\nb\""}, "",
+            "argument 2, column 3: a text cannot hold a line feed (a tree file cannot carry one)"),
+    refused("unclosed_quote", {"--strings", "\"abc"}, "", "argument 2, column 1: this quoted text has no closing quote"),
+    refused("quote_inside_a_bare_text", {"--strings", "a\"b"}, "",
+            "argument 2, column 2: a quote inside an unquoted text: quote the whole text and write \\\" for the quote"),
+    refused("unknown_escape", {"--strings", "\"a\\qb\""}, "",
+            "argument 2, column 3: unknown escape \"\\q\": a quoted text knows \\\" \\\\ \\t \\r and \\xHH"),
+    refused("unary_minus", {"--expr", "-3+4"}, "",
+            "argument 2, column 1: a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)"),
+    refused("unary_minus_inside", {"--expr", "2*(-3)"}, "",
+            "argument 2, column 4: a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)"),
+    refused("unclosed_parenthesis", {"--expr", "(3+4"}, "", "argument 2, column 1: this \"(\" is never closed"),
+    refused("unopened_parenthesis", {"--expr", "3+4)"}, "", "argument 2, column 4: \")\" has no \"(\" before it"),
+    refused("two_numbers_in_a_row", {"--expr", "3 4"}, "", "argument 2, column 3: \"4\" where an operator or \")\" is expected"),
+    refused("expression_ends_early", {"--expr"}, "3*\n", "at the end: the expression ends where a number or \"(\" is expected"),
+
+    // Usage errors.
+    refused("unknown_option", {"--frobnicate", "1"}, "", "unknown option \"--frobnicate\"" + SEE_HELP),
+    refused("strings_and_expr", {"--strings", "--expr", "1"}, "", "--strings and --expr exclude each other" + SEE_HELP),
+    refused("output_without_a_name", {"1", "-o"}, "", "-o wants a file name" + SEE_HELP),
+    refused("kind_not_four_digits", {"--kind", "12", "1"}, "", "--kind \"12\" is not four hexadecimal digits" + SEE_HELP),
+    refused("kind_of_texts_for_numbers", {"--kind", "1A77", "1"}, "",
+            "kind 1A77 holds texts, but the notation gives numbers (texts want --strings; a number kind is 17FF or "
+            "below)" + SEE_HELP),
+    refused("kind_of_numbers_for_texts", {"--strings", "--kind", "17FF", "a"}, "",
+            "kind 17FF holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
+            "1A77)" + SEE_HELP),
+    refused("kind_of_numbers_for_an_expression", {"--expr", "--kind", "0A77", "1"}, "",
+            "kind 0A77 holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
+            "1A77)" + SEE_HELP),
+    // Nothing goes to standard output either when -o - meets bad notation.
+    {"standard_output_nothing_on_error", "TreeMake", {}, "1 x", "", 2, {}, {"-o", "-"},
+     "TreeMake: line 1, column 3: \"x\" is not a number (null marks a missing child; texts want --strings)\n"},
+};
+
+}  // namespace
+
+CASE_TABLE(TreeMake, TREE_MAKE_CASES);

@@ -1,0 +1,73 @@
+// Notations of a million tokens: a chain as deep as it is long, parentheses
+// nested a million deep and a million-term sum. Nothing recurses, so none of
+// them can exhaust the stack (the sanitizer build's stack is no larger).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/nodecount/node_count.h"
+#include "tools/treecalc/tree_calc.h"
+#include "tools/treemake/tree_make.h"
+#include "treelib/tree_walk.h"
+
+namespace {
+
+using trees::Notation;
+
+constexpr int DEPTH = 1'000'000;
+
+TEST(DeepNotation, LevelOrderChainIsBuiltAsDeepAsItIsLong)
+{
+    // 1, then each node's left child and a null for its right one: a left chain.
+    std::string notation = "1";
+    for (int value = 2; value <= DEPTH; ++value) {
+        notation += ' ';
+        notation += std::to_string(value);
+        notation += " null";
+    }
+    const auto tree = trees::makeTree(notation, Notation::Numbers, trees::KIND_NUMBERS);
+
+    const trees::NodeCounts counts = trees::countNodes(tree.root());
+    EXPECT_EQ(counts.nodeCount, DEPTH);
+    EXPECT_EQ(counts.leftChildCount, DEPTH - 1);
+    EXPECT_EQ(counts.rightChildCount, 0);
+    int expected = 1;
+    bool inOrder = true;
+    trees::walkPreorder(tree.root(), [&](const trees::BinaryNode* node) { inOrder = inOrder && node->value == expected++; });
+    EXPECT_TRUE(inOrder);
+}
+
+TEST(DeepNotation, NestedParenthesesAndLongSumsNeedNoRecursion)
+{
+    std::string nested(DEPTH, '(');
+    nested += "7";
+    nested.append(DEPTH, ')');
+    const auto lone = trees::makeTree(nested, Notation::Expression, trees::KIND_PLAIN_STRINGS);
+    EXPECT_EQ(lone.root()->leftChild, nullptr);
+    EXPECT_STREQ(lone.root()->text, "7");
+
+    // 1+1+...+1 binds to the left: a left spine of DEPTH - 1 operators.
+    std::string sum = "1";
+    for (int i = 1; i < DEPTH; ++i) sum += "+1";
+    const auto tree = trees::makeTree(sum, Notation::Expression, trees::KIND_PLAIN_STRINGS);
+    trees::Evaluation evaluation{false, [](std::string_view) {}};
+    EXPECT_EQ(trees::formatResult(trees::narrowToDouble(trees::evaluateNode(tree.root(), evaluation))), "1000000.000000");
+    EXPECT_FALSE(evaluation.failed);
+
+    // 1^1^...^1 binds to the right: a right spine; an unclosed parenthesis deep inside is found.
+    std::string powers = "1";
+    for (int i = 1; i < DEPTH; ++i) powers += "^1";
+    const auto right = trees::makeTree(powers, Notation::Expression, trees::KIND_PLAIN_STRINGS);
+    int spine = 0;
+    for (const trees::BinaryNode* node = right.root(); node->rightChild != nullptr; node = node->rightChild) ++spine;
+    EXPECT_EQ(spine, DEPTH - 1);
+    try {
+        trees::makeTree(std::string(DEPTH, '(') + "1", Notation::Expression, trees::KIND_PLAIN_STRINGS);
+        ADD_FAILURE() << "made a tree";
+    } catch (const trees::NotationError& error) {
+        EXPECT_EQ(error.offset, static_cast<std::size_t>(DEPTH - 1));
+    }
+}
+
+}  // namespace
