@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
                       DeepCase{"right_spine_with_left_leaves", rightSpineText, spineReport}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The level loop as the design gives it: one sumLevel walk from the root per
+// The level loop as the tool first had it: one sumLevel walk from the root per
 // level, until a level has no node with a child.
 std::string perLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// TreeSort's selection sort as the design gives it, kept as the reference
+// TreeSort's selection sort as the tool first had it, kept as the reference
 // that the n log n sort is compared with: pass k finds the smallest unplaced
 // payload by a whole-tree search, claims the k-th inorder node and swaps
 // their payloads. Quadratic, so for small trees and single passes.
@@ -12,7 +12,7 @@
 
 namespace trees::testing {
 
-// The design's node record: the shared fields and the mark of a finished
+// The selection sort's node record: the shared fields and the mark of a finished
 // inorder position, 0 as every node is created.
 struct SortNode : NodeFields<SortNode> {
     std::uint8_t placed = 0;  // 1 once the position holds its final payload; only claimNextInorder sets it
