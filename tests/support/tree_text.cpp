@@ -14,4 +14,12 @@ std::FILE* openTreeTextStream(const std::string& fileText)
     return stream;
 }
 
+std::FILE* openTreeBytesStream(const std::string& fileBytes)
+{
+    writeFileBytes("loaded.tre", fileBytes);
+    std::FILE* stream = std::fopen("loaded.tre", "rb");
+    if (stream == nullptr) throw std::runtime_error("cannot open loaded.tre");
+    return stream;
+}
+
 }  // namespace trees::testing

@@ -9,7 +9,8 @@
 
 namespace trees::testing {
 
-std::FILE* openTreeTextStream(const std::string& fileText);  // a text-mode stream over the bytes
+std::FILE* openTreeTextStream(const std::string& fileText);   // a text-mode stream over the bytes
+std::FILE* openTreeBytesStream(const std::string& fileBytes);  // a binary stream over the bytes
 
 // Loads `fileText` with loadTreeFile, through a scratch file in the current
 // directory (call inside a ScratchDirectory).
@@ -17,6 +18,18 @@ template <NodeRecord Record>
 Tree<Record> loadTreeText(const std::string& fileText)
 {
     std::FILE* stream = openTreeTextStream(fileText);
+    Tree<Record> tree = loadTreeFile<Record>(stream);
+    std::fclose(stream);
+    return tree;
+}
+
+// The same through a binary stream: the reader sees exactly `fileBytes` on
+// every platform, where a text-mode stream on Windows would end at a Ctrl-Z
+// byte and read CR LF as a line feed.
+template <NodeRecord Record>
+Tree<Record> loadTreeBytes(const std::string& fileBytes)
+{
+    std::FILE* stream = openTreeBytesStream(fileBytes);
     Tree<Record> tree = loadTreeFile<Record>(stream);
     std::fclose(stream);
     return tree;

@@ -214,11 +214,11 @@ TEST(CheckTextMode, ReadsAsWindowsReadsWithOffsetsInTheFile)
 
 // ---- What the check says against what the library does ----
 
-// The tree the library's reader builds from `bytes`, as the check reports a
-// reading: the shape code as the writer writes it, and the payloads.
+// The tree the library's reader builds from exactly `bytes` (a binary
+// stream, as the check's model is told), as the check reports a reading: the shape code as the writer writes it, and the payloads.
 void expectSameReading(const std::string& bytes, const Seen& seen)
 {
-    const auto tree = trees::testing::loadTreeText<BinaryNode>(bytes);
+    const auto tree = trees::testing::loadTreeBytes<BinaryNode>(bytes);
     ASSERT_EQ(seen.summary.kind, tree.kind());
     trees::StringOutput shape;
     trees::writeShape(tree.root(), shape);
@@ -239,7 +239,7 @@ void expectSameReading(const std::string& bytes, const Seen& seen)
 // (a string tree's lengths also those of its texts, which hold no line feed).
 bool writtenAsRead(const std::string& bytes)
 {
-    const auto tree = trees::testing::loadTreeText<BinaryNode>(bytes);
+    const auto tree = trees::testing::loadTreeBytes<BinaryNode>(bytes);
     bool texts = true;
     if (trees::isStringKind(tree.kind()))
         trees::walkPreorder(tree.root(), [&](const BinaryNode* node) {

@@ -50,7 +50,7 @@ TEST(Listing, QuotesOnlyTextsThatWouldNotReadBackAsThemselves)
 // The file saved from a random tree; loaded, listed, read back and saved again.
 void expectRoundTrip(const std::string& file, Notation style, trees::TreeKind kind, bool ascii)
 {
-    const auto loaded = trees::testing::loadTreeText<BinaryNode>(file);
+    const auto loaded = trees::testing::loadTreeBytes<BinaryNode>(file);
     StringOutput list;
     trees::writeLevelOrder(list, loaded.root(), style == Notation::Strings, ascii);
     const auto again = trees::makeTree(list.text(), style, kind);
