@@ -25,7 +25,9 @@ public:
 
     void write(const char* bytes, std::size_t count)
     {
-        if (count <= sizeof buffer_ - used_) {
+        // Both bounds spelled out: the compiler then sees that the copy stays
+        // inside the buffer, whatever it knows of count.
+        if (count <= sizeof buffer_ && used_ <= sizeof buffer_ - count) {
             if (count != 0) std::memcpy(buffer_ + used_, bytes, count);
             used_ += count;
             return;
