@@ -93,10 +93,16 @@ void sortNumbers(BinaryNode* root)
 }
 
 // A text as it sorts: its first eight bytes, big-endian with zeros after
-// its NUL, decide most comparisons without reaching the text.
+// its NUL, decide most comparisons without reaching the text. Once sorted,
+// a key holds the text itself in place of the prefix, so that laying the
+// payloads out reads each node once, in any order the memory serves best.
 struct TextKey {
-    std::uint64_t prefix;
-    Position position;  // where the text is in inorder
+    union {
+        std::uint64_t prefix;  // while sorting
+        char* text;            // once sorted
+    };
+    Position position;   // where the text is in inorder
+    std::int32_t value;  // the node's value, which travels with its text
 };
 
 std::uint64_t prefixOf(const char* text)
@@ -130,34 +136,22 @@ bool sortTextsAlikeWhenEqual(BinaryNode* root)
     const auto inorder = uninitialisedArray<BinaryNode*>(n);
     listInorder(root, n, inorder.get(), nullptr, nullptr);
     const auto keys = uninitialisedArray<TextKey>(n);
-    for (std::size_t i = 0; i < n; ++i) keys[i] = {prefixOf(inorder[i]->text), static_cast<Position>(i)};
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i].prefix = prefixOf(inorder[i]->text);
+        keys[i].position = static_cast<Position>(i);
+        keys[i].value = inorder[i]->value;
+    }
     std::sort(keys.get(), keys.get() + n,
               [&inorder](const TextKey& a, const TextKey& b) { return compareKeys(a, b, inorder.get()) < 0; });
     for (std::size_t i = 1; i < n; ++i) {
-        if (compareKeys(keys[i - 1], keys[i], inorder.get()) == 0 &&
-            inorder[keys[i - 1].position]->value != inorder[keys[i].position]->value)
-            return false;
+        if (keys[i - 1].value != keys[i].value && compareKeys(keys[i - 1], keys[i], inorder.get()) == 0) return false;
     }
-    // Position i takes the payload of position keys[i].position: one cycle
-    // of the permutation at a time, each position marked once it is filled.
-    constexpr Position FILLED = std::numeric_limits<Position>::max();
-    for (std::size_t start = 0; start < n; ++start) {
-        if (keys[start].position == FILLED) continue;
-        const std::int32_t startValue = inorder[start]->value;
-        char* const startText = inorder[start]->text;
-        std::size_t at = start;
-        for (;;) {
-            const Position from = keys[at].position;
-            keys[at].position = FILLED;
-            if (from == start) {
-                inorder[at]->value = startValue;
-                inorder[at]->text = startText;
-                break;
-            }
-            inorder[at]->value = inorder[from]->value;
-            inorder[at]->text = inorder[from]->text;
-            at = from;
-        }
+    // Position i takes the payload of position keys[i].position: first every
+    // text gathered into its key, then all laid out.
+    for (std::size_t i = 0; i < n; ++i) keys[i].text = inorder[keys[i].position]->text;
+    for (std::size_t i = 0; i < n; ++i) {
+        inorder[i]->text = keys[i].text;
+        inorder[i]->value = keys[i].value;
     }
     return true;
 }
