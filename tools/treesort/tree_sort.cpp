@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "treelib/tree_walk.h"
 
@@ -79,6 +80,27 @@ struct TextOrder {
     int operator()(const BinaryNode* a, const BinaryNode* b) const { return std::strcmp(a->text, b->text); }
 };
 
+// Signed numbers in ascending order, a digit of 11 bits at a time from the
+// lowest (the sign bit flipped, so that the unsigned order is the signed
+// one): three passes over the numbers, however many there are.
+void sortSigned(std::uint32_t* keys, std::uint32_t* scratch, std::size_t n)
+{
+    constexpr unsigned DIGIT_BITS = 11;
+    constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
+    for (std::size_t i = 0; i < n; ++i) keys[i] ^= 0x80000000u;
+    std::uint32_t* from = keys;
+    std::uint32_t* to = scratch;
+    for (unsigned shift = 0; shift < 32; shift += DIGIT_BITS) {
+        std::vector<std::size_t> starts(DIGITS + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) ++starts[((from[i] >> shift) & (DIGITS - 1)) + 1];
+        for (std::size_t d = 0; d < DIGITS; ++d) starts[d + 1] += starts[d];
+        for (std::size_t i = 0; i < n; ++i) to[starts[(from[i] >> shift) & (DIGITS - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    // Three passes leave the numbers in the scratch array.
+    for (std::size_t i = 0; i < n; ++i) keys[i] = from[i] ^ 0x80000000u;
+}
+
 // Numbers that are equal cannot be told apart: the sorted values, laid
 // along the inorder sequence, are the selection sort's result.
 void sortNumbers(BinaryNode* root)
@@ -86,10 +108,11 @@ void sortNumbers(BinaryNode* root)
     const std::size_t n = nodesBelow(root);
     const auto inorder = uninitialisedArray<BinaryNode*>(n);
     listInorder(root, n, inorder.get(), nullptr, nullptr);
-    const auto values = uninitialisedArray<std::int32_t>(n);
-    for (std::size_t i = 0; i < n; ++i) values[i] = inorder[i]->value;
-    std::sort(values.get(), values.get() + n);
-    for (std::size_t i = 0; i < n; ++i) inorder[i]->value = values[i];
+    const auto keys = uninitialisedArray<std::uint32_t>(n);
+    const auto scratch = uninitialisedArray<std::uint32_t>(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = static_cast<std::uint32_t>(inorder[i]->value);
+    sortSigned(keys.get(), scratch.get(), n);
+    for (std::size_t i = 0; i < n; ++i) inorder[i]->value = static_cast<std::int32_t>(keys[i]);
 }
 
 // A text as it sorts: its first eight bytes, big-endian with zeros after

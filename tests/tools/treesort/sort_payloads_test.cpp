@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,59 @@ TEST_F(SortTest, WorkedExamplePassByPass)
         EXPECT_EQ(nodeAt(root, "R")->value, pass.right);
     }
     EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The values of the tree in inorder.
+std::vector<std::int32_t> inorderValues(const BinaryNode* root)
+{
+    std::vector<std::int32_t> values;
+    std::vector<const BinaryNode*> pending;
+    const BinaryNode* node = root;
+    for (;;) {
+        for (; node != nullptr; node = node->leftChild) pending.push_back(node);
+        if (pending.empty()) return values;
+        node = pending.back();
+        pending.pop_back();
+        values.push_back(node->value);
+        node = node->rightChild;
+    }
+}
+
+// A tree far larger than the selection sort could take, with values of
+// every magnitude and sign, both ends of the range and many repeats: its
+// inorder sequence afterwards is its values in ascending order.
+TEST(Sort, LargeNumberTreesEndWithTheirValuesAscendingInInorder)
+{
+    std::mt19937 random(515);
+    Tree<BinaryNode> tree;
+    BinaryNode* root = tree.newNode();
+    tree.setRoot(root);
+    std::vector<BinaryNode*> nodes{root};
+    for (int i = 1; i < 300'000; ++i) {
+        BinaryNode* parent = nodes[random() % nodes.size()];
+        BinaryNode*& side = random() % 2 == 0 ? parent->leftChild : parent->rightChild;
+        if (side != nullptr) continue;
+        side = tree.newNode(parent);
+        nodes.push_back(side);
+    }
+    for (BinaryNode* node : nodes) {
+        switch (random() % 4) {
+        case 0: node->value = random() % 2 == 0 ? INT32_MIN : INT32_MAX; break;
+        case 1: node->value = static_cast<std::int32_t>(random() % 7) - 3; break;
+        default: {
+            const auto bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
+            node->value = static_cast<std::int32_t>(random() % 2 == 0 ? bits : 0u - bits);
+        }
+        }
+    }
+    std::vector<std::int32_t> expected = inorderValues(root);
+    std::sort(expected.begin(), expected.end());
+    sortPayloads(root, PayloadOrder::Numbers);
+    EXPECT_TRUE(inorderValues(root) == expected);
 }
 
 }  // namespace
