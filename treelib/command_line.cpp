@@ -19,6 +19,16 @@ void reportToolError(std::string_view tool, std::string_view message)
     std::fflush(stderr);
 }
 
+int reportUsageError(std::string_view tool, std::string_view message, int status)
+{
+    std::string line(message);
+    line += " (";
+    line += tool;
+    line += " --help lists the options)";
+    reportToolError(tool, line);
+    return status;
+}
+
 std::optional<int> answerInfoOption(std::string_view tool, std::string_view help, int argc, char** argv,
                                     int cannotWriteStatus)
 {

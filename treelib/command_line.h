@@ -11,6 +11,9 @@ namespace trees {
 // "<tool>: <message>" and a line feed on standard error.
 void reportToolError(std::string_view tool, std::string_view message);
 
+// The same for a usage error, pointing at --help; returns `status`.
+int reportUsageError(std::string_view tool, std::string_view message, int status);
+
 // --help (the help text) or --version ("<tool> <version>") anywhere among the
 // arguments before a "--": printed on standard output, and the status to end
 // with, 0 or `cannotWriteStatus`. Nothing for other arguments.

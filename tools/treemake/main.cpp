@@ -56,11 +56,7 @@ constexpr std::string_view HELP =
 
 void complain(const std::string& message) { reportToolError("TreeMake", message); }
 
-int usageError(const std::string& message)
-{
-    complain(message + " (TreeMake --help lists the options)");
-    return STATUS_USAGE;
-}
+int usageError(const std::string& message) { return reportUsageError("TreeMake", message, STATUS_USAGE); }
 
 // An argument that begins with - but is a value: a negative number (or, in an
 // expression, the minus before one, which the notation then explains).

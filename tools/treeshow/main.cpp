@@ -59,11 +59,7 @@ constexpr std::string_view HELP =
 
 void complain(const std::string& message) { reportToolError("TreeShow", message); }
 
-int usageError(const std::string& message)
-{
-    complain(message + " (TreeShow --help lists the options)");
-    return STATUS_TROUBLE;
-}
+int usageError(const std::string& message) { return reportUsageError("TreeShow", message, STATUS_TROUBLE); }
 
 enum class Mode { Drawing, List, Dot, Paths, Check };
 
