@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 #include "treelib/command_line.h"
 #include "treelib/output_file.h"
 #include "treelib/standard_output.h"

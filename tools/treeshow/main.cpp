@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 #include "treelib/command_line.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_show.h"
 
 namespace trees {

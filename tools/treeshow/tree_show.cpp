@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 
 namespace trees {
 

@@ -8,7 +8,7 @@
 
 #include "tools/nodecount/node_count.h"
 #include "tools/treecalc/tree_calc.h"
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 #include "treelib/tree_walk.h"
 
 namespace {

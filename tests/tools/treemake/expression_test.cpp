@@ -9,7 +9,7 @@
 
 #include "tests/support/tree_text.h"
 #include "tools/treecalc/tree_calc.h"
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/tree_text.h"
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_show.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "random_trees.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 
 namespace {
 

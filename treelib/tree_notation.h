@@ -1,7 +1,7 @@
 #pragma once
-// TreeMake: a tree from a notation people write by hand or paste, and the
-// same notation written back from a tree (TreeShow --list), so that one
-// reads exactly what the other writes.
+// A tree from a notation people write by hand or paste (TreeMake), and the
+// same notation written back from a tree (TreeShow --list): one place for
+// both, so that one reads exactly what the other writes.
 //
 // Level order, as LeetCode lists a tree: the root, then the two children of
 // every present node in turn, "null" for a missing one, trailing nulls left

@@ -1,4 +1,4 @@
-#include "tools/treemake/tree_make.h"
+#include "treelib/tree_notation.h"
 
 #include <algorithm>
 #include <charconv>
