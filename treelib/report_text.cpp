@@ -42,32 +42,22 @@ private:
 
 void writeDecimal(OutputBuffer& out, std::int32_t number)
 {
-    // Through unsigned arithmetic, so that the smallest value has no overflow.
-    auto magnitude = static_cast<std::uint32_t>(number);
-    if (number < 0) magnitude = 0u - magnitude;
-    char text[11];
-    std::size_t start = sizeof text;
-    do {
-        text[--start] = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (number < 0) text[--start] = '-';
-    out.write(text + start, sizeof text - start);
+    char* const room = out.room(DECIMAL_ROOM);
+    out.returnRoom(static_cast<std::size_t>(room + DECIMAL_ROOM - formatDecimal(room, number)));
 }
 
-void formatTo(OutputBuffer& out, std::string_view pattern, std::initializer_list<FormatArg> args, ArgumentUse use)
+ReportPattern::ReportPattern(std::string_view pattern)
 {
-    if (args.size() > 64) mismatch();
-    std::uint64_t used = 0;
     enum class Style { Unknown, InOrder, ByPosition } style = Style::Unknown;
     std::size_t next = 0;  // the next argument in order
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%' || i + 1 == pattern.size()) continue;
-        out.write(pattern.data() + plainFrom, i - plainFrom);
+        const std::string_view plain = pattern.substr(plainFrom, i - plainFrom);
         ++i;
         if (pattern[i] == '%') {
-            out.put('%');
+            // The text up to and including the first %; the second is skipped.
+            steps_.push_back({pattern.substr(plainFrom, i - plainFrom), 0, false, true});
             plainFrom = i + 1;
             continue;
         }
@@ -76,20 +66,36 @@ void formatTo(OutputBuffer& out, std::string_view pattern, std::initializer_list
         if (style != Style::Unknown && style != thisStyle) mismatch();
         style = thisStyle;
         const std::size_t index = position != 0 ? position - 1 : next++;
-        if (i == pattern.size() || index >= args.size()) mismatch();
+        if (i == pattern.size() || index >= 64) mismatch();
         const char conversion = pattern[i];
-        const FormatArg& arg = args.begin()[index];
-        used |= std::uint64_t{1} << index;
-        if ((conversion != 'd' && conversion != 's') || arg.isNumber != (conversion == 'd')) mismatch();
+        if (conversion != 'd' && conversion != 's') mismatch();
+        steps_.push_back({plain, index, conversion == 'd', false});
+        used_ |= std::uint64_t{1} << index;
+        plainFrom = i + 1;
+    }
+    steps_.push_back({pattern.substr(plainFrom), 0, false, true});
+}
+
+void ReportPattern::write(OutputBuffer& out, std::initializer_list<FormatArg> args, ArgumentUse use) const
+{
+    if (args.size() > 64) mismatch();
+    const std::uint64_t all = args.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << args.size()) - 1;
+    if ((used_ & ~all) != 0 || (use == ArgumentUse::Every && used_ != all)) mismatch();
+    for (const Step& step : steps_) {
+        out.write(step.text);
+        if (step.ends) continue;
+        const FormatArg& arg = args.begin()[step.argument];
+        if (arg.isNumber != step.number) mismatch();
         if (arg.isNumber)
             writeDecimal(out, arg.number);
         else
             out.write(arg.text);
-        plainFrom = i + 1;
     }
-    out.write(pattern.data() + plainFrom, pattern.size() - plainFrom);
-    const std::uint64_t all = args.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << args.size()) - 1;
-    if (use == ArgumentUse::Every && used != all) mismatch();
+}
+
+void formatTo(OutputBuffer& out, std::string_view pattern, std::initializer_list<FormatArg> args, ArgumentUse use)
+{
+    ReportPattern(pattern).write(out, args, use);
 }
 
 void appendFormatted(std::string& report, std::string_view pattern, std::initializer_list<FormatArg> args)

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,6 +190,54 @@ TEST(FormatTo, AnEditionMayLeaveNumbersOutWhenItSaysSo)
     EXPECT_EQ(out.text(), "only 2");
     StringOutput strict;
     EXPECT_THROW(formatTo(strict, "only %2$d", {FormatArg(1), FormatArg(2)}), std::logic_error);
+}
+
+// Every digit count, both signs and the ends of the range, and many random
+// values, each as "%d" writes it; nothing past the room is touched.
+TEST(FormatDecimal, WritesEveryNumberAsPrintfDoesWithinItsRoom)
+{
+    std::vector<std::int32_t> values{0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
+    for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
+        for (std::int64_t near : {power - 1, power, power + 1}) {
+            values.push_back(static_cast<std::int32_t>(near));
+            values.push_back(static_cast<std::int32_t>(-near));
+        }
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 100'000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
+        values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
+    }
+    for (const std::int32_t value : values) {
+        char room[DECIMAL_ROOM + 2];
+        std::memset(room, '#', sizeof room);
+        char* const end = formatDecimal(room + 1, value);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%d", static_cast<int>(value));
+        ASSERT_EQ(std::string(room + 1, end), expected);
+        ASSERT_EQ(room[0], '#');
+        ASSERT_EQ(room[sizeof room - 1], '#') << value;
+    }
+}
+
+// A pattern taken apart once writes, line after line, what formatTo writes.
+TEST(ReportPattern, WritesWhatFormatToWritesEachTime)
+{
+    for (const char* pattern : {"\nLevel %d:  sum %d.", "%2$d - %1$d", "%%%d%%:%d%%", "<%01$d|%2$d> %"}) {
+        const ReportPattern compiled(pattern);
+        StringOutput lines;
+        StringOutput expected;
+        for (std::int32_t i = -5; i < 200; ++i) {
+            compiled.write(lines, {i, i * 1'000'003});
+            formatTo(expected, pattern, {i, i * 1'000'003});
+        }
+        EXPECT_EQ(lines.text(), expected.text()) << pattern;
+    }
+    EXPECT_THROW(ReportPattern("%x"), std::logic_error);
+    EXPECT_THROW(ReportPattern("%1$d %d"), std::logic_error);
+    StringOutput out;
+    EXPECT_THROW(ReportPattern("%d").write(out, {FormatArg("text")}), std::logic_error);
+    EXPECT_THROW(ReportPattern("%3$d").write(out, {FormatArg(1), FormatArg(2)}), std::logic_error);
 }
 
 TEST(CodePage, RussianLettersBecomeWindows1251Bytes)

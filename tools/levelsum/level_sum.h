@@ -12,6 +12,7 @@
 #include "treelib/binary_node.h"
 #include "treelib/edition.h"
 #include "treelib/output_buffer.h"
+#include "treelib/report_text.h"
 
 namespace trees {
 
@@ -39,9 +40,8 @@ struct LevelSumTexts {
 extern const Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[3];
 
 // Writes the level lines of levels 0, 1, 2 ... (or from `firstLevel`, at
-// least 0, on) in turn, as formatTo writes them from `pattern`. A pattern of three short texts around the two numbers
-// is taken apart once, so that a line costs one conversion and a few copies;
-// any other goes to formatTo.
+// least 0, on) in turn, as formatTo writes them from `pattern`, which is
+// taken apart once.
 class LevelLineWriter {
 public:
     explicit LevelLineWriter(std::string_view pattern, std::int32_t firstLevel = 0);
@@ -50,26 +50,12 @@ public:
     // the 32-bit counter can name, the next stops with TREE_TOO_DEEP_TEXT.
     void write(OutputBuffer& out, std::int32_t sum);
 
-    static constexpr std::size_t NUMBER_ROOM = 12;  // "-2147483648", and one byte spare
-
 private:
-    static constexpr std::size_t PIECE_ROOM = 32;  // a longer text goes to formatTo
-
-    struct Piece {
-        char bytes[PIECE_ROOM] = {};  // the text at the end
-        std::size_t size = 0;
-    };
-
     void nextLevel();
 
-    std::string_view pattern_;
-    bool prepared_ = false;
-    bool sumFirst_ = false;
-    Piece pieces_[3];  // before, between and after the two numbers
+    ReportPattern pattern_;
     std::int32_t level_ = 0;
     bool counterSpent_ = false;  // the last level the counter can name has its line
-    char levelDigits_[NUMBER_ROOM];  // the level's digits at the end, '0's before them
-    std::size_t levelLength_;
 };
 
 // The report: a line per level from the root down, then the largest sum
