@@ -59,8 +59,17 @@ trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::
     options.arguments = arguments;
     options.directory = directory;
     options.input = input;
-    if (const std::string launcher = setting("TREES_LAUNCHER", ""); !launcher.empty()) options.launcher = {launcher};
-    return trees::testing::runChild(std::move(options));
+    const std::string launcher = setting("TREES_LAUNCHER", "");
+    if (launcher.empty()) return trees::testing::runChild(std::move(options));
+    options.launcher = {launcher};
+    // Wine now and then fails to start a program under a heavy parallel
+    // load: status 1 at once, nothing on either stream, nothing touched. Such
+    // a run is tried once more; a program that really ends that way does so
+    // again, and its case fails as it should.
+    trees::testing::ChildRun run = trees::testing::runChild(options);
+    if (run.end.exited() && run.end.status == 1 && run.output.empty() && run.errors.empty())
+        run = trees::testing::runChild(std::move(options));
+    return run;
 }
 
 std::string withPlatformLineEnds(const std::string& text) { return withLineEnds(text, setting("TREES_CRLF", "0") == "1"); }
