@@ -406,6 +406,42 @@ Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind ki
     return makeLevelOrder(notation, style == Notation::Strings, kind);
 }
 
+struct ListReader::State {
+    ListLexer lexer;
+    ListToken token;
+    bool strings;
+    std::size_t textSize;
+};
+
+ListReader::ListReader(std::string_view text, bool strings)
+    : state_(std::make_unique<State>(State{ListLexer(text, strings), ListToken{}, strings, text.size()}))
+{
+}
+
+ListReader::~ListReader() = default;
+
+BinaryNode* ListReader::readRoot(Tree<BinaryNode>& tree)
+{
+    if (!next()) fail(state_->textSize, "the notation is empty" + std::string(NO_EMPTY_TREE));
+    if (null()) fail(offset(), "the root cannot be null" + std::string(NO_EMPTY_TREE));
+    BinaryNode* root = newNode(tree);
+    tree.setRoot(root);
+    return root;
+}
+
+bool ListReader::next() { return state_->lexer.next(state_->token); }
+
+bool ListReader::null() const { return state_->token.null; }
+
+std::size_t ListReader::offset() const { return state_->token.offset; }
+
+BinaryNode* ListReader::newNode(Tree<BinaryNode>& tree) const
+{
+    BinaryNode* node = tree.newNode(nullptr);
+    fill(tree, *node, state_->token, state_->strings);
+    return node;
+}
+
 void appendEscaped(std::string& out, std::string_view bytes, bool ascii)
 {
     for (char ch : bytes) {

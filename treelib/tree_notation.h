@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,32 @@ struct NotationError {
 // The tree the notation describes, under `kind` (which must fit it).
 // Throws NotationError; memory running out throws std::bad_alloc.
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind);
+
+// ---- The list's entries, for list notations built on the level order's ----
+
+// Reads a list one entry at a time, as the level order reads it: the same
+// tokens, separators, brackets, quoting and numbers, and the same errors.
+class ListReader {
+public:
+    ListReader(std::string_view text, bool strings);
+    ~ListReader();
+    ListReader(const ListReader&) = delete;
+    ListReader& operator=(const ListReader&) = delete;
+
+    // The root of `tree`, from the first entry (an error when the list is
+    // empty or the entry null). Call once, first.
+    BinaryNode* readRoot(Tree<BinaryNode>& tree);
+    // The next entry; false at the end of the list. Throws NotationError.
+    bool next();
+    bool null() const;          // the entry is "null"
+    std::size_t offset() const;  // where it stands in the text
+    // A node of `tree` holding the entry's payload. Throws NotationError.
+    BinaryNode* newNode(Tree<BinaryNode>& tree) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // ---- Writing the notation back ----
 

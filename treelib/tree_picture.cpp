@@ -1,0 +1,270 @@
+#include "treelib/tree_picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "treelib/tree_notation.h"
+
+namespace trees {
+
+namespace {
+
+constexpr std::string_view CUT_MARK = "...";
+
+static_assert(PICTURE_NODE_HEIGHT == 30, "the shapes below are written with it");
+
+constexpr bool isContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
+
+// The length of the UTF-8 sequence at `at` when it is one XML may carry and
+// a reader sees: shortest form, no surrogate, no C1 control, not U+FFFE or
+// U+FFFF, at most U+10FFFF; else 0.
+std::size_t pictureSequenceLength(std::string_view bytes, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - at < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[at + i]);
+        if (!isContinuation(c)) return 0;
+        point = point << 6 | (c & 0x3Fu);
+    }
+    const bool shortest = (length == 2 && point >= 0x80) || (length == 3 && point >= 0x800) ||
+                          (length == 4 && point >= 0x10000);
+    const bool carried = point >= 0xA0 && (point < 0xD800 || point > 0xDFFF) && point != 0xFFFE &&
+                         point != 0xFFFF && point <= 0x10FFFF;
+    return shortest && carried ? length : 0;
+}
+
+void appendNumber(OutputBuffer& out, std::uint64_t number)
+{
+    char* at = out.room(20);
+    const auto end = std::to_chars(at, at + 20, number).ptr;
+    out.returnRoom(static_cast<std::size_t>(at + 20 - end));
+}
+
+// Text for XML: the three characters that could open markup as entities.
+void writeXmlText(OutputBuffer& out, std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '&' && c != '<' && c != '>') continue;
+        out.write(text.substr(start, i - start));
+        out.write(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+        start = i + 1;
+    }
+    out.write(text.substr(start));
+}
+
+// A node of the picture as the walk meets it, in inorder.
+struct Placed {
+    std::string_view label;  // as shown, not yet escaped for XML
+    std::uint64_t level;
+    std::uint64_t centre;    // x of the node's centre
+    std::uint64_t width;     // of its shape
+    bool cut;                // a cut mark, not a node
+    bool circle;
+    bool rightChild;         // with the line from its parent's foot at parentCentre
+    std::uint64_t parentCentre;
+    bool leftLine;           // with the line to its left child's head at leftCentre
+    bool leftCut;            // that child is a cut mark
+    std::uint64_t leftCentre;
+};
+
+// Walks the picture's nodes in inorder, giving each its place; returns the
+// picture's width and the deepest level shown.
+template <class Visit>
+std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool strings, const PictureOptions& options,
+                                                    Visit&& visit)
+{
+    struct Frame {
+        const BinaryNode* node;  // null for a cut mark
+        std::uint64_t level;
+        std::uint64_t parentCentre;  // for a right child
+        std::uint64_t leftCentre;    // set when the left child is met
+        bool rightChild;
+        bool leftChild;
+        bool leftCut;
+    };
+    std::vector<Frame> pending;
+    auto descend = [&](Frame frame) {
+        for (;;) {
+            pending.push_back(frame);
+            const BinaryNode* node = frame.node;
+            if (node == nullptr || node->leftChild == nullptr) return;
+            const bool cut = options.depth && frame.level == *options.depth;
+            frame = Frame{cut ? nullptr : node->leftChild, frame.level + 1, 0, 0, false, true, false};
+        }
+    };
+    descend(Frame{root, 0, 0, 0, false, false, false});
+
+    std::string label;
+    std::uint64_t column = PICTURE_MARGIN;
+    std::uint64_t deepest = 0;
+    while (!pending.empty()) {
+        const Frame frame = pending.back();
+        pending.pop_back();
+        label.clear();
+        if (frame.node == nullptr) {
+            label = CUT_MARK;
+        } else if (strings) {
+            appendPictureText(label, frame.node->text != nullptr ? std::string_view(frame.node->text) : "",
+                              options.ascii);
+        } else {
+            appendPayloadToken(label, *frame.node, false, false);
+        }
+        const auto columns = static_cast<std::uint64_t>(
+            std::count_if(label.begin(), label.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+        const bool circle = frame.node == nullptr || columns * PICTURE_CHAR_WIDTH <= PICTURE_NODE_HEIGHT - 6;
+        const std::uint64_t width = circle ? PICTURE_NODE_HEIGHT : columns * PICTURE_CHAR_WIDTH + PICTURE_BOX_PADDING;
+        const std::uint64_t centre = column + (width + PICTURE_COLUMN_GAP) / 2;
+        column += width + PICTURE_COLUMN_GAP;
+        deepest = std::max(deepest, frame.level);
+        const bool hasLeft = frame.node != nullptr && frame.node->leftChild != nullptr;
+        visit(Placed{label, frame.level, centre, width, frame.node == nullptr, circle, frame.rightChild,
+                     frame.parentCentre, hasLeft, frame.leftCut, frame.leftCentre});
+        if (frame.leftChild) {  // its parent is next on the stack
+            pending.back().leftCentre = centre;
+            pending.back().leftCut = frame.node == nullptr;
+        }
+        if (frame.node != nullptr && frame.node->rightChild != nullptr) {
+            const bool cut = options.depth && frame.level == *options.depth;
+            descend(Frame{cut ? nullptr : frame.node->rightChild, frame.level + 1, centre, 0, true, false, false});
+        }
+    }
+    return {column + PICTURE_MARGIN, deepest};
+}
+
+constexpr std::uint64_t rowCentre(std::uint64_t level)
+{
+    return PICTURE_MARGIN + PICTURE_NODE_HEIGHT / 2 + level * PICTURE_LEVEL_HEIGHT;
+}
+
+// A line from a parent's foot to a child's head, one level down.
+void writeLine(OutputBuffer& out, std::uint64_t fromX, std::uint64_t childLevel, std::uint64_t toX, bool cut)
+{
+    out.write(cut ? "<path class=\"cut\" d=\"M" : "<path d=\"M");
+    appendNumber(out, fromX);
+    out.put(' ');
+    appendNumber(out, rowCentre(childLevel - 1) + PICTURE_NODE_HEIGHT / 2);
+    out.put('L');
+    appendNumber(out, toX);
+    out.put(' ');
+    appendNumber(out, rowCentre(childLevel) - PICTURE_NODE_HEIGHT / 2);
+    out.write("\"/>\n");
+}
+
+constexpr std::string_view STYLE =
+    "<style>"
+    "circle,rect{fill:#fff;stroke:#235;stroke-width:1.5}"
+    "path{fill:none;stroke:#778;stroke-width:1.5}"
+    "path.cut{stroke-dasharray:4 3}"
+    "text{font-family:sans-serif;font-size:13px;text-anchor:middle;fill:#000}"
+    "text.cut{fill:#778}"
+    "</style>\n";
+
+}  // namespace
+
+void appendPictureText(std::string& out, std::string_view bytes, bool ascii)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F)
+                appendEscaped(out, bytes.substr(i, 1), false);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t length = ascii ? 0 : pictureSequenceLength(bytes, i);
+        if (length == 0) {
+            appendEscaped(out, bytes.substr(i, 1), true);
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+}
+
+void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
+{
+    const auto [width, deepest] = walkPicture(root, strings, options, [](const Placed&) {});
+    const std::uint64_t height = 2 * PICTURE_MARGIN + PICTURE_NODE_HEIGHT + deepest * PICTURE_LEVEL_HEIGHT;
+
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+    const std::uint64_t side = std::max(width, height);
+    if (side <= PICTURE_MAX_SIDE) {
+        appendNumber(out, width);
+        out.write("\" height=\"");
+        appendNumber(out, height);
+    } else {
+        const double scale = static_cast<double>(PICTURE_MAX_SIDE) / static_cast<double>(side);
+        auto scaled = [scale](std::uint64_t length) {
+            return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(static_cast<double>(length) * scale)));
+        };
+        appendNumber(out, scaled(width));
+        out.write("\" height=\"");
+        appendNumber(out, scaled(height));
+    }
+    out.write("\" viewBox=\"0 0 ");
+    appendNumber(out, width);
+    out.put(' ');
+    appendNumber(out, height);
+    out.write("\">\n<title>");
+    std::string title;
+    appendPictureText(title, options.title, options.ascii);
+    writeXmlText(out, title);
+    out.write("</title>\n");
+    out.write(STYLE);
+    out.write("<g xml:space=\"preserve\">\n");
+
+    walkPicture(root, strings, options, [&out](const Placed& node) {
+        const std::uint64_t y = rowCentre(node.level);
+        if (node.rightChild) writeLine(out, node.parentCentre, node.level, node.centre, node.cut);
+        if (node.cut) {
+            out.write("<text class=\"cut\" x=\"");
+        } else if (node.circle) {
+            out.write("<circle cx=\"");
+            appendNumber(out, node.centre);
+            out.write("\" cy=\"");
+            appendNumber(out, y);
+            out.write("\" r=\"15\"/><text x=\"");
+        } else {
+            out.write("<rect x=\"");
+            appendNumber(out, node.centre - node.width / 2);
+            out.write("\" y=\"");
+            appendNumber(out, y - PICTURE_NODE_HEIGHT / 2);
+            out.write("\" width=\"");
+            appendNumber(out, node.width);
+            out.write("\" height=\"30\" rx=\"8\"/><text x=\"");
+        }
+        appendNumber(out, node.centre);
+        out.write("\" y=\"");
+        appendNumber(out, y + 5);
+        out.write("\">");
+        writeXmlText(out, node.label);
+        out.write("</text>\n");
+        if (node.leftLine) writeLine(out, node.centre, node.level + 1, node.leftCentre, node.leftCut);
+    });
+    out.write("</g>\n</svg>\n");
+}
+
+}  // namespace trees
