@@ -17,22 +17,24 @@ struct Edition {
     const Texts& texts;
 };
 
-// The edition named `code`, or null.
+// Where the edition named `code` stands in the table; N when it is not there.
+// (An index, not a pointer: a pointer compared while compiling is no
+// constant under the sanitizers.)
 template <class Texts, std::size_t N>
-constexpr const Edition<Texts>* findEdition(const Edition<Texts> (&editions)[N], std::string_view code)
+constexpr std::size_t findEdition(const Edition<Texts> (&editions)[N], std::string_view code)
 {
-    for (const Edition<Texts>& edition : editions)
-        if (edition.code == code) return &edition;
-    return nullptr;
+    std::size_t at = 0;
+    while (at < N && editions[at].code != code) ++at;
+    return at;
 }
 
 // The texts of the edition named `code`, found while compiling.
 template <class Texts, std::size_t N>
 consteval const Texts& editionTexts(const Edition<Texts> (&editions)[N], std::string_view code)
 {
-    const Edition<Texts>* edition = findEdition(editions, code);
-    if (edition == nullptr) throw "no texts for this edition in the tool's table";
-    return edition->texts;
+    const std::size_t at = findEdition(editions, code);
+    if (at == N) throw "no texts for this edition in the tool's table";
+    return editions[at].texts;
 }
 
 // Whether `codes` ("En,Ru,He") names the table's editions, in its order.
