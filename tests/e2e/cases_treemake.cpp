@@ -15,6 +15,7 @@ const std::string OLDER = "KX-3150-t1277#00000063";
 
 const std::string HELP =
     "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
+    "       TreeMake [-o FILE] [--kind HEX] --heap [--strings] [NOTATION...]\n"
     "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
     "output), from a notation given as arguments (joined by blanks) or, when\n"
     "there are none, on standard input. The file is replaced only once it is\n"
@@ -33,6 +34,10 @@ const std::string HELP =
     "             most one .) and + - * / ^ with parentheses, ^ binding tightest\n"
     "             and to the right: the string tree that TreeCalc evaluates.\n"
     "             Kind 2277.\n"
+    "  --heap     the heap-indexed list instead of the level order (with --strings\n"
+    "             for texts): the root at index 0, the children of index i at 2i+1\n"
+    "             and 2i+2, null keeping a missing node's slot, its children's too:\n"
+    "             1 null 2 null null 3 4. TreeShow --list --heap writes it.\n"
     "\n"
     "Options:\n"
     "  -o FILE     the file to write; - for standard output\n"
@@ -105,6 +110,12 @@ const ProgramCase TREE_MAKE_CASES[] = {
           "KX-3150-t2277LLLFRLFRFFFRFFRF#00000001-00000001-00000001^00000001200000001^000000013000000012000000011000000011"),
     makes("expression_from_input", {"--expr"}, "1.5 /\n(2 - .5)\n", "KX-3150-t2277LFRLFRFF#00000001/000000031.500000001-00000001200000002.5"),
 
+    // The heap-indexed list: a missing node keeps its slot, and its children's.
+    makes("heap_list", {"--heap", "1 null 2 null null 3 4"}, "", "KX-3150-t1277RLFRFF#00000001000000020000000300000004"),
+    makes("heap_list_from_input", {"--heap"}, "[1,2,null,3,null,null,null,4]\n",
+          "KX-3150-t1277LLLFFF#00000001000000020000000300000004"),
+    makes("heap_list_of_texts", {"--strings", "--heap", "b", "null", "\"c d\""}, "", "KX-3150-t2277RF#00000001b00000003c d"),
+
     // The file named, or standard output; an older file is replaced.
     {"other_file", "TreeMake", {file("Tree1.tre", OLDER)}, "", "", 0,
      {file("Tree1.tre", OLDER), file("copy.tre", "KX-3150-t1277#00000001")}, {"-o", "copy.tre", "1"}},
@@ -117,6 +128,10 @@ const ProgramCase TREE_MAKE_CASES[] = {
      "TreeMake: cannot write out.tre\n"},
 
     // Bad notation: what and where (argument and column, or line and column of standard input).
+    refused("heap_node_under_a_missing_one", {"--heap", "1", "null", "null", "4"}, "",
+            "argument 5, column 1: index 3 has no parent: its parent's slot, index 1, is null (in a heap list the "
+            "children of index i are at 2i+1 and 2i+2)"),
+    refused("heap_with_an_expression", {"--heap", "--expr", "1+2"}, "", "--expr and --heap exclude each other" + SEE_HELP),
     refused("number_out_of_range", {"1", "2147483648"}, "",
             "argument 2, column 1: \"2147483648\" is outside the 32-bit range -2147483648 to 2147483647"),
     refused("negative_number_out_of_range", {"1 -2147483649"}, "",

@@ -5,6 +5,7 @@
 // suite reading what TreeMake writes. TreeShow writes no file: every
 // directory stays as it was.
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -33,21 +34,31 @@ const std::string HELP =
     "  --width N   the width the top-down drawing must fit (default: the\n"
     "              terminal's, or 80 when standard output is none)\n"
     "  --sideways  the sideways drawing, whatever the size\n"
-    "  --depth N   draw levels 0 to N only; what hangs below is marked ...\n"
+    "  --depth N   draw levels 0 to N only (also with --svg); what hangs below is\n"
+    "              marked ...\n"
     "  --list      the tree in TreeMake's level-order notation instead (texts\n"
     "              quoted where needed), which TreeMake --kind HEX (with --strings\n"
     "              for texts) makes into the same file again\n"
-    "  --dot       the tree as Graphviz DOT instead\n"
+    "  --heap      with --list: the heap-indexed list instead (the children of\n"
+    "              index i at 2i+1 and 2i+2, null keeping a missing node's slot),\n"
+    "              which TreeMake --heap reads; refused past 1048576 slots or 8 a\n"
+    "              node\n"
+    "  --svg       the tree as an SVG picture instead, of any size: open it in a\n"
+    "              browser (TreeShow --svg -o tree.svg)\n"
+    "  --dot       the tree as Graphviz DOT instead (dot -Tsvg draws it; slow\n"
+    "              past a few thousand nodes, where --svg is the picture to make)\n"
     "  --paths     every node with its path from the root in L and R instead\n"
     "  --check     read the file strictly instead: every place where it departs\n"
     "              from the format, by byte offset, with what the programs read\n"
     "              there instead; then \"well-formed\" or the number of faults\n"
     "  --ascii     bytes above 127 as escapes too (else passed on as they are)\n"
+    "  -o FILE     write to FILE instead of standard output (- for standard\n"
+    "              output); the file is replaced only once complete\n"
     "  --help      this text; --version the version\n"
     "\n"
     "Status: 0 when the tree is shown (with --check: well-formed); 1 with --check\n"
-    "when it found faults; 2 for a usage error, a file that cannot be read, or\n"
-    "output that cannot be written.\n";
+    "when it found faults; 2 for a usage error, a file that cannot be read, a\n"
+    "heap list over its limit, or output that cannot be written.\n";
 
 const std::string LONE_LEFT = "KX-3150-t1277LF#0000000100000002";
 const std::string LONE_RIGHT = "KX-3150-t1277RF#0000000100000002";
@@ -87,6 +98,49 @@ ProgramCase refused(std::string caseName, std::vector<DirEntry> files, std::vect
 
 const std::string SEE_HELP = " (TreeShow --help lists the options)";
 const std::string READ_AS = "Tree1.tre as the programs read it: ";
+
+// A right chain of `nodes` numbered 1, 2, ... from the root.
+std::string rightChain(std::size_t nodes)
+{
+    std::string file = "KX-3150-t1277" + std::string(nodes - 1, 'R') + std::string(nodes - 1, 'F') + "#";
+    for (std::size_t i = 1; i <= nodes; ++i) {
+        char record[9];
+        std::snprintf(record, sizeof record, "%08X", static_cast<unsigned>(i));
+        file += record;
+    }
+    return file;
+}
+
+// Its heap list: node k at index 2^k - 2, nulls between.
+std::string sparseHeapList(std::size_t nodes)
+{
+    std::string list = "[";
+    std::size_t index = 0;
+    for (std::size_t k = 1; k <= nodes; ++k) {
+        for (; index < (std::size_t{1} << k) - 2; ++index) list += "null,";
+        list += std::to_string(k) + (k == nodes ? "]\n" : ",");
+        ++index;
+    }
+    return list;
+}
+
+const std::string SVG_HEAD =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"120\" height=\"130\" viewBox=\"0 0 120 130\">\n"
+    "<title>Tree1.tre: kind 1277 (numbers), 2 nodes, height 1</title>\n"
+    "<style>circle,rect{fill:#fff;stroke:#235;stroke-width:1.5}path{fill:none;stroke:#778;stroke-width:1.5}"
+    "path.cut{stroke-dasharray:4 3}text{font-family:sans-serif;font-size:13px;text-anchor:middle;fill:#000}"
+    "text.cut{fill:#778}</style>\n"
+    "<g xml:space=\"preserve\">\n"
+    "<circle cx=\"40\" cy=\"35\" r=\"15\"/><text x=\"40\" y=\"40\">1</text>\n";
+const std::string LONE_RIGHT_SVG = SVG_HEAD +
+                                   "<path d=\"M40 50L80 80\"/>\n"
+                                   "<circle cx=\"80\" cy=\"95\" r=\"15\"/><text x=\"80\" y=\"100\">2</text>\n"
+                                   "</g>\n</svg>\n";
+const std::string LONE_RIGHT_CUT_SVG = SVG_HEAD +
+                                       "<path class=\"cut\" d=\"M40 50L80 80\"/>\n"
+                                       "<text class=\"cut\" x=\"80\" y=\"100\">...</text>\n"
+                                       "</g>\n</svg>\n";
 
 const ProgramCase TREE_SHOW_CASES[] = {
     {"help", "TreeShow", {file("Tree1.tre", FULL)}, "", HELP, 0, {file("Tree1.tre", FULL)}, {"--help"}},
@@ -209,12 +263,13 @@ const ProgramCase TREE_SHOW_CASES[] = {
     shows("list_of_texts_ascii", "Tree2.tre", ESCAPES, {"--list", "--ascii"},
           "[+,\"a b\",\"\\x1b[31m\",\"\",null,null,\"t\\tab\",\"\\xe9t\\xe9\"]\n"),
     shows("paths", "Tree1.tre", LEETCODE, {"--paths"}, "(root) 5\nL 3\nLL 10\nR 4\nRR 7\n"),
+    // DOT: an invisible middle child under every parent, between its two.
     shows("dot_keeps_a_lone_right_child_on_the_right", "Tree1.tre", LONE_RIGHT, {"--dot"},
           "digraph tree {\n"
           "  graph [ordering=out];\n"
           "  n1 [label=\"1\"];\n"
-          "  p1 [label=\"\", style=invis];\n"
-          "  n1 -> p1 [style=invis];\n"
+          "  m1 [label=\"\", style=invis];\n"
+          "  n1 -> m1 [style=invis, weight=100];\n"
           "  n2 [label=\"2\"];\n"
           "  n1 -> n2 [label=\"R\"];\n"
           "}\n"),
@@ -224,9 +279,44 @@ const ProgramCase TREE_SHOW_CASES[] = {
           "  n1 [label=\"1\"];\n"
           "  n2 [label=\"2\"];\n"
           "  n1 -> n2 [label=\"L\"];\n"
-          "  p1 [label=\"\", style=invis];\n"
-          "  n1 -> p1 [style=invis];\n"
+          "  m1 [label=\"\", style=invis];\n"
+          "  n1 -> m1 [style=invis, weight=100];\n"
           "}\n"),
+    shows("dot_puts_the_middle_between_two_children", "Tree1.tre", "KX-3150-t1277LFRF#000000010000000200000003", {"--dot"},
+          "digraph tree {\n"
+          "  graph [ordering=out];\n"
+          "  n1 [label=\"1\"];\n"
+          "  n2 [label=\"2\"];\n"
+          "  n1 -> n2 [label=\"L\"];\n"
+          "  n3 [label=\"3\"];\n"
+          "  m1 [label=\"\", style=invis];\n"
+          "  n1 -> m1 [style=invis, weight=100];\n"
+          "  n1 -> n3 [label=\"R\"];\n"
+          "}\n"),
+    // dot decodes entities in labels: an ampersand is written as one.
+    shows("dot_keeps_entities_as_written", "Tree1.tre", "KX-3150-t2277#00000005&amp;", {"--dot"},
+          "digraph tree {\n"
+          "  graph [ordering=out];\n"
+          "  n1 [label=\"&amp;amp;\"];\n"
+          "}\n"),
+
+    // The heap-indexed list: a missing node keeps its slot, and its children's.
+    shows("heap_list", "Tree1.tre", CHAIN, {"--list", "--heap"}, "[1,2,null,3,null,null,null,4]\n"),
+    shows("heap_list_of_texts", "Tree2.tre", ESCAPES, {"--heap", "--list"},
+          "[+,\"a b\",\"\\x1b[31m\",\"\",null,null,\"t\\tab\",\xe9t\xe9]\n"),
+    {"heap_list_of_a_deep_tree_with_a_word", "TreeShow", {file("Tree1.tre", rightChain(11))}, "", sparseHeapList(11), 0,
+     {file("Tree1.tre", rightChain(11))}, {"--list", "--heap"},
+     "TreeShow: the heap list of Tree1.tre has 2047 slots for its 11 nodes: most of them null (an index doubles with "
+     "every level)\n"},
+
+    // The picture, to standard output or a file.
+    shows("svg", "Tree1.tre", LONE_RIGHT, {"--svg"}, LONE_RIGHT_SVG),
+    {"svg_to_a_file", "TreeShow", {file("Tree1.tre", LONE_RIGHT)}, "", "", 0,
+     {file("Tree1.tre", LONE_RIGHT), report("tree.svg", LONE_RIGHT_SVG)}, {"--svg", "-o", "tree.svg"}},
+    {"list_to_a_file", "TreeShow", {file("Tree1.tre", LEETCODE), file("list.txt", "old")}, "", "", 0,
+     {file("Tree1.tre", LEETCODE), report("list.txt", "[5,3,4,10,null,null,7]\n")}, {"--list", "-olist.txt"}},
+    {"svg_cut_below_the_root", "TreeShow", {file("Tree1.tre", LONE_RIGHT)}, "", LONE_RIGHT_CUT_SVG, 0,
+     {file("Tree1.tre", LONE_RIGHT)}, {"--svg", "--depth", "0", "-o", "-"}},
 
     // A malformed file is shown as the programs read it, with a word on standard error.
     {"malformed_file_is_shown_as_read", "TreeShow", {file("Tree1.tre", "KX-3150-t1277LFRF000000010000000200000003")}, "",
@@ -336,6 +426,16 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("two_views", {file("Tree1.tre", FULL)}, {"--list", "--dot"}, "--list and --dot exclude each other" + SEE_HELP),
     refused("drawing_options_with_a_view", {file("Tree1.tre", FULL)}, {"--check", "--depth", "2"},
             "--width, --depth and --sideways shape the drawing, not --check" + SEE_HELP),
+    refused("width_with_the_picture", {file("Tree1.tre", FULL)}, {"--svg", "--width", "20"},
+            "--width, --depth and --sideways shape the drawing, not --svg (which takes --depth only)" + SEE_HELP),
+    refused("heap_without_list", {file("Tree1.tre", FULL)}, {"--heap", "--svg"},
+            "--heap goes with --list: the heap-indexed list is a listing" + SEE_HELP),
+    refused("output_twice", {file("Tree1.tre", FULL)}, {"-o", "a", "-o", "b"}, "-o is given twice" + SEE_HELP),
+    refused("heap_list_past_its_limit", {file("Tree1.tre", rightChain(21))}, {"--list", "--heap", "-o", "list.txt"},
+            "the heap list of Tree1.tre would be longer than 1048576 slots for its 21 nodes (an index doubles with "
+            "every level); TreeShow writes at most 1048576 slots or 8 a node; --list without --heap lists any tree"),
+    refused("output_into_a_directory", {file("Tree1.tre", FULL), directory("out")}, {"--svg", "-o", "out"},
+            "cannot write out"),
 };
 
 // ---- Programs in a row ----

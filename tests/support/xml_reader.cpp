@@ -93,6 +93,7 @@ public:
         readMisc();
         if (pos_ == text_.size() || text_[pos_] != '<') fail(pos_, "no root element");
         readContent();
+        rootSeen_ = true;
         readMisc();
         if (pos_ != text_.size()) fail(pos_, "something after the root element");
     }
@@ -202,6 +203,31 @@ private:
         pos_ = end + 2;
     }
 
+    // A document type that names an external one only: an internal subset
+    // could declare entities, which this reader does not read.
+    void readDoctype()
+    {
+        const std::size_t start = pos_;
+        pos_ += 9;
+        if (!skipBlanks()) fail(pos_, "a blank after <!DOCTYPE expected");
+        readName();
+        for (;;) {
+            if (pos_ == text_.size()) fail(start, "a document type that is not closed");
+            const char c = text_[pos_];
+            if (c == '>') break;
+            if (c == '[') fail(pos_, "a document type with an internal subset (not read here)");
+            if (c == '"' || c == '\'') {
+                const std::size_t end = text_.find(c, pos_ + 1);
+                if (end == std::string_view::npos) fail(pos_, "a quoted identifier that is not closed");
+                pos_ = end + 1;
+                continue;
+            }
+            ++pos_;
+        }
+        ++pos_;
+        doctypeSeen_ = true;
+    }
+
     // Blanks, comments and processing instructions, outside the root.
     void readMisc()
     {
@@ -211,8 +237,10 @@ private:
                 readComment();
             } else if (at("<?")) {
                 readInstruction();
+            } else if (at("<!DOCTYPE") && !doctypeSeen_ && !rootSeen_) {
+                readDoctype();
             } else if (at("<!")) {
-                fail(pos_, "a document type or other declaration (not read here)");
+                fail(pos_, "a declaration out of place, or a second document type");
             } else {
                 return;
             }
@@ -353,6 +381,8 @@ private:
     const std::function<void(const XmlElement&)>& element_;
     std::size_t pos_ = 0;
     std::size_t elements_ = 0;
+    bool doctypeSeen_ = false;
+    bool rootSeen_ = false;
     std::vector<Open> stack_;
     std::vector<std::pair<std::string, std::string>> prefixes_;
 };

@@ -3,7 +3,8 @@
 // as XML (TreeShow's pictures). It accepts only well-formed documents:
 // valid UTF-8 of XML characters throughout; one root element; matched tags;
 // quoted, unique attributes; the five predefined entities and character
-// references only (no document type); comments, processing instructions
+// references only (a document type may name an external one, as renderers
+// write, but declares nothing here); comments, processing instructions
 // and CDATA sections where XML allows them; namespace prefixes declared
 // (xml: needs none). Anything else throws XmlError with its byte offset.
 //

@@ -25,7 +25,8 @@ std::vector<XmlElement> elements(const std::string& document)
 TEST(XmlReader, ReadsWhatIsWellFormed)
 {
     const auto read = elements(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a picture -->\n"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n"
+        " \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n<!-- a picture -->\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" a='1' b = \"x&amp;y&lt;&#65;&#x42;\">"
         "<g xml:space=\"preserve\"><text x=\"5\">a &amp;amp; b&gt; \xc3\xa9<![CDATA[<&>]]></text><e/></g></svg>\n");
     ASSERT_EQ(read.size(), 4u);  // at their end tags: children first
@@ -65,7 +66,9 @@ TEST(XmlReader, RefusesWhatIsNot)
         "<a>\xef\xbf\xbf</a>",
         "<a><!-- a -- b --></a>",
         "<p:a/>",
-        "<!DOCTYPE a><a/>",
+        "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>",
+        "<!DOCTYPE a><!DOCTYPE a><a/>",
+        "<a/><!DOCTYPE a>",
         "<a/><?xml version=\"1.0\"?>",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
         "<a>text",

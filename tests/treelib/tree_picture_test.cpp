@@ -11,7 +11,7 @@
 
 #include "tests/support/chain_tree.h"
 #include "tests/tools/treeshow/random_trees.h"
-#include "tests/treelib/picture_reading.h"
+#include "tests/support/picture_reading.h"
 #include "treelib/tree_notation.h"
 #include "treelib/tree_picture.h"
 

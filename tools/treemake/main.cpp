@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "treelib/heap_list.h"
 #include "treelib/tree_notation.h"
 #include "treelib/command_line.h"
 #include "treelib/output_file.h"
@@ -36,6 +37,7 @@ const CommandSyntax SYNTAX{
     .tool = TOOL,
     .helpBefore =
         "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
+        "       TreeMake [-o FILE] [--kind HEX] --heap [--strings] [NOTATION...]\n"
         "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
         "output), from a notation given as arguments (joined by blanks) or, when\n"
         "there are none, on standard input. The file is replaced only once it is\n"
@@ -75,6 +77,11 @@ struct Options : OptionTable {
                                      "most one .) and + - * / ^ with parentheses, ^ binding tightest\n"
                                      "and to the right: the string tree that TreeCalc evaluates.\n"
                                      "Kind 2277."};
+    Flag heap{*this, "--heap",
+              "the heap-indexed list instead of the level order (with --strings\n"
+              "for texts): the root at index 0, the children of index i at 2i+1\n"
+              "and 2i+2, null keeping a missing node's slot, its children's too:\n"
+              "1 null 2 null null 3 4. TreeShow --list --heap writes it."};
 
     Heading options{*this, "Options:"};
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
@@ -115,6 +122,7 @@ int run(int argc, char** argv)
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
     const Notation chosen = options.notation.value();
+    if (options.heap && chosen == Notation::Expression) return options.usageError("--expr and --heap exclude each other");
     const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)
@@ -146,7 +154,8 @@ int run(int argc, char** argv)
 
     Tree<BinaryNode> tree;
     try {
-        tree = makeTree(notation.text(), chosen, kind);
+        tree = options.heap ? makeHeapTree(notation.text(), chosen == Notation::Strings, kind)
+                            : makeTree(notation.text(), chosen, kind);
     } catch (const NotationError& error) {
         complain(notation.where(error.offset) + ": " + error.what);
         return STATUS_USAGE;

@@ -13,9 +13,12 @@
 #include "tools/treeshow/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 #include "treelib/command_line.h"
+#include "treelib/heap_list.h"
 #include "treelib/input_file.h"
+#include "treelib/output_file.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
+#include "treelib/tree_picture.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -46,13 +49,13 @@ const CommandSyntax SYNTAX{
     .helpAfter =
         "\n"
         "Status: 0 when the tree is shown (with --check: well-formed); 1 with --check\n"
-        "when it found faults; 2 for a usage error, a file that cannot be read, or\n"
-        "output that cannot be written.\n",
+        "when it found faults; 2 for a usage error, a file that cannot be read, a\n"
+        "heap list over its limit, or output that cannot be written.\n",
     .operandLimit = 1,
     .tooManyOperands = secondFile,
 };
 
-enum class Mode { Drawing, List, Dot, Paths, Check };
+enum class Mode { Drawing, List, Dot, Svg, Paths, Check };
 
 struct Options : OptionTable {
     Options() : OptionTable(SYNTAX) {}
@@ -62,19 +65,35 @@ struct Options : OptionTable {
                              "the width the top-down drawing must fit (default: the\n"
                              "terminal's, or 80 when standard output is none)"};
     Flag sideways{*this, "--sideways", "the sideways drawing, whatever the size"};
-    Value<std::size_t> depth{*this, "--depth", "N", countOf(0), "draw levels 0 to N only; what hangs below is marked ..."};
+    Value<std::size_t> depth{*this, "--depth", "N", countOf(0),
+                             "draw levels 0 to N only (also with --svg); what hangs below is\n"
+                             "marked ..."};
     Choice<Mode> mode{*this, Mode::Drawing};
     Alternative<Mode> list{mode, "--list", Mode::List,
                            "the tree in TreeMake's level-order notation instead (texts\n"
                            "quoted where needed), which TreeMake --kind HEX (with --strings\n"
                            "for texts) makes into the same file again"};
-    Alternative<Mode> dot{mode, "--dot", Mode::Dot, "the tree as Graphviz DOT instead"};
+    Flag heap{*this, "--heap",
+              "with --list: the heap-indexed list instead (the children of\n"
+              "index i at 2i+1 and 2i+2, null keeping a missing node's slot),\n"
+              "which TreeMake --heap reads; refused past 1048576 slots or 8 a\n"
+              "node"};
+    Alternative<Mode> svg{mode, "--svg", Mode::Svg,
+                          "the tree as an SVG picture instead, of any size: open it in a\n"
+                          "browser (TreeShow --svg -o tree.svg)"};
+    Alternative<Mode> dot{mode, "--dot", Mode::Dot,
+                          "the tree as Graphviz DOT instead (dot -Tsvg draws it; slow\n"
+                          "past a few thousand nodes, where --svg is the picture to make)"};
     Alternative<Mode> paths{mode, "--paths", Mode::Paths, "every node with its path from the root in L and R instead"};
     Alternative<Mode> check{mode, "--check", Mode::Check,
                             "read the file strictly instead: every place where it departs\n"
                             "from the format, by byte offset, with what the programs read\n"
                             "there instead; then \"well-formed\" or the number of faults"};
     Flag ascii{*this, "--ascii", "bytes above 127 as escapes too (else passed on as they are)"};
+    Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
+                              "write to FILE instead of standard output (- for standard\n"
+                              "output); the file is replaced only once complete",
+                              Repeat::Refused};
 
     // The file to read, and whether the command line named it.
     std::string file() const { return operands().empty() ? "Tree1.tre" : std::string(operands().front().text); }
@@ -113,6 +132,37 @@ int cannotRead(const Options& request, const std::string& why)
     return cannotRead(request.file(), why);
 }
 
+// Where a view goes: standard output, or the file -o names, replaced only
+// once it is complete.
+class Destination {
+public:
+    explicit Destination(const Options& request)
+    {
+        const std::optional<std::string>& name = request.output.value();
+        if (name && *name != "-") {
+            name_ = *name;
+            file_.emplace(name_);
+        } else {
+            standard_.emplace();
+        }
+    }
+
+    OutputBuffer& out() { return file_ ? static_cast<OutputBuffer&>(*file_) : *standard_; }
+
+    // Hands everything on; false, said on standard error, when it could not be.
+    bool finish()
+    {
+        if (file_ ? file_->commit() : standard_->finish()) return true;
+        complain("cannot write " + (file_ ? name_ : std::string("standard output")));
+        return false;
+    }
+
+private:
+    std::string name_;
+    std::optional<StandardOutput> standard_;
+    std::optional<OutputFile> file_;
+};
+
 int runCheck(const Options& request)
 {
     const std::string file = request.file();
@@ -127,17 +177,14 @@ int runCheck(const Options& request)
         stream = std::fopen(file.c_str(), "rb");
         if (stream == nullptr) return cannotRead(file, "it cannot be opened");
     }
-    StandardOutput out;
+    Destination destination(request);
     CheckOptions options;
     options.ascii = bool(request.ascii);
     const CheckSummary summary =
-        writeCheckReport(out, fromInput ? "standard input" : file, stream, options);
+        writeCheckReport(destination.out(), fromInput ? "standard input" : file, stream, options);
     if (!fromInput) std::fclose(stream);
     if (summary.readFailed) return cannotRead(file, "a read error");
-    if (!out.finish()) {
-        complain("cannot write standard output");
-        return STATUS_TROUBLE;
-    }
+    if (!destination.finish()) return STATUS_TROUBLE;
     return summary.faults == 0 ? 0 : STATUS_FAULTS;
 }
 
@@ -168,10 +215,27 @@ int runShow(const Options& request)
     if (readFailed) return cannotRead(file, "a read error");
 
     const bool strings = isStringKind(tree.kind());
-    StandardOutput out;
+    const std::string name = fromInput ? "standard input" : file;
+    if (request.heap) {
+        // Measured before anything is written: a deep tree's list would be
+        // mostly nulls, and past the limit it is refused.
+        const HeapListSize size = measureHeapList(tree.root());
+        const std::string nodes = std::to_string(size.nodes) + (size.nodes == 1 ? " node" : " nodes");
+        if (size.overLimit) {
+            complain("the heap list of " + name + " would be longer than " + std::to_string(size.limit) +
+                     " slots for its " + nodes + " (an index doubles with every level); TreeShow writes at most " +
+                     std::to_string(HEAP_LIST_FLOOR) + " slots or " + std::to_string(HEAP_LIST_PER_NODE) +
+                     " a node; --list without --heap lists any tree");
+            return STATUS_TROUBLE;
+        }
+        if (size.sparse())
+            complain("the heap list of " + name + " has " + std::to_string(size.slots) + " slots for its " + nodes +
+                     ": most of them null (an index doubles with every level)");
+    }
+    Destination destination(request);
+    OutputBuffer& out = destination.out();
     switch (request.mode.value()) {
     case Mode::Drawing: {
-        const std::string name = fromInput ? "standard input" : file;
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
         DrawingOptions options;
         const std::size_t columns = terminalColumns();
@@ -182,15 +246,27 @@ int runShow(const Options& request)
         writeDrawing(out, tree.root(), strings, options);
         break;
     }
-    case Mode::List: writeLevelOrder(out, tree.root(), strings, bool(request.ascii)); break;
+    case Mode::List:
+        if (request.heap)
+            writeHeapList(out, tree.root(), strings, bool(request.ascii));
+        else
+            writeLevelOrder(out, tree.root(), strings, bool(request.ascii));
+        break;
+    case Mode::Svg: {
+        std::string title = headerLine(name, tree.kind(), measureTree(tree.root()));
+        title.pop_back();  // its line feed
+        PictureOptions options;
+        options.depth = request.depth.value();
+        options.ascii = bool(request.ascii);
+        options.title = title;
+        writeSvgPicture(out, tree.root(), strings, options);
+        break;
+    }
     case Mode::Dot: writeDot(out, tree.root(), strings, bool(request.ascii)); break;
     case Mode::Paths: writePaths(out, tree.root(), strings, bool(request.ascii)); break;
     case Mode::Check: break;
     }
-    if (!out.finish()) {
-        complain("cannot write standard output");
-        return STATUS_TROUBLE;
-    }
+    if (!destination.finish()) return STATUS_TROUBLE;
     if (!fromInput) {
         const std::uint64_t faults = quietFaultCount(file);
         if (faults != 0)
@@ -204,9 +280,13 @@ int run(int argc, char** argv)
 {
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
-    if (options.mode.value() != Mode::Drawing && (options.width.given() || options.depth.given() || options.sideways))
+    const Mode mode = options.mode.value();
+    if (mode != Mode::Drawing && (options.width.given() || options.sideways || (options.depth.given() && mode != Mode::Svg)))
         return options.usageError("--width, --depth and --sideways shape the drawing, not " +
-                                  std::string(options.mode.chosenBy()));
+                                  std::string(options.mode.chosenBy()) +
+                                  (mode == Mode::Svg ? " (which takes --depth only)" : ""));
+    if (options.heap && mode != Mode::List)
+        return options.usageError("--heap goes with --list: the heap-indexed list is a listing");
 
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);

@@ -267,7 +267,9 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
 namespace {
 
 // A text inside a DOT string: the quote and the backslash escaped for DOT,
-// control bytes (and with `ascii` bytes above 127) shown as visible escapes.
+// the ampersand as an entity (dot decodes entities in labels, so "&lt;"
+// would show as "<"), control bytes (and with `ascii` bytes above 127) shown
+// as visible escapes.
 void appendDotText(std::string& out, std::string_view text, bool ascii)
 {
     for (char ch : text) {
@@ -276,6 +278,8 @@ void appendDotText(std::string& out, std::string_view text, bool ascii)
             out += "\\\"";
         } else if (c == '\\') {
             out += "\\\\";
+        } else if (c == '&') {
+            out += "&amp;";
         } else if (c < 0x20 || c == 0x7F || (ascii && c >= 0x80)) {
             std::string escaped;
             appendEscaped(escaped, std::string_view(&ch, 1), ascii);
@@ -300,14 +304,17 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
     std::vector<Step> pending{{root, nullptr, 0, 0}};
     std::uint64_t lastId = 0;
     std::string line;
-    auto placeholder = [&line](std::uint64_t parentId) {
-        line += "  p";
+    // Every parent's out-edges in order: left child, an invisible middle
+    // child held straight below it, right child. A lone child then has the
+    // middle on its other side, and dot cannot centre it under its parent.
+    auto middle = [&line](std::uint64_t parentId) {
+        line += "  m";
         appendNumber(line, parentId);
         line += " [label=\"\", style=invis];\n  n";
         appendNumber(line, parentId);
-        line += " -> p";
+        line += " -> m";
         appendNumber(line, parentId);
-        line += " [style=invis];\n";
+        line += " [style=invis, weight=100];\n";
     };
     while (!pending.empty()) {
         const Step step = pending.back();
@@ -323,15 +330,16 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
             appendPayloadToken(line, *step.node, false, ascii);
         line += "\"];\n";
         if (step.parent != nullptr) {
+            if (step.side == 'R' && step.parent->leftChild != nullptr) middle(step.parentId);
             line += "  n";
             appendNumber(line, step.parentId);
             line += " -> n";
             appendNumber(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
-            if (step.side == 'L' && step.parent->rightChild == nullptr) placeholder(step.parentId);
+            if (step.side == 'L' && step.parent->rightChild == nullptr) middle(step.parentId);
         }
         const BinaryNode* node = step.node;
-        if (node->leftChild == nullptr && node->rightChild != nullptr) placeholder(id);
+        if (node->leftChild == nullptr && node->rightChild != nullptr) middle(id);
         out.write(line);
         if (node->rightChild != nullptr) pending.push_back({node->rightChild, node, id, 'R'});
         if (node->leftChild != nullptr) pending.push_back({node->leftChild, node, id, 'L'});

@@ -63,7 +63,8 @@ void writeDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const
 void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
 
 // Graphviz DOT: edges labelled L and R, kept in that order, with an
-// invisible sibling beside every lone child so that it hangs on its side.
+// invisible middle child under every parent, between its two, so that a
+// lone child hangs on its side rather than straight below.
 void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
 
 }  // namespace trees

@@ -234,29 +234,34 @@ TEST(Dot, KeepsALoneChildOnItsSide)
 {
     StringOutput out;
     trees::writeDot(out, numbers("1 2 3 null 4 5").root(), false, false);
-    // 2 has a lone right child: its placeholder comes first; 3 a lone left one: after it.
+    // Every parent's out-edges: left child, its invisible middle child, right
+    // child. 2 has a lone right child: the middle comes first; 3 a lone left
+    // one: after it.
     EXPECT_EQ(out.text(),
               "digraph tree {\n"
               "  graph [ordering=out];\n"
               "  n1 [label=\"1\"];\n"
               "  n2 [label=\"2\"];\n"
               "  n1 -> n2 [label=\"L\"];\n"
-              "  p2 [label=\"\", style=invis];\n"
-              "  n2 -> p2 [style=invis];\n"
+              "  m2 [label=\"\", style=invis];\n"
+              "  n2 -> m2 [style=invis, weight=100];\n"
               "  n3 [label=\"4\"];\n"
               "  n2 -> n3 [label=\"R\"];\n"
               "  n4 [label=\"3\"];\n"
+              "  m1 [label=\"\", style=invis];\n"
+              "  n1 -> m1 [style=invis, weight=100];\n"
               "  n1 -> n4 [label=\"R\"];\n"
               "  n5 [label=\"5\"];\n"
               "  n4 -> n5 [label=\"L\"];\n"
-              "  p4 [label=\"\", style=invis];\n"
-              "  n4 -> p4 [style=invis];\n"
+              "  m4 [label=\"\", style=invis];\n"
+              "  n4 -> m4 [style=invis, weight=100];\n"
               "}\n");
 
     StringOutput labels;
-    trees::writeDot(labels, texts(R"("say \"hi\"\t" "C:\\")").root(), true, false);
+    trees::writeDot(labels, texts(R"("say \"hi\"\t" "C:\\" "&lt;")").root(), true, false);
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
+    EXPECT_NE(labels.text().find("n3 [label=\"&amp;lt;\"];"), std::string::npos) << labels.text();  // dot decodes entities
 }
 
 }  // namespace

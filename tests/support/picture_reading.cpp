@@ -1,4 +1,4 @@
-#include "tests/treelib/picture_reading.h"
+#include "tests/support/picture_reading.h"
 
 #include <algorithm>
 #include <charconv>
