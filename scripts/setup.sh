@@ -12,7 +12,7 @@ command -v g++ >/dev/null 2>&1 || packages+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || packages+=(libgmock-dev)
 [ -x /usr/bin/iconv ] || packages+=(libc-bin)
-# Real renderers that the picture tests hand TreeShow's SVG and DOT to.
+# Real renderers that the tests hand TreeShow's SVG and DOT to.
 command -v rsvg-convert >/dev/null 2>&1 || packages+=(librsvg2-bin)
 command -v dot >/dev/null 2>&1 || packages+=(graphviz)
 if [ "${1:-}" = --windows ]; then

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "treelib/display_width.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
@@ -14,41 +15,6 @@ namespace {
 constexpr std::string_view CUT_MARK = "...";
 
 static_assert(PICTURE_NODE_HEIGHT == 30, "the shapes below are written with it");
-
-constexpr bool isContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
-
-// The length of the UTF-8 sequence at `at` when it is one XML may carry and
-// a reader sees: shortest form, no surrogate, no C1 control, not U+FFFE or
-// U+FFFF, at most U+10FFFF; else 0.
-std::size_t pictureSequenceLength(std::string_view bytes, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 0;
-    std::uint32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[at + i]);
-        if (!isContinuation(c)) return 0;
-        point = point << 6 | (c & 0x3Fu);
-    }
-    const bool shortest = (length == 2 && point >= 0x80) || (length == 3 && point >= 0x800) ||
-                          (length == 4 && point >= 0x10000);
-    const bool carried = point >= 0xA0 && (point < 0xD800 || point > 0xDFFF) && point != 0xFFFE &&
-                         point != 0xFFFF && point <= 0x10FFFF;
-    return shortest && carried ? length : 0;
-}
 
 void appendNumber(OutputBuffer& out, std::uint64_t number)
 {
@@ -124,12 +90,11 @@ std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool
             label = CUT_MARK;
         } else if (strings) {
             appendPictureText(label, frame.node->text != nullptr ? std::string_view(frame.node->text) : "",
-                              options.ascii);
+                              options.ascii, options.encoding);
         } else {
             appendPayloadToken(label, *frame.node, false, false);
         }
-        const auto columns = static_cast<std::uint64_t>(
-            std::count_if(label.begin(), label.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+        const auto columns = static_cast<std::uint64_t>(displayWidth(label));
         const bool circle = frame.node == nullptr || columns * PICTURE_CHAR_WIDTH <= PICTURE_NODE_HEIGHT - 6;
         const std::uint64_t width = circle ? PICTURE_NODE_HEIGHT : columns * PICTURE_CHAR_WIDTH + PICTURE_BOX_PADDING;
         const std::uint64_t centre = column + (width + PICTURE_COLUMN_GAP) / 2;
@@ -180,26 +145,26 @@ constexpr std::string_view STYLE =
 
 }  // namespace
 
-void appendPictureText(std::string& out, std::string_view bytes, bool ascii)
+void appendPictureText(std::string& out, std::string_view bytes, bool ascii, TextEncoding encoding)
 {
+    // Converted to UTF-8 first (what no code page defines, and what is no
+    // UTF-8, becomes \xHH), then every character that XML cannot carry or a
+    // reader would not see escaped: controls, C1 controls, U+FFFE, U+FFFF.
+    std::string converted;
+    if (encoding == TextEncoding::Windows1251 || encoding == TextEncoding::Windows1255) {
+        appendAsUtf8(converted, bytes, encoding);
+        bytes = converted;
+    }
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F)
-                appendEscaped(out, bytes.substr(i, 1), false);
-            else
-                out += static_cast<char>(c);
-            ++i;
-            continue;
+        const Utf8Character c = decodeUtf8(bytes, i);
+        const bool shown = c.valid && c.code >= 0x20 && c.code != 0x7F && (c.code < 0x80 || c.code >= 0xA0) &&
+                           c.code != 0xFFFE && c.code != 0xFFFF && !(ascii && c.code >= 0x80);
+        if (shown) {
+            out.append(bytes.substr(i, c.length));
+        } else {
+            for (std::size_t k = 0; k < c.length; ++k) appendEscaped(out, bytes.substr(i + k, 1), true);
         }
-        const std::size_t length = ascii ? 0 : pictureSequenceLength(bytes, i);
-        if (length == 0) {
-            appendEscaped(out, bytes.substr(i, 1), true);
-            ++i;
-            continue;
-        }
-        out.append(bytes.substr(i, length));
-        i += length;
+        i += c.length;
     }
 }
 
@@ -230,7 +195,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     appendNumber(out, height);
     out.write("\">\n<title>");
     std::string title;
-    appendPictureText(title, options.title, options.ascii);
+    appendPictureText(title, options.title, options.ascii, TextEncoding::Utf8);
     writeXmlText(out, title);
     out.write("</title>\n");
     out.write(STYLE);

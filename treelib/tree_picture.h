@@ -3,7 +3,8 @@
 // drawing is: every node in a column of its own, the columns in inorder
 // from left to right (so a left child always stands left of its parent and
 // a right child right of it), one row a level. A short label sits in a
-// circle, a longer one in a rounded box as wide as it; a line runs from the
+// circle, a longer one in a rounded box as wide as its display width (wide
+// characters take two columns); a line runs from the
 // foot of every parent to the head of each child, so lines never cross a
 // node and the nodes can be written as the walk meets them.
 //
@@ -24,13 +25,17 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/text_encoding.h"
 
 namespace trees {
 
 struct PictureOptions {
     std::optional<std::size_t> depth;  // levels below this one are cut, marked "..."
     bool ascii = false;                // bytes above 127 shown as \xHH escapes
-    std::string_view title;            // what a browser shows on its tab
+    // What the texts' bytes mean. A picture is UTF-8 throughout: texts in a
+    // code page are converted, and Bytes is read as UTF-8 where it is valid.
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string_view title;            // what a browser shows on its tab (UTF-8)
 };
 
 // The geometry, in the picture's own units: pixels, while the picture is
@@ -49,10 +54,11 @@ inline constexpr std::uint64_t PICTURE_MAX_SIDE = std::uint64_t{1} << 24;
 
 void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options);
 
-// Appends `bytes` as a picture shows them: valid UTF-8 as it is; control
-// characters, bytes that are no UTF-8 (and with `ascii` every byte above
-// 127) as visible escapes (\t, \x1b). What is appended is valid UTF-8 that
-// XML can carry; it is not yet escaped for XML.
-void appendPictureText(std::string& out, std::string_view bytes, bool ascii);
+// Appends `bytes` as a picture shows them: in UTF-8 as `encoding` says;
+// control characters, bytes that are no UTF-8 (and with `ascii` every byte
+// above 127) as visible escapes (\t, \x1b, \xe9). What is appended is valid
+// UTF-8 that XML can carry; it is not yet escaped for XML.
+void appendPictureText(std::string& out, std::string_view bytes, bool ascii,
+                       TextEncoding encoding = TextEncoding::Utf8);
 
 }  // namespace trees

@@ -87,6 +87,27 @@ TEST(Picture, LabelsAreUtf8ThatXmlCarries)
         trees::appendPictureText(shown, c.bytes, c.ascii);
         EXPECT_EQ(shown, c.shown) << c.bytes;
     }
+    // Texts in a code page are converted; what the page leaves undefined is escaped.
+    std::string russian;
+    trees::appendPictureText(russian, "\xcf\xf0\xe8\xe2\xe5\xf2 \x98\x1b", false, trees::TextEncoding::Windows1251);
+    EXPECT_EQ(russian, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \\x98\\x1b");
+    std::string hebrew;
+    trees::appendPictureText(hebrew, "\xf9\xec\xe5\xed", false, trees::TextEncoding::Windows1255);
+    EXPECT_EQ(hebrew, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
+}
+
+// A box is as wide as its label's display width: wide characters take two
+// columns, combining marks none.
+TEST(Picture, BoxesFitTheLabelsDisplayWidth)
+{
+    const auto tree = trees::makeTree("\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97" " abcdefgh e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81",
+                                      trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto read = readPicture(picture(tree.root(), true));
+    ASSERT_EQ(read.nodes.size(), 3u);
+    const auto width = [](const trees::testing::PictureNode& node) { return node.right - node.left; };
+    EXPECT_EQ(width(read.nodes[0]), width(read.nodes[1]));  // four wide characters, eight narrow ones
+    EXPECT_LT(width(read.nodes[2]), width(read.nodes[1]));  // four accented letters
+    expectPictureShows(read, shownNodes(tree.root(), std::nullopt, textLabel));
 }
 
 // Texts made of what XML and the layout must take care of: markup
