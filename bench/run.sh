@@ -6,7 +6,8 @@
 #
 # Environment: BENCH_RUNS (runs per row, default 5); BENCH_BUILD_DIR (build
 # directory, default the release preset's); BENCH_NO_BUILD=1 (use the
-# programs already built there).
+# programs already built there); BENCH_ONLY (an extended regular expression:
+# only the rows it matches are run, e.g. BENCH_ONLY=TreeShow).
 set -euo pipefail
 
 # Trees: name|generator options. Files land in <build>/bench-data/name.tre.
@@ -29,9 +30,10 @@ TREES=(
   "strings-2M|--shape full-random --nodes 1999999 --payload expression --seed 24"
   "chain-1M|--shape left-chain --nodes 1000000 --payload random --seed 25"
   "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
+  "random-1M|--shape random --nodes 1000000 --payload random --seed 27"
 )
 
-# Rows: program|tree|standard input (printf %b escapes, "-" for none).
+# Rows: program|tree|standard input (printf %b escapes, "-" for none)[|arguments].
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -74,6 +76,11 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
+  "TreeShow|random-1M|-|--svg -o picture.svg"
+  "TreeShow|chain-1M|-|--svg -o picture.svg"
+  "TreeShow|random-10M|-|--svg -o picture.svg"
+  "TreeShow|left-chain-10M|-|--svg -o picture.svg"
+  "TreeShow|right-chain-10M|-|--svg -o picture.svg"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -125,11 +132,13 @@ for tree in "${TREES[@]}"; do
 done
 
 declare -A measured
-# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line.
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM ARGUMENTS|TREE]
+# to bench_measure's line.
 measure() {
-  local program=$1 tree=$2 input=$3 key="$1|$2"
+  local program=$1 tree=$2 input=$3 arguments=${4:-}
+  local key="$program${arguments:+ $arguments}|$tree"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program-$tree
+  local dir=$scratch/$program${arguments:+-${arguments//[^a-zA-Z0-9]/}}-$tree
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -138,7 +147,10 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
+  local words=()
+  # shellcheck disable=SC2206  # the arguments are words
+  [[ -n $arguments ]] && words=($arguments)
+  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" "${words[@]}"); then
     measured[$key]="failed"
   fi
 }
@@ -147,7 +159,8 @@ field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
 
 printf '%-16s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input <<< "$row"
+  [[ -n ${BENCH_ONLY:-} ]] && ! grep -Eq -- "$BENCH_ONLY" <<< "$row" && continue
+  IFS='|' read -r program tree input arguments <<< "$row"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -158,17 +171,18 @@ for row in "${ROWS[@]}"; do
   fi
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
-  measure "$program" "$tree" "$input"
-  line=${measured["$program|$tree"]}
+  measure "$program" "$tree" "$input" "$arguments"
+  shown=$program${arguments:+ $arguments}
+  line=${measured["$shown|$tree"]}
   if [[ $line == failed ]]; then
-    printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
+    printf '%-16s %-16s (bench_measure could not run it)\n' "$shown" "$tree"
     continue
   fi
   floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
   median_s=$(field median_s "$line")
   count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
   rss_kb=$(field max_rss_kb "$line")
-  awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
+  awk -v p="$shown" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
       'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
 done
