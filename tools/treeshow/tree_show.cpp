@@ -11,16 +11,33 @@ namespace trees {
 
 namespace {
 
-void padTo(std::string& line, std::size_t column, char fill = ' ')
-{
-    if (line.size() < column) line.append(column - line.size(), fill);
-}
-
-std::string label(const BinaryNode& node, bool strings, bool ascii)
-{
+// A line being laid out and the column it has reached, which is not its
+// size in bytes once a label holds characters of several bytes.
+struct Row {
     std::string text;
-    appendPayloadToken(text, node, strings, ascii);
-    return text;
+    std::size_t column = 0;
+
+    void padTo(std::size_t to, char fill = ' ')
+    {
+        if (column >= to) return;
+        text.append(to - column, fill);
+        column = to;
+    }
+    void append(std::string_view bytes, std::size_t columns)
+    {
+        text += bytes;
+        column += columns;
+    }
+    void clear()
+    {
+        text.clear();
+        column = 0;
+    }
+};
+
+LabelStyle styleOf(bool strings, const DrawingOptions& options)
+{
+    return {strings, options.ascii, options.encoding};
 }
 
 std::size_t decimalWidth(std::uint64_t number)
@@ -44,6 +61,7 @@ void appendNumber(std::string& out, std::uint64_t number)
 // branch leaves), the right one.
 struct Box {
     std::string label;
+    std::size_t labelWidth = 1;  // in columns, at least one: characters may take several bytes, two columns or none
     std::size_t level = 0;
     std::size_t left = NONE;
     std::size_t right = NONE;
@@ -54,8 +72,8 @@ struct Box {
     static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
     std::size_t labelColumn() const { return x + labelStart; }
-    std::size_t labelEnd() const { return labelColumn() + label.size(); }
-    std::size_t centre() const { return labelColumn() + (label.size() - 1) / 2; }
+    std::size_t labelEnd() const { return labelColumn() + labelWidth; }
+    std::size_t centre() const { return labelColumn() + (labelWidth - 1) / 2; }
 };
 
 }  // namespace
@@ -109,9 +127,14 @@ bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings
     // The boxes in level order, children after their parents; a cut child is
     // a box of its own with the cut mark and no source. Every box is at least
     // a column wide, so more boxes than columns cannot fit.
+    const LabelStyle style = styleOf(strings, options);
+    auto newBox = [&style](std::string text, std::size_t level) {
+        const std::size_t width = std::max<std::size_t>(1, labelWidth(text, style));
+        return Box{std::move(text), width, level};
+    };
     std::vector<Box> boxes;
     std::vector<const BinaryNode*> sources;
-    boxes.push_back({label(*root, strings, options.ascii)});
+    boxes.push_back(newBox(label(*root, style), 0));
     sources.push_back(root);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes.size() > options.width) return false;
@@ -122,7 +145,7 @@ bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings
         for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
             if (child == nullptr) continue;
             (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
-            boxes.push_back({cut ? std::string(CUT_MARK) : label(*child, strings, options.ascii), level + 1});
+            boxes.push_back(newBox(cut ? std::string(CUT_MARK) : label(*child, style), level + 1));
             sources.push_back(cut ? nullptr : child);
         }
     }
@@ -131,7 +154,7 @@ bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings
     for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
         Box& box = boxes[i];
         box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
-        box.width = box.labelStart + box.label.size() + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
+        box.width = box.labelStart + box.labelWidth + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
     }
     if (boxes[0].width > options.width) return false;
     for (Box& box : boxes) {  // parents first
@@ -142,8 +165,8 @@ bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings
     // The boxes of one level come together, from left to right. A branch
     // leaves a label's row in a run of underscores and comes down beside the
     // child's label centre: "/" one column right of it, "\" one column left.
-    std::string labels;
-    std::string branches;
+    Row labels;
+    Row branches;
     for (std::size_t i = 0; i < boxes.size();) {
         const std::size_t level = boxes[i].level;
         labels.clear();
@@ -152,25 +175,26 @@ bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings
             const Box& box = boxes[i];
             if (box.left != Box::NONE) {
                 const std::size_t slash = boxes[box.left].centre() + 1;
-                padTo(branches, slash);
-                branches += '/';
-                padTo(labels, slash + 1);
-                padTo(labels, box.labelColumn(), '_');
+                branches.padTo(slash);
+                branches.append("/", 1);
+                labels.padTo(slash + 1);
+                labels.padTo(box.labelColumn(), '_');
             }
-            padTo(labels, box.labelColumn());
-            labels += box.label;
+            labels.padTo(box.labelColumn());
+            labels.append(box.label, labelWidth(box.label, style));
+            labels.padTo(box.labelEnd());  // a label of no column still holds one
             if (box.right != Box::NONE) {
                 const std::size_t backslash = boxes[box.right].centre() - 1;
-                padTo(labels, backslash, '_');
-                padTo(branches, backslash);
-                branches += '\\';
+                labels.padTo(backslash, '_');
+                branches.padTo(backslash);
+                branches.append("\\", 1);
             }
         }
-        labels += '\n';
-        out.write(labels);
-        if (!branches.empty()) {
-            branches += '\n';
-            out.write(branches);
+        labels.text += '\n';
+        out.write(labels.text);
+        if (!branches.text.empty()) {
+            branches.text += '\n';
+            out.write(branches.text);
         }
     }
     return true;
@@ -217,7 +241,7 @@ void writeSidewaysDrawing(OutputBuffer& out, const BinaryNode* root, bool string
         if (current.node == nullptr) {
             line += CUT_MARK;
         } else {
-            appendPayloadToken(line, *current.node, strings, options.ascii);
+            appendLabel(line, *current.node, styleOf(strings, options));
         }
         line += '\n';
         out.write(line);
@@ -236,7 +260,7 @@ void writeDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const
     writeSidewaysDrawing(out, root, strings, options);
 }
 
-void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     struct Step {
         const BinaryNode* node;
@@ -256,7 +280,7 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
         line.clear();
         line += step.level == 0 ? std::string_view("(root)") : std::string_view(path);
         line += ' ';
-        appendPayloadToken(line, *step.node, strings, ascii);
+        appendLabel(line, *step.node, style);
         line += '\n';
         out.write(line);
         if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1, 'R'});
@@ -266,19 +290,32 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
 
 namespace {
 
-// A text inside a DOT string: the quote and the backslash escaped for DOT,
-// control bytes (and with `ascii` bytes above 127) shown as visible escapes.
-void appendDotText(std::string& out, std::string_view text, bool ascii)
+// A text inside a DOT string, which Graphviz reads as UTF-8: converted from
+// the texts' encoding, with a byte whose character cannot be known (any
+// above 127 when the encoding is not known, or with `ascii`) shown as \xHH;
+// the quote and the backslash escaped for DOT, control bytes as escapes.
+void appendDotText(std::string& out, std::string_view text, const LabelStyle& style)
 {
-    for (char ch : text) {
+    std::string utf8;
+    if (style.ascii || style.encoding == TextEncoding::Bytes) {
+        for (char ch : text) {
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                appendEscaped(utf8, std::string_view(&ch, 1), true);
+            else
+                utf8 += ch;
+        }
+    } else {
+        appendAsUtf8(utf8, text, style.encoding);
+    }
+    for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"') {
             out += "\\\"";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F || (ascii && c >= 0x80)) {
+        } else if (c < 0x20 || c == 0x7F) {
             std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), ascii);
+            appendEscaped(escaped, std::string_view(&ch, 1), false);
             for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
         } else {
             out += ch;
@@ -288,7 +325,7 @@ void appendDotText(std::string& out, std::string_view text, bool ascii)
 
 }  // namespace
 
-void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     out.write("digraph tree {\n  graph [ordering=out];\n");
     struct Step {
@@ -317,10 +354,10 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
         line += "  n";
         appendNumber(line, id);
         line += " [label=\"";
-        if (strings)
-            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", ascii);
+        if (style.strings)
+            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
         else
-            appendPayloadToken(line, *step.node, false, ascii);
+            appendPayloadToken(line, *step.node, false, false);
         line += "\"];\n";
         if (step.parent != nullptr) {
             line += "  n";

@@ -16,6 +16,8 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/payload_label.h"
+#include "treelib/text_encoding.h"
 #include "treelib/tree_kind.h"
 
 namespace trees {
@@ -42,6 +44,7 @@ struct DrawingOptions {
     bool sideways = false;                // the sideways drawing even where the other fits
     std::optional<std::size_t> depth;     // levels below this one are cut, marked "..."
     bool ascii = false;                   // bytes above 127 escaped too
+    TextEncoding encoding = TextEncoding::Bytes;  // what the texts' bytes mean; labels are measured in columns
 };
 
 inline constexpr std::string_view CUT_MARK = "...";
@@ -60,10 +63,11 @@ void writeDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const
 
 // Every node in preorder with its path from the root in L and R, as
 // PathWeight spells paths: "(root) 5", "L 3", "LR 7".
-void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
+void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);
 
 // Graphviz DOT: edges labelled L and R, kept in that order, with an
 // invisible sibling beside every lone child so that it hangs on its side.
-void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
+// Always valid UTF-8, which is what Graphviz reads (see appendDotText).
+void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);
 
 }  // namespace trees

@@ -226,14 +226,14 @@ TEST(Drawing, HeaderNamesKindNodesAndHeight)
 TEST(Paths, SpellEveryNodesWayFromTheRoot)
 {
     StringOutput out;
-    trees::writePaths(out, numbers("5 3 4 10 null null 7 null 2").root(), false, false);
+    trees::writePaths(out, numbers("5 3 4 10 null null 7 null 2").root(), trees::LabelStyle{});
     EXPECT_EQ(out.text(), "(root) 5\nL 3\nLL 10\nLLR 2\nR 4\nRR 7\n");
 }
 
 TEST(Dot, KeepsALoneChildOnItsSide)
 {
     StringOutput out;
-    trees::writeDot(out, numbers("1 2 3 null 4 5").root(), false, false);
+    trees::writeDot(out, numbers("1 2 3 null 4 5").root(), trees::LabelStyle{});
     // 2 has a lone right child: its placeholder comes first; 3 a lone left one: after it.
     EXPECT_EQ(out.text(),
               "digraph tree {\n"
@@ -254,7 +254,7 @@ TEST(Dot, KeepsALoneChildOnItsSide)
               "}\n");
 
     StringOutput labels;
-    trees::writeDot(labels, texts(R"("say \"hi\"\t" "C:\\")").root(), true, false);
+    trees::writeDot(labels, texts(R"("say \"hi\"\t" "C:\\")").root(), trees::LabelStyle{true});
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
 }
