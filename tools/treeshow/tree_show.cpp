@@ -337,14 +337,28 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     std::vector<Step> pending{{root, nullptr, 0, 0}};
     std::uint64_t lastId = 0;
     std::string line;
-    auto placeholder = [&line](std::uint64_t parentId) {
-        line += "  p";
+    // A lone child's parent gets two invisible children beside it: one in
+    // the middle, held under the parent by a heavy edge, and one on the empty
+    // side. The real child then lies to its side of the parent, whatever its
+    // own subtree pulls (a placeholder on the empty side alone does not hold
+    // a child with a subtree of its own).
+    auto invisible = [&line](char name, std::uint64_t parentId, std::string_view look, std::string_view edge) {
+        line += "  ";
+        line += name;
         appendNumber(line, parentId);
-        line += " [label=\"\", style=invis];\n  n";
+        line += look;
+        line += "  n";
         appendNumber(line, parentId);
-        line += " -> p";
+        line += " -> ";
+        line += name;
         appendNumber(line, parentId);
-        line += " [style=invis];\n";
+        line += edge;
+    };
+    auto middle = [&](std::uint64_t parentId) {
+        invisible('m', parentId, " [label=\"\", width=0.1, style=invis];\n", " [style=invis, weight=10];\n");
+    };
+    auto placeholder = [&](std::uint64_t parentId) {
+        invisible('p', parentId, " [label=\"\", style=invis];\n", " [style=invis];\n");
     };
     while (!pending.empty()) {
         const Step step = pending.back();
@@ -365,10 +379,16 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
             line += " -> n";
             appendNumber(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
-            if (step.side == 'L' && step.parent->rightChild == nullptr) placeholder(step.parentId);
+            if (step.side == 'L' && step.parent->rightChild == nullptr) {
+                middle(step.parentId);
+                placeholder(step.parentId);
+            }
         }
         const BinaryNode* node = step.node;
-        if (node->leftChild == nullptr && node->rightChild != nullptr) placeholder(id);
+        if (node->leftChild == nullptr && node->rightChild != nullptr) {
+            placeholder(id);
+            middle(id);
+        }
         out.write(line);
         if (node->rightChild != nullptr) pending.push_back({node->rightChild, node, id, 'R'});
         if (node->leftChild != nullptr) pending.push_back({node->leftChild, node, id, 'L'});
