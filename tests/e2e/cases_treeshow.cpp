@@ -72,6 +72,14 @@ const std::string LEETCODE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A0000
 const std::string CP1251 = "KX-3150-t2277LLFFRF#00000003\xea\xee\xf2" "00000003\xef\xb8\xf1" "00000002\xb8\xe6" "00000004\xec\xfb\xf8\xfc";
 const std::string UTF8 = "KX-3150-t2277LLFFRF#00000006\xd0\xba\xd0\xbe\xd1\x82" "00000006\xd0\xbf\xd1\x91\xd1\x81"
                          "00000004\xd1\x91\xd0\xb6" "00000008\xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c";
+// Both drawn in UTF-8, each branch beside its word.
+const std::string KOT_DRAWING =
+    "Tree1.tre: kind 2277 (strings), 4 nodes, height 2\n"
+    "      _\xd0\xba\xd0\xbe\xd1\x82_\n"
+    "     /     \\\n"
+    "  _\xd0\xbf\xd1\x91\xd1\x81     \xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c\n"
+    " /\n"
+    "\xd1\x91\xd0\xb6\n";
 
 // TreeShow on `tree` as the file `name`, with `arguments`: `output` and status 0.
 ProgramCase shows(std::string caseName, const std::string& name, const std::string& tree, std::vector<std::string> arguments,
@@ -242,12 +250,7 @@ const ProgramCase TREE_SHOW_CASES[] = {
           "full: yes (every node has two children or none)\n"),
     // Windows-1251 texts, as the Russian editions write them: bytes by default, converted when asked.
     shows("texts_in_windows_1251_converted", "Tree1.tre", CP1251, {"--encoding", "cp1251"},
-          "Tree1.tre: kind 2277 (strings), 4 nodes, height 2\n"
-          "      _\xd0\xba\xd0\xbe\xd1\x82_\n"
-          "     /     \\\n"
-          "  _\xd0\xbf\xd1\x91\xd1\x81     \xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c\n"
-          " /\n"
-          "\xd1\x91\xd0\xb6\n"),
+          KOT_DRAWING),
     shows("texts_in_windows_1251_stats", "Tree1.tre", CP1251, {"--stats", "--encoding=cp1251"},
           "Tree1.tre: kind 2277 (strings)\n"
           "nodes: 4\n"
@@ -263,12 +266,7 @@ const ProgramCase TREE_SHOW_CASES[] = {
           "full: no (\xd0\xbf\xd1\x91\xd1\x81 has one child)\n"),
     // UTF-8 texts are taken as UTF-8 without a word and measured in columns.
     shows("texts_in_utf_8", "Tree1.tre", UTF8, {},
-          "Tree1.tre: kind 2277 (strings), 4 nodes, height 2\n"
-          "      _\xd0\xba\xd0\xbe\xd1\x82_\n"
-          "     /     \\\n"
-          "  _\xd0\xbf\xd1\x91\xd1\x81     \xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c\n"
-          " /\n"
-          "\xd1\x91\xd0\xb6\n"),
+          KOT_DRAWING),
 
     shows("dot_keeps_a_lone_right_child_on_the_right", "Tree1.tre", LONE_RIGHT, {"--dot"},
           "digraph tree {\n"
