@@ -27,7 +27,8 @@ constexpr std::string_view HELP =
     "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
     "output), from a notation given as arguments (joined by blanks) or, when\n"
     "there are none, on standard input. The file is replaced only once it is\n"
-    "complete; on an error nothing is written.\n"
+    "complete; on an error nothing is written. A link is followed to the file it\n"
+    "names (the link stays); a device or a FIFO is written straight into.\n"
     "\n"
     "Notations:\n"
     "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
@@ -173,7 +174,7 @@ int run(int argc, char** argv)
         StandardOutput out;
         saveTreeFile(tree, kind, out);
         if (!out.finish()) {
-            complain("cannot write standard output");
+            complain("cannot write standard output: " + systemReason(out.error()));
             return STATUS_CANNOT_WRITE;
         }
         return 0;
@@ -181,7 +182,7 @@ int run(int argc, char** argv)
     OutputFile out(request.output);
     saveTreeFile(tree, kind, out);
     if (!out.commit()) {
-        complain("cannot write " + request.output);
+        complain("cannot write " + request.output + ": " + systemReason(out.error()));
         return STATUS_CANNOT_WRITE;
     }
     return 0;
