@@ -54,6 +54,7 @@ std::size_t nameStart(const std::string& path)
     return 0;
 }
 
+#ifndef _WIN32
 // The directory part with its separator ("dir/"), empty for a bare name.
 std::string directoryPart(const std::string& path) { return path.substr(0, nameStart(path)); }
 
@@ -64,6 +65,7 @@ std::string directoryOf(const std::string& path)
     if (part.size() == 1) return part;  // the root
     return part.substr(0, part.size() - 1);
 }
+#endif
 
 // The longest name a component may have in the directory of `path`.
 std::size_t nameLimit(const std::string& path)
@@ -350,6 +352,12 @@ void OutputFile::fail(int error)
 // read-only file is refused.
 void OutputFile::open()
 {
+    // A read-only file is refused before it is opened, as replacing it would
+    // be: the attribute says so (an emulator's root may open it regardless).
+    const DWORD attributes = GetFileAttributesA(finalName_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return fail(EACCES);
     HANDLE handle = CreateFileA(finalName_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
@@ -364,7 +372,6 @@ void OutputFile::open()
     } else {
         const DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED) {
-            const DWORD attributes = GetFileAttributesA(finalName_.c_str());
             const bool isDirectory =
                 attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             fail(isDirectory ? EISDIR : EACCES);

@@ -78,7 +78,8 @@ struct WindowsCase {
     bool directory;          // a directory stands there
     int status;
     std::string errors;
-    bool outputOnConsole;    // the tree reaches standard output (CON under Wine)
+    bool console;            // CON: the tree reaches the console, or, where there is
+                             // none (Wine on a pipe), the write fails with its reason
 };
 
 void PrintTo(const WindowsCase& c, std::ostream* os) { *os << c.name; }
@@ -107,12 +108,16 @@ TEST_P(WindowsOutputTarget, GoesWhereTheNameLeads)
     if (c.directory) fs::create_directory(dir / c.target);
     const ChildRun run = runBuiltProgram("TreeMake", {"-o", c.target, "5"}, dir, "");
     ASSERT_EQ(run.end.failure, "");
-    EXPECT_EQ(run.end.status, c.status);
-    EXPECT_EQ(run.errors, withPlatformLineEnds(c.errors));
-    const std::string tree = "KX-3150-t1277#00000005";
-    if (c.outputOnConsole) {
-        EXPECT_NE(run.output.find(tree), std::string::npos) << run.output;
+    if (c.console && run.end.status != 0) {
+        EXPECT_EQ(run.end.status, 1);
+        EXPECT_EQ(run.errors.rfind("TreeMake: cannot write CON: ", 0), 0U) << run.errors;
+        EXPECT_EQ(run.output, "");
+    } else if (c.console) {
+        EXPECT_NE(run.output.find("KX-3150-t1277#00000005"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors, "");
     } else {
+        EXPECT_EQ(run.end.status, c.status);
+        EXPECT_EQ(run.errors, withPlatformLineEnds(c.errors));
         EXPECT_EQ(run.output, "");
     }
     std::vector<std::string> left;
