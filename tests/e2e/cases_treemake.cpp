@@ -21,7 +21,8 @@ const std::string HELP =
     "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
     "output), from a notation given as arguments (joined by blanks) or, when\n"
     "there are none, on standard input. The file is replaced only once it is\n"
-    "complete; on an error nothing is written.\n"
+    "complete; on an error nothing is written. A link is followed to the file it\n"
+    "names (the link stays); a device or a FIFO is written straight into.\n"
     "\n"
     "Notations:\n"
     "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
@@ -128,7 +129,7 @@ const ProgramCase TREE_MAKE_CASES[] = {
     {"standard_output", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2\n3 4", "KX-3150-t1277LLFFRF#00000001000000020000000400000003",
      0, {file("Tree1.tre", OLDER)}, {"-o", "-"}},
     {"cannot_write", "TreeMake", {directory("out.tre")}, "", "", 1, {directory("out.tre")}, {"-o", "out.tre", "1"},
-     "TreeMake: cannot write out.tre\n"},
+     "TreeMake: cannot write out.tre: Is a directory\n"},
 
     // Bad notation: what and where (argument and column, or line and column of standard input).
     refused("number_out_of_range", {"1", "2147483648"}, "",

@@ -45,7 +45,8 @@ const CommandSyntax SYNTAX{
         "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
         "output), from a notation given as arguments (joined by blanks) or, when\n"
         "there are none, on standard input. The file is replaced only once it is\n"
-        "complete; on an error nothing is written.\n"
+        "complete; on an error nothing is written. A link is followed to the file it\n"
+        "names (the link stays); a device or a FIFO is written straight into.\n"
         "\n",
     .helpAfter =
         "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -252,7 +253,7 @@ int run(int argc, char** argv)
         StandardOutput out;
         saveTreeFile(tree, kind, out);
         if (!out.finish()) {
-            complain("cannot write standard output");
+            complain("cannot write standard output: " + systemReason(out.error()));
             return STATUS_CANNOT_WRITE;
         }
         return 0;
@@ -260,7 +261,7 @@ int run(int argc, char** argv)
     OutputFile out(file);
     saveTreeFile(tree, kind, out);
     if (!out.commit()) {
-        complain("cannot write " + file);
+        complain("cannot write " + file + ": " + systemReason(out.error()));
         return STATUS_CANNOT_WRITE;
     }
     return 0;

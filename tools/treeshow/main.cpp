@@ -1,5 +1,6 @@
 // TreeShow: shows a tree file as every program of the suite reads it, or
 // checks it strictly. An ordinary command-line tool: it never waits for a key.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"
 #include "treelib/input_file.h"
+#include "treelib/output_file.h"
 #include "treelib/payload_label.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
@@ -116,9 +118,12 @@ std::optional<std::string> unreadable(const std::string& file)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::string(NO_SUCH_FILE);
+    // A path through a file that is no directory is no such file to the
+    // library, but the system says more.
+    if (status.type() == std::filesystem::file_type::not_found && error != std::errc::not_a_directory)
+        return std::string(NO_SUCH_FILE);
     if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
-    if (error) return "it cannot be looked at";
+    if (error) return error.message();
     if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
     return std::nullopt;
 }
@@ -149,17 +154,21 @@ int runCheck(const Options& request)
     } else {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = std::fopen(file.c_str(), "rb");
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
     StandardOutput out;
     CheckOptions options;
     options.ascii = bool(request.ascii);
     const CheckSummary summary =
         writeCheckReport(out, fromInput ? "standard input" : file, stream, options);
+    const int readError = errno;
     if (!fromInput) std::fclose(stream);
-    if (summary.readFailed) return cannotRead(file, "a read error");
+    if (summary.readFailed) {
+        out.drop();  // what was read before the error is no report of the file
+        return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
+    }
     if (!out.finish()) {
-        complain("cannot write standard output");
+        complain("cannot write standard output: " + systemReason(out.error()));
         return STATUS_TROUBLE;
     }
     return summary.faults == 0 ? 0 : STATUS_FAULTS;
@@ -184,12 +193,14 @@ int runShow(const Options& request)
     if (!fromInput) {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = openInputTree(file.c_str());
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
+    errno = 0;
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
+    const int readError = errno;
     if (!fromInput) std::fclose(stream);
-    if (readFailed) return cannotRead(file, "a read error");
+    if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());
     LabelStyle style{strings, bool(request.ascii),
@@ -221,7 +232,7 @@ int runShow(const Options& request)
     case Mode::Check: break;
     }
     if (!out.finish()) {
-        complain("cannot write standard output");
+        complain("cannot write standard output: " + systemReason(out.error()));
         return STATUS_TROUBLE;
     }
     if (!fromInput) {

@@ -139,6 +139,27 @@ TEST(DrawingColumns, BytesCountedAsColumnsDoNotLineUp)
     EXPECT_FALSE(linedUp(drawing));
 }
 
+// The places a drawing hands on give each label's bytes and its columns,
+// for a program that marks a node on the screen.
+TEST(DrawingColumns, LabelPlacesCountColumnsAsWellAsBytes)
+{
+    const Tree<BinaryNode> tree = makeTree("\xe6\x97\xa5\xe6\x9c\xac \xd0\xba\xd0\xbe\xd1\x82 x", Notation::Strings,
+                                           KIND_PLAIN_STRINGS);
+    for (bool sideways : {false, true}) {
+        DrawingOptions options;
+        options.sideways = sideways;
+        options.encoding = TextEncoding::Utf8;
+        const Drawing drawing = layOutDrawing(tree.root(), true, options);
+        ASSERT_EQ(drawing.labels.size(), 3u);
+        for (const LabelPlace& place : drawing.labels) {
+            const std::string_view line = drawing.lines[place.row];
+            EXPECT_EQ(place.screenColumn, displayWidth(line.substr(0, place.column)));
+            EXPECT_EQ(place.screenWidth, displayWidth(line.substr(place.column, place.width)));
+            EXPECT_EQ(line.substr(place.column, place.width), std::string_view(place.node->text));
+        }
+    }
+}
+
 TEST(DrawingColumns, DotIsValidUtf8InEveryEncoding)
 {
     const Tree<BinaryNode> tree = makeTree("\"\\xea\\xee\\xf2\" \"\\x98\" \"a\\\\b\"", Notation::Strings, KIND_PLAIN_STRINGS);
