@@ -1,5 +1,6 @@
 // TreeShow: shows a tree file as every program of the suite reads it, or
 // checks it strictly. An ordinary command-line tool: it never waits for a key.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -12,10 +13,12 @@
 #include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_check.h"
 #include "tools/treeshow/tree_show.h"
+#include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"
 #include "treelib/heap_list.h"
 #include "treelib/input_file.h"
 #include "treelib/output_file.h"
+#include "treelib/payload_label.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
 #include "treelib/tree_picture.h"
@@ -55,7 +58,17 @@ const CommandSyntax SYNTAX{
     .tooManyOperands = secondFile,
 };
 
-enum class Mode { Drawing, List, Dot, Svg, Paths, Check };
+enum class Mode { Drawing, List, Dot, Svg, Paths, Stats, Order, Check };
+
+ValueSyntax<TraversalOrder> orderOf()
+{
+    return {"an order: pre, in, post or level", "pre, in, post or level", parseTraversalOrder};
+}
+
+ValueSyntax<TextEncoding> encodingOf()
+{
+    return {"an encoding: utf-8, cp1251, cp1255 or bytes", "utf-8, cp1251, cp1255 or bytes", parseTextEncoding};
+}
 
 struct Options : OptionTable {
     Options() : OptionTable(SYNTAX) {}
@@ -66,29 +79,42 @@ struct Options : OptionTable {
                              "terminal's, or 80 when standard output is none)"};
     Flag sideways{*this, "--sideways", "the sideways drawing, whatever the size"};
     Value<std::size_t> depth{*this, "--depth", "N", countOf(0),
-                             "draw levels 0 to N only (also with --svg); what hangs below is\n"
-                             "marked ..."};
+                             "draw levels 0 to N only (also with --svg); what hangs\n"
+                             "below is marked ..."};
     Choice<Mode> mode{*this, Mode::Drawing};
     Alternative<Mode> list{mode, "--list", Mode::List,
                            "the tree in TreeMake's level-order notation instead (texts\n"
                            "quoted where needed), which TreeMake --kind HEX (with --strings\n"
                            "for texts) makes into the same file again"};
     Flag heap{*this, "--heap",
-              "with --list: the heap-indexed list instead (the children of\n"
-              "index i at 2i+1 and 2i+2, null keeping a missing node's slot),\n"
-              "which TreeMake --heap reads; refused past 1048576 slots or 8 a\n"
-              "node"};
+              "with --list: the heap-indexed list instead (the children\n"
+              "of index i at 2i+1 and 2i+2, null keeping a missing node's\n"
+              "slot), which TreeMake --heap reads; refused past 1048576\n"
+              "slots or 8 a node"};
     Alternative<Mode> svg{mode, "--svg", Mode::Svg,
-                          "the tree as an SVG picture instead, of any size: open it in a\n"
-                          "browser (TreeShow --svg -o tree.svg)"};
+                          "the tree as an SVG picture instead, of any size: open it\n"
+                          "in a browser (TreeShow --svg -o tree.svg)"};
     Alternative<Mode> dot{mode, "--dot", Mode::Dot,
-                          "the tree as Graphviz DOT instead (dot -Tsvg draws it; slow\n"
-                          "past a few thousand nodes, where --svg is the picture to make)"};
+                          "the tree as Graphviz DOT instead (dot -Tsvg draws it;\n"
+                          "slow past a few thousand nodes, where --svg is the\n"
+                          "picture to make)"};
     Alternative<Mode> paths{mode, "--paths", Mode::Paths, "every node with its path from the root in L and R instead"};
+    Alternative<Mode> stats{mode, "--stats", Mode::Stats,
+                            "the tree's measures instead: nodes, leaves, height, width,\n"
+                            "smallest and largest payload, and whether it is a search tree\n"
+                            "(in TreeSort's order), height-balanced, complete, perfect, full"};
+    Value<TraversalOrder> order{*this, "--order", "ORDER", orderOf(),
+                                "the payloads one a line instead, in ORDER: pre, in, post or\n"
+                                "level"};
     Alternative<Mode> check{mode, "--check", Mode::Check,
                             "read the file strictly instead: every place where it departs\n"
                             "from the format, by byte offset, with what the programs read\n"
                             "there instead; then \"well-formed\" or the number of faults"};
+    Value<TextEncoding> encoding{*this, "--encoding", "NAME", encodingOf(),
+                                 "what the texts' bytes are: utf-8, cp1251 (the Russian\n"
+                                 "editions'), cp1255 (the Hebrew ones') or bytes; shown in UTF-8\n"
+                                 "and measured in columns (default: utf-8 where every text is\n"
+                                 "valid UTF-8, else bytes, passed on as they are)"};
     Flag ascii{*this, "--ascii", "bytes above 127 as escapes too (else passed on as they are)"};
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
                               "write to FILE instead of standard output (- for standard\n"
@@ -111,9 +137,12 @@ std::optional<std::string> unreadable(const std::string& file)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::string(NO_SUCH_FILE);
+    // A path through a file that is no directory is no such file to the
+    // library, but the system says more.
+    if (status.type() == std::filesystem::file_type::not_found && error != std::errc::not_a_directory)
+        return std::string(NO_SUCH_FILE);
     if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
-    if (error) return "it cannot be looked at";
+    if (error) return error.message();
     if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
     return std::nullopt;
 }
@@ -149,11 +178,18 @@ public:
 
     OutputBuffer& out() { return file_ ? static_cast<OutputBuffer&>(*file_) : *standard_; }
 
+    // What was written goes, on standard output as in a file: nothing is kept.
+    void drop()
+    {
+        if (standard_) standard_->drop();
+    }
+
     // Hands everything on; false, said on standard error, when it could not be.
     bool finish()
     {
         if (file_ ? file_->commit() : standard_->finish()) return true;
-        complain("cannot write " + (file_ ? name_ : std::string("standard output")));
+        complain("cannot write " + (file_ ? name_ : std::string("standard output")) + ": " +
+                 systemReason(file_ ? file_->error() : standard_->error()));
         return false;
     }
 
@@ -175,15 +211,19 @@ int runCheck(const Options& request)
     } else {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = std::fopen(file.c_str(), "rb");
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
     Destination destination(request);
     CheckOptions options;
     options.ascii = bool(request.ascii);
     const CheckSummary summary =
         writeCheckReport(destination.out(), fromInput ? "standard input" : file, stream, options);
+    const int readError = errno;
     if (!fromInput) std::fclose(stream);
-    if (summary.readFailed) return cannotRead(file, "a read error");
+    if (summary.readFailed) {
+        destination.drop();  // what was read before the error is no report of the file
+        return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
+    }
     if (!destination.finish()) return STATUS_TROUBLE;
     return summary.faults == 0 ? 0 : STATUS_FAULTS;
 }
@@ -207,14 +247,19 @@ int runShow(const Options& request)
     if (!fromInput) {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = openInputTree(file.c_str());
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
+    errno = 0;
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
+    const int readError = errno;
     if (!fromInput) std::fclose(stream);
-    if (readFailed) return cannotRead(file, "a read error");
+    if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());
+    LabelStyle style{strings, bool(request.ascii),
+                     request.encoding.value().value_or(guessTextEncoding(tree.root(), strings))};
+    if (!strings) style.encoding = TextEncoding::Bytes;
     const std::string name = fromInput ? "standard input" : file;
     if (request.heap) {
         // Measured before anything is written: a deep tree's list would be
@@ -234,7 +279,7 @@ int runShow(const Options& request)
     }
     Destination destination(request);
     OutputBuffer& out = destination.out();
-    switch (request.mode.value()) {
+    switch (request.order.given() ? Mode::Order : request.mode.value()) {
     case Mode::Drawing: {
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
         DrawingOptions options;
@@ -242,7 +287,8 @@ int runShow(const Options& request)
         options.width = request.width.value().value_or(columns != 0 ? columns : 80);
         options.sideways = bool(request.sideways);
         options.depth = request.depth.value();
-        options.ascii = bool(request.ascii);
+        options.ascii = style.ascii;
+        options.encoding = style.encoding;
         writeDrawing(out, tree.root(), strings, options);
         break;
     }
@@ -257,13 +303,19 @@ int runShow(const Options& request)
         title.pop_back();  // its line feed
         PictureOptions options;
         options.depth = request.depth.value();
-        options.ascii = bool(request.ascii);
+        options.ascii = style.ascii;
+        options.encoding = style.encoding;
         options.title = title;
         writeSvgPicture(out, tree.root(), strings, options);
         break;
     }
-    case Mode::Dot: writeDot(out, tree.root(), strings, bool(request.ascii)); break;
-    case Mode::Paths: writePaths(out, tree.root(), strings, bool(request.ascii)); break;
+    case Mode::Dot: writeDot(out, tree.root(), style); break;
+    case Mode::Paths: writePaths(out, tree.root(), style); break;
+    case Mode::Stats:
+        out.write(name + ": kind " + kindDigits(tree.kind()) + " (" + std::string(kindMeaning(tree.kind())) + ")\n");
+        writeStats(out, computeStats(tree.root(), strings), style);
+        break;
+    case Mode::Order: writeOrder(out, tree.root(), *request.order.value(), style); break;
     case Mode::Check: break;
     }
     if (!destination.finish()) return STATUS_TROUBLE;
@@ -280,13 +332,20 @@ int run(int argc, char** argv)
 {
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
-    const Mode mode = options.mode.value();
-    if (mode != Mode::Drawing && (options.width.given() || options.sideways || (options.depth.given() && mode != Mode::Svg)))
-        return options.usageError("--width, --depth and --sideways shape the drawing, not " +
-                                  std::string(options.mode.chosenBy()) +
-                                  (mode == Mode::Svg ? " (which takes --depth only)" : ""));
-    if (options.heap && mode != Mode::List)
+    if (options.order.given() && options.mode.value() != Mode::Drawing)
+        return options.usageError(std::string(options.mode.chosenBy()) + " and --order exclude each other");
+    const std::string_view instead = options.order.given() ? std::string_view("--order") : options.mode.chosenBy();
+    const bool picture = options.mode.value() == Mode::Svg && !options.order.given();
+    if (!instead.empty() && (options.width.given() || options.sideways || (options.depth.given() && !picture)))
+        return options.usageError("--width, --depth and --sideways shape the drawing, not " + std::string(instead) +
+                                  (picture ? " (which takes --depth only)" : ""));
+    if (options.heap && (options.mode.value() != Mode::List || options.order.given()))
         return options.usageError("--heap goes with --list: the heap-indexed list is a listing");
+    if (options.encoding.given() && (options.mode.value() == Mode::List || options.mode.value() == Mode::Check))
+        return options.usageError("--encoding shows texts in UTF-8; " + std::string(instead) +
+                                  (options.mode.value() == Mode::List
+                                       ? " keeps their bytes, so that TreeMake makes the same file again"
+                                       : " reports the bytes of the file"));
 
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);

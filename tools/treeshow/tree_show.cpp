@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "treelib/text_encoding.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
@@ -44,7 +45,7 @@ std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
     return line;
 }
 
-void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     struct Step {
         const BinaryNode* node;
@@ -64,7 +65,7 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
         line.clear();
         line += step.level == 0 ? std::string_view("(root)") : std::string_view(path);
         line += ' ';
-        appendPayloadToken(line, *step.node, strings, ascii);
+        appendLabel(line, *step.node, style);
         line += '\n';
         out.write(line);
         if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1, 'R'});
@@ -74,13 +75,26 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
 
 namespace {
 
-// A text inside a DOT string: the quote and the backslash escaped for DOT,
-// the ampersand as an entity (dot decodes entities in labels, so "&lt;"
-// would show as "<"), control bytes (and with `ascii` bytes above 127) shown
-// as visible escapes.
-void appendDotText(std::string& out, std::string_view text, bool ascii)
+// A text inside a DOT string, which Graphviz reads as UTF-8: converted from
+// the texts' encoding, with a byte whose character cannot be known (any
+// above 127 when the encoding is not known, or with `ascii`) shown as \xHH;
+// the quote and the backslash escaped for DOT, the ampersand as an entity
+// (Graphviz decodes entities in labels, so "&lt;" would show as "<"),
+// control bytes as escapes.
+void appendDotText(std::string& out, std::string_view text, const LabelStyle& style)
 {
-    for (char ch : text) {
+    std::string utf8;
+    if (style.ascii || style.encoding == TextEncoding::Bytes) {
+        for (char ch : text) {
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                appendEscaped(utf8, std::string_view(&ch, 1), true);
+            else
+                utf8 += ch;
+        }
+    } else {
+        appendAsUtf8(utf8, text, style.encoding);
+    }
+    for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"') {
             out += "\\\"";
@@ -88,9 +102,9 @@ void appendDotText(std::string& out, std::string_view text, bool ascii)
             out += "\\\\";
         } else if (c == '&') {
             out += "&amp;";
-        } else if (c < 0x20 || c == 0x7F || (ascii && c >= 0x80)) {
+        } else if (c < 0x20 || c == 0x7F) {
             std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), ascii);
+            appendEscaped(escaped, std::string_view(&ch, 1), false);
             for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
         } else {
             out += ch;
@@ -100,7 +114,7 @@ void appendDotText(std::string& out, std::string_view text, bool ascii)
 
 }  // namespace
 
-void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     out.write("digraph tree {\n  graph [ordering=out];\n");
     struct Step {
@@ -113,12 +127,13 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
     std::uint64_t lastId = 0;
     std::string line;
     // Every parent's out-edges in order: left child, an invisible middle
-    // child held straight below it, right child. A lone child then has the
-    // middle on its other side, and dot cannot centre it under its parent.
+    // child held straight below it by a heavy edge, right child. A lone child
+    // then has the middle on its other side, and dot cannot set it straight
+    // below its parent, whatever its own subtree pulls.
     auto middle = [&line](std::uint64_t parentId) {
         line += "  m";
         appendNumber(line, parentId);
-        line += " [label=\"\", style=invis];\n  n";
+        line += " [label=\"\", width=0.1, style=invis];\n  n";
         appendNumber(line, parentId);
         line += " -> m";
         appendNumber(line, parentId);
@@ -132,10 +147,10 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
         line += "  n";
         appendNumber(line, id);
         line += " [label=\"";
-        if (strings)
-            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", ascii);
+        if (style.strings)
+            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
         else
-            appendPayloadToken(line, *step.node, false, ascii);
+            appendPayloadToken(line, *step.node, false, false);
         line += "\"];\n";
         if (step.parent != nullptr) {
             if (step.side == 'R' && step.parent->leftChild != nullptr) middle(step.parentId);

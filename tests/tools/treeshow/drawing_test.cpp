@@ -37,14 +37,14 @@ TEST(Drawing, HeaderNamesKindNodesAndHeight)
 TEST(Paths, SpellEveryNodesWayFromTheRoot)
 {
     StringOutput out;
-    trees::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), false, false);
+    trees::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), trees::LabelStyle{});
     EXPECT_EQ(out.text(), "(root) 5\nL 3\nLL 10\nLLR 2\nR 4\nRR 7\n");
 }
 
 TEST(Dot, KeepsALoneChildOnItsSide)
 {
     StringOutput out;
-    trees::writeDot(out, numberTree("1 2 3 null 4 5").root(), false, false);
+    trees::writeDot(out, numberTree("1 2 3 null 4 5").root(), trees::LabelStyle{});
     // Every parent's out-edges: left child, its invisible middle child, right
     // child. 2 has a lone right child: the middle comes first; 3 a lone left
     // one: after it.
@@ -54,22 +54,22 @@ TEST(Dot, KeepsALoneChildOnItsSide)
               "  n1 [label=\"1\"];\n"
               "  n2 [label=\"2\"];\n"
               "  n1 -> n2 [label=\"L\"];\n"
-              "  m2 [label=\"\", style=invis];\n"
+              "  m2 [label=\"\", width=0.1, style=invis];\n"
               "  n2 -> m2 [style=invis, weight=100];\n"
               "  n3 [label=\"4\"];\n"
               "  n2 -> n3 [label=\"R\"];\n"
               "  n4 [label=\"3\"];\n"
-              "  m1 [label=\"\", style=invis];\n"
+              "  m1 [label=\"\", width=0.1, style=invis];\n"
               "  n1 -> m1 [style=invis, weight=100];\n"
               "  n1 -> n4 [label=\"R\"];\n"
               "  n5 [label=\"5\"];\n"
               "  n4 -> n5 [label=\"L\"];\n"
-              "  m4 [label=\"\", style=invis];\n"
+              "  m4 [label=\"\", width=0.1, style=invis];\n"
               "  n4 -> m4 [style=invis, weight=100];\n"
               "}\n");
 
     StringOutput labels;
-    trees::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\" "&lt;")").root(), true, false);
+    trees::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\" "&lt;")").root(), trees::LabelStyle{true});
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n3 [label=\"&amp;lt;\"];"), std::string::npos) << labels.text();  // dot decodes entities
