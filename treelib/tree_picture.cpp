@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "treelib/display_width.h"
@@ -58,26 +59,32 @@ template <class Visit>
 std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool strings, const PictureOptions& options,
                                                     Visit&& visit)
 {
+    // A chain keeps every node on the stack, so a frame is kept to four
+    // words: the three marks ride in the level's top bits (no tree has 2^61
+    // levels), and a deque grows without copying or doubling its room.
+    static constexpr std::uint64_t RIGHT_CHILD = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t LEFT_CHILD = std::uint64_t{1} << 62;  // its parent is next on the stack
+    static constexpr std::uint64_t LEFT_CUT = std::uint64_t{1} << 61;     // its left child is a cut mark
+    static constexpr std::uint64_t LEVEL = LEFT_CUT - 1;
     struct Frame {
-        const BinaryNode* node;  // null for a cut mark
-        std::uint64_t level;
+        const BinaryNode* node;      // null for a cut mark
+        std::uint64_t levelAndMarks;
         std::uint64_t parentCentre;  // for a right child
         std::uint64_t leftCentre;    // set when the left child is met
-        bool rightChild;
-        bool leftChild;
-        bool leftCut;
     };
-    std::vector<Frame> pending;
+    static_assert(sizeof(Frame) == 4 * sizeof(std::uint64_t));
+    std::deque<Frame> pending;
     auto descend = [&](Frame frame) {
         for (;;) {
             pending.push_back(frame);
             const BinaryNode* node = frame.node;
             if (node == nullptr || node->leftChild == nullptr) return;
-            const bool cut = options.depth && frame.level == *options.depth;
-            frame = Frame{cut ? nullptr : node->leftChild, frame.level + 1, 0, 0, false, true, false};
+            const std::uint64_t level = frame.levelAndMarks & LEVEL;
+            const bool cut = options.depth && level == *options.depth;
+            frame = Frame{cut ? nullptr : node->leftChild, (level + 1) | LEFT_CHILD, 0, 0};
         }
     };
-    descend(Frame{root, 0, 0, 0, false, false, false});
+    descend(Frame{root, 0, 0, 0});
 
     std::string label;
     std::uint64_t column = PICTURE_MARGIN;
@@ -99,17 +106,19 @@ std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool
         const std::uint64_t width = circle ? PICTURE_NODE_HEIGHT : columns * PICTURE_CHAR_WIDTH + PICTURE_BOX_PADDING;
         const std::uint64_t centre = column + (width + PICTURE_COLUMN_GAP) / 2;
         column += width + PICTURE_COLUMN_GAP;
-        deepest = std::max(deepest, frame.level);
+        const std::uint64_t level = frame.levelAndMarks & LEVEL;
+        deepest = std::max(deepest, level);
         const bool hasLeft = frame.node != nullptr && frame.node->leftChild != nullptr;
-        visit(Placed{label, frame.level, centre, width, frame.node == nullptr, circle, frame.rightChild,
-                     frame.parentCentre, hasLeft, frame.leftCut, frame.leftCentre});
-        if (frame.leftChild) {  // its parent is next on the stack
+        visit(Placed{label, level, centre, width, frame.node == nullptr, circle,
+                     (frame.levelAndMarks & RIGHT_CHILD) != 0, frame.parentCentre, hasLeft,
+                     (frame.levelAndMarks & LEFT_CUT) != 0, frame.leftCentre});
+        if ((frame.levelAndMarks & LEFT_CHILD) != 0) {
             pending.back().leftCentre = centre;
-            pending.back().leftCut = frame.node == nullptr;
+            if (frame.node == nullptr) pending.back().levelAndMarks |= LEFT_CUT;
         }
         if (frame.node != nullptr && frame.node->rightChild != nullptr) {
-            const bool cut = options.depth && frame.level == *options.depth;
-            descend(Frame{cut ? nullptr : frame.node->rightChild, frame.level + 1, centre, 0, true, false, false});
+            const bool cut = options.depth && level == *options.depth;
+            descend(Frame{cut ? nullptr : frame.node->rightChild, (level + 1) | RIGHT_CHILD, centre, 0});
         }
     }
     return {column + PICTURE_MARGIN, deepest};

@@ -22,20 +22,6 @@ namespace fs = std::filesystem;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 
-fs::path findDot()
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "dot";
-        std::error_code error;
-        if (end > start && fs::is_regular_file(candidate, error)) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
 struct DotCase {
     std::string name;
     std::string tree;
@@ -73,7 +59,7 @@ class GraphvizReads : public ::testing::TestWithParam<DotCase> {};
 
 TEST_P(GraphvizReads, TreeShowsDot)
 {
-    const fs::path dot = findDot();
+    const fs::path dot = trees::testing::findProgram("dot");
     if (dot.empty()) GTEST_SKIP() << "Graphviz's dot is not installed (scripts/setup.sh installs package graphviz)";
     const DotCase& c = GetParam();
     ScratchDirectory scratch;

@@ -32,49 +32,6 @@ using trees::testing::readFileBytes;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 
-std::filesystem::path findInPath(std::string_view program)
-{
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / program;
-        std::error_code error;
-        if (!candidate.parent_path().empty() && std::filesystem::is_regular_file(candidate, error)) return candidate;
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return {};
-}
-
-// Texts that XML and the layout must take care of, all of them UTF-8 that
-// a picture shows as it is.
-std::string pictureText(std::mt19937& random)
-{
-    static const std::string pieces[] = {"&", "<", ">", "\"", "'", "&amp;", "&#65;", "<b>", " ", "x", "42",
-                                         "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8c\xb3", "null", "a label"};
-    std::string text;
-    const int count = std::uniform_int_distribution<int>(0, 3)(random);
-    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
-    return text;
-}
-
-trees::Tree<BinaryNode> randomPictureTree(std::mt19937& random, std::size_t nodes, bool strings, bool chainy)
-{
-    auto tree = trees::testing::randomTree(random, nodes, strings ? trees::KIND_PLAIN_STRINGS : trees::KIND_NUMBERS, chainy);
-    if (!strings) return tree;
-    std::vector<BinaryNode*> pending{tree.root()};
-    while (!pending.empty()) {
-        BinaryNode* node = pending.back();
-        pending.pop_back();
-        const std::string text = pictureText(random);
-        node->text = tree.copyText(text);
-        node->value = static_cast<std::int32_t>(text.size());
-        for (BinaryNode* child : {node->leftChild, node->rightChild})
-            if (child != nullptr) pending.push_back(child);
-    }
-    return tree;
-}
-
 // "n<id>": the name TreeShow's DOT gives the id-th node in preorder.
 std::string dotName(std::size_t id)
 {
@@ -83,8 +40,9 @@ std::string dotName(std::size_t id)
     return name;
 }
 
-std::string numberLabel(const BinaryNode& node) { return std::to_string(node.value); }
-std::string textLabel(const BinaryNode& node) { return node.text; }
+using trees::testing::numberLabel;
+using trees::testing::randomPictureTree;
+using trees::testing::textLabel;
 
 class Pictures : public ::testing::Test {
 protected:
@@ -144,7 +102,7 @@ TEST_F(Pictures, SvgShowsTheTreeFile)
 // What TreeShow --svg writes renders without a word from a real renderer.
 TEST_F(Pictures, SvgRendersInARealRenderer)
 {
-    const std::filesystem::path renderer = findInPath("rsvg-convert");
+    const std::filesystem::path renderer = trees::testing::findProgram("rsvg-convert");
     if (renderer.empty()) GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin; scripts/setup.sh)";
     std::mt19937 random(2113);
     for (int round = 0; round < 4; ++round) {
@@ -179,7 +137,15 @@ std::map<std::string, DotNode> dotNodes(const std::string& svg)
                 const std::string* cx = element.attribute("cx");
                 if (cx != nullptr) x = std::stod(*cx);
             } else if (element.name == "text") {
-                label = element.text;
+                // dot keeps a run of blanks by writing all but the first as
+                // no-break spaces; they are blanks of the label all the same.
+                label.clear();
+                const std::string& text = element.text;
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    const bool noBreak = text[i] == '\xc2' && i + 1 < text.size() && text[i + 1] == '\xa0';
+                    label += noBreak ? ' ' : text[i];
+                    if (noBreak) ++i;
+                }
             } else if (element.name == "g") {
                 const std::string* type = element.attribute("class");
                 if (type != nullptr && *type == "node" && x) nodes[title] = {label, *x};
@@ -198,7 +164,7 @@ std::map<std::string, DotNode> dotNodes(const std::string& svg)
 // on the wrong side, and labels as the tree holds them, entities included.
 TEST_F(Pictures, DotLaysTheTreeOutAsItIs)
 {
-    const std::filesystem::path dot = findInPath("dot");
+    const std::filesystem::path dot = trees::testing::findProgram("dot");
     if (dot.empty()) GTEST_SKIP() << "dot is not installed (Debian: graphviz; scripts/setup.sh)";
     std::mt19937 random(2114);
     std::size_t children = 0, wrong = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include <cstddef>
@@ -416,6 +418,22 @@ ChildRun runChild(ChildOptions options)
     run.output = child.output();
     run.errors = child.errors();
     return run;
+}
+
+std::filesystem::path findProgram(std::string_view name)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view directory = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (directory.empty()) continue;
+        const std::filesystem::path candidate = std::filesystem::path(directory) / name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return {};
 }
 
 }  // namespace trees::testing

@@ -144,4 +144,8 @@ struct ChildRun {
 // Runs the program to its end: `input` and then the end of input (a pipe).
 ChildRun runChild(ChildOptions options);
 
+// The program `name` as PATH finds it (a machine's renderers, Graphviz);
+// empty where it is not there.
+std::filesystem::path findProgram(std::string_view name);
+
 }  // namespace trees::testing

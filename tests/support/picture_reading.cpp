@@ -8,6 +8,9 @@
 #include <tuple>
 #include <utility>
 
+#include "tests/tools/treeshow/random_trees.h"
+#include "treelib/tree_notation.h"
+
 namespace trees::testing {
 
 namespace {
@@ -180,6 +183,30 @@ std::vector<ShownNode> shownNodes(const BinaryNode* root, std::optional<std::siz
     }
     return shown;
 }
+
+Tree<BinaryNode> randomPictureTree(std::mt19937& random, std::size_t nodes, bool strings, bool chainy)
+{
+    auto tree = randomTree(random, nodes, strings ? KIND_PLAIN_STRINGS : KIND_NUMBERS, chainy);
+    if (!strings) return tree;
+    static const std::string pieces[] = {"&", "<", ">", "\"", "'", "&amp;", "&#65;", "<b>", "]]>", " ", "  ", "x", "42",
+                                         "null", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8c\xb3", "a long label"};
+    std::vector<BinaryNode*> pending{tree.root()};
+    while (!pending.empty()) {
+        BinaryNode* node = pending.back();
+        pending.pop_back();
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 4)(random);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        node->text = tree.copyText(text);
+        node->value = static_cast<std::int32_t>(text.size());
+        for (BinaryNode* child : {node->leftChild, node->rightChild})
+            if (child != nullptr) pending.push_back(child);
+    }
+    return tree;
+}
+
+std::string numberLabel(const BinaryNode& node) { return std::to_string(node.value); }
+std::string textLabel(const BinaryNode& node) { return node.text != nullptr ? node.text : ""; }
 
 void expectPictureShows(const Picture& picture, const std::vector<ShownNode>& shown)
 {

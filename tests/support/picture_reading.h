@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/xml_reader.h"
 #include "treelib/binary_node.h"
+#include "treelib/tree.h"
 #include "treelib/tree_picture.h"
 
 namespace trees::testing {
@@ -58,6 +60,17 @@ struct ShownNode {
 // says; a plain walk of its own, independent of the writer's.
 std::vector<ShownNode> shownNodes(const BinaryNode* root, std::optional<std::size_t> depth,
                                   std::string (*label)(const BinaryNode&));
+
+// A random tree of the shapes tests/tools/treeshow/random_trees.h makes;
+// with `strings`, its texts are made of what XML and the layout must take
+// care of: markup characters, entities that are not to be decoded, blanks,
+// characters of two, three and four bytes; all UTF-8 that a picture shows
+// as it is (textLabel).
+Tree<BinaryNode> randomPictureTree(std::mt19937& random, std::size_t nodes, bool strings, bool chainy);
+
+// Labels as a picture shows them: a number in decimal, a text as it is.
+std::string numberLabel(const BinaryNode& node);
+std::string textLabel(const BinaryNode& node);
 
 // Checks the picture against the nodes it should show: one label per node
 // in inorder, a left child left of its parent and a right child right of it,

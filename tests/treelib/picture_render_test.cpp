@@ -24,24 +24,10 @@ using trees::testing::readFileBytes;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 
-std::filesystem::path findInPath(std::string_view program)
-{
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / program;
-        std::error_code error;
-        if (!candidate.parent_path().empty() && std::filesystem::is_regular_file(candidate, error)) return candidate;
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return {};
-}
-
 void expectRenders(const BinaryNode* root, bool strings, const trees::PictureOptions& options,
                    std::vector<std::string> size = {})
 {
-    const std::filesystem::path renderer = findInPath("rsvg-convert");
+    const std::filesystem::path renderer = trees::testing::findProgram("rsvg-convert");
     if (renderer.empty()) GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin; scripts/setup.sh)";
     ScratchDirectory scratch;
     trees::StringOutput svg;

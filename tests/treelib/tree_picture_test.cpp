@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "tests/support/chain_tree.h"
-#include "tests/tools/treeshow/random_trees.h"
 #include "tests/support/picture_reading.h"
 #include "treelib/tree_notation.h"
 #include "treelib/tree_picture.h"
@@ -30,8 +29,8 @@ std::string picture(const BinaryNode* root, bool strings, const PictureOptions& 
     return out.text();
 }
 
-std::string numberLabel(const BinaryNode& node) { return std::to_string(node.value); }
-std::string textLabel(const BinaryNode& node) { return node.text; }
+using trees::testing::numberLabel;
+using trees::testing::textLabel;
 
 TEST(Picture, OfASmallTreeExactly)
 {
@@ -110,39 +109,13 @@ TEST(Picture, BoxesFitTheLabelsDisplayWidth)
     expectPictureShows(read, shownNodes(tree.root(), std::nullopt, textLabel));
 }
 
-// Texts made of what XML and the layout must take care of: markup
-// characters, entities that are not to be decoded, blanks, and characters
-// of two, three and four bytes.
-std::string awkwardText(std::mt19937& random)
-{
-    static const std::string pieces[] = {"&", "<", ">", "\"", "'", "&amp;", "&#65;", "<b>", "]]>", " ", "  ", "x",
-                                         "42", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8c\xb3", "long label here"};
-    std::string text;
-    const int count = std::uniform_int_distribution<int>(0, 4)(random);
-    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
-    return text;
-}
-
 TEST(Picture, ShowsRandomTreesAsTheyAre)
 {
     std::mt19937 random(2126);
     for (int round = 0; round < 300; ++round) {
         const bool strings = round % 2 == 1;
         const std::size_t nodes = 1 + random() % 200;
-        auto tree = trees::testing::randomTree(random, nodes, strings ? trees::KIND_PLAIN_STRINGS : trees::KIND_NUMBERS,
-                                               round % 3 == 0);
-        if (strings) {
-            std::vector<BinaryNode*> pending{tree.root()};
-            while (!pending.empty()) {
-                BinaryNode* node = pending.back();
-                pending.pop_back();
-                const std::string text = awkwardText(random);
-                node->text = tree.copyText(text);
-                node->value = static_cast<std::int32_t>(text.size());
-                for (BinaryNode* child : {node->leftChild, node->rightChild})
-                    if (child != nullptr) pending.push_back(child);
-            }
-        }
+        const auto tree = trees::testing::randomPictureTree(random, nodes, strings, round % 3 == 0);
         PictureOptions options;
         if (round % 4 == 2) options.depth = random() % 6;
         SCOPED_TRACE("round " + std::to_string(round));
