@@ -138,7 +138,8 @@ bool loadInputTree(Tree<Record>& tree)
 namespace frame_detail {
 
 // --help or --version as the only argument: printed, and the status to end
-// with; none for any other arguments, which are ignored.
+// with (0, or 1 when the text could not be written); none for any other
+// arguments, which are ignored.
 bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status);
 
 }  // namespace frame_detail
