@@ -19,12 +19,22 @@
 
 namespace trees {
 
-void printText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// The console's texts are the programs' messages: one that cannot be shown
+// leaves nothing else to tell, and the run goes on as it would.
+void printText(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);  // NOLINT(cert-err33-c): see above
+}
 
 void printLine(std::string_view text)
 {
     printText(text);
-    std::fputc('\n', stdout);
+    std::fputc('\n', stdout);  // NOLINT(cert-err33-c): see printText
+}
+
+void flushConsole()
+{
+    std::fflush(stdout);  // NOLINT(cert-err33-c): see printText
 }
 
 namespace {
@@ -38,8 +48,8 @@ int readByteFromStream()
 void echoKey(int key)
 {
     if (key == KEY_END_OF_INPUT) return;
-    std::fputc(key, stdout);
-    std::fflush(stdout);
+    std::fputc(key, stdout);  // NOLINT(cert-err33-c): see printText
+    flushConsole();
 }
 
 // From a pipe or a file: one byte is one key.
@@ -161,7 +171,7 @@ bool inputIsConsole() { return isatty(STDIN_FILENO) != 0; }
 
 int readKey(KeyEcho echo)
 {
-    std::fflush(stdout);
+    flushConsole();
     return inputIsConsole() ? readConsoleKey(echo) : readStreamKey(echo);
 }
 

@@ -146,9 +146,9 @@ public:
         sigset_t held;
         sigemptyset(&held);
         for (int signalNumber : CLEANUP_SIGNALS) sigaddset(&held, signalNumber);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
-    ~CleanupSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ~CleanupSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
     CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
     CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
 
@@ -225,12 +225,13 @@ bool OutputFile::linkIntoPlace()
 
 void OutputFile::discard()
 {
+    // Giving up: what the clean-up meets changes nothing of the failure.
     if (stream_ != nullptr) {
-        std::fclose(stream_);
+        std::fclose(stream_);  // NOLINT(cert-err33-c)
         stream_ = nullptr;
     }
     if (!tempName_.empty()) {
-        std::remove(tempName_.c_str());
+        std::remove(tempName_.c_str());  // NOLINT(cert-err33-c)
         tempName_.clear();
     }
     tempPending = 0;

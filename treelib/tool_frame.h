@@ -123,11 +123,11 @@ bool loadInputTree(Tree<Record>& tree)
     try {
         tree = loadTreeFile<Record>(stream);
     } catch (...) {
-        std::fclose(stream);
+        closeInput(stream);
         throw;
     }
     const bool readFailed = std::ferror(stream) != 0;
-    std::fclose(stream);
+    closeInput(stream);
     if (readFailed) {  // a read error is no end of the file: the tree is not what it holds
         tree.release();
         return false;

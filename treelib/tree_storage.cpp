@@ -28,20 +28,17 @@ void* mapBlock(std::size_t size)
 {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t length = (size + page - 1) / page * page;
-    void* mapped = mmap(nullptr, length + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const std::uintptr_t end = aligned + length;
-    const std::uintptr_t mappedEnd = start + length + HUGE_PAGE;
+    void* mapping = mmap(nullptr, length + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    auto* const mapped = static_cast<unsigned char*>(mapping);
+    const std::size_t head = (HUGE_PAGE - reinterpret_cast<std::uintptr_t>(mapped) % HUGE_PAGE) % HUGE_PAGE;
+    unsigned char* const block = mapped + head;
     // The tail is never empty: the block starts less than a huge page in.
-    const bool trimmed = (aligned == start || munmap(mapped, aligned - start) == 0) &&
-                         munmap(reinterpret_cast<void*>(end), mappedEnd - end) == 0;
+    const bool trimmed = (head == 0 || munmap(mapped, head) == 0) && munmap(block + length, HUGE_PAGE - head) == 0;
     if (!trimmed) {
         munmap(mapped, length + HUGE_PAGE);  // what is gone already is no error
         return nullptr;
     }
-    void* block = reinterpret_cast<void*>(aligned);
     madvise(block, length, MADV_HUGEPAGE);
     return block;
 }

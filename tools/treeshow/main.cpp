@@ -130,7 +130,7 @@ int runCheck(const Request& request)
     options.ascii = request.ascii;
     const CheckSummary summary =
         writeCheckReport(out, fromInput ? "standard input" : request.file, stream, options);
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (summary.readFailed) return cannotRead(request.file, "a read error");
     if (!out.finish()) {
         complain("cannot write standard output");
@@ -146,7 +146,7 @@ std::uint64_t quietFaultCount(const std::string& file)
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) return 0;
     const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    std::fclose(stream);
+    closeInput(stream);
     return summary.readFailed ? 0 : summary.faults;
 }
 
@@ -161,7 +161,7 @@ int runShow(const Request& request)
     }
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (readFailed) return cannotRead(request.file, "a read error");
 
     const bool strings = isStringKind(tree.kind());
