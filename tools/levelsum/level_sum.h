@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "treelib/binary_node.h"
-#include "treelib/edition.h"
 #include "treelib/output_buffer.h"
 #include "treelib/report_text.h"
 
@@ -36,8 +35,6 @@ struct LevelSumTexts {
     std::string_view levelLine;    // %1$d the level, %2$d its sum
     std::string_view maximumLine;  // %1$d the largest level sum
 };
-
-extern const Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[3];
 
 // Writes the level lines of levels 0, 1, 2 ... (or from `firstLevel`, at
 // least 0, on) in turn, as formatTo writes them from `pattern`, which is

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "treelib/binary_node.h"
-#include "treelib/edition.h"
 #include "treelib/output_buffer.h"
 
 namespace trees {
@@ -38,8 +37,6 @@ struct ReportPiece {
 };
 
 using NodeCountTexts = std::span<const ReportPiece>;
-
-extern const Edition<NodeCountTexts> NODE_COUNT_EDITIONS[3];
 
 void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition);
 std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition);

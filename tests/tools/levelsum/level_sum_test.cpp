@@ -12,6 +12,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_failure.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace trees;
 using namespace trees::testing;
 
-const LevelSumTexts& englishTexts() { return editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "En"); }
+const LevelSumTexts& englishTexts() { return editionTexts(LEVEL_SUM_EDITIONS, "En"); }
 
 class LevelSumTest : public ::testing::Test {
 protected:
