@@ -21,6 +21,7 @@ namespace trees {
 std::string systemReason(int error)
 {
     if (error == 0) return "unknown reason";
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): each program runs on one thread, and the text is copied at once
     const char* text = std::strerror(error);
     return text != nullptr ? text : "unknown reason";
 }
@@ -60,7 +61,7 @@ std::string directoryPart(const std::string& path) { return path.substr(0, nameS
 
 std::string directoryOf(const std::string& path)
 {
-    const std::string part = directoryPart(path);
+    std::string part = directoryPart(path);
     if (part.empty()) return ".";
     if (part.size() == 1) return part;  // the root
     return part.substr(0, part.size() - 1);
