@@ -15,6 +15,10 @@ command -v g++ >/dev/null 2>&1 || packages+=(g++)
 # Real renderers that the tests hand TreeShow's SVG and DOT to.
 command -v rsvg-convert >/dev/null 2>&1 || packages+=(librsvg2-bin)
 command -v dot >/dev/null 2>&1 || packages+=(graphviz)
+# The fuzz targets are built with clang (scripts/fuzz.sh); the analysers'
+# gate runs clang-tidy (scripts/tidy.sh).
+command -v clang++ >/dev/null 2>&1 || packages+=(clang)
+{ command -v clang-tidy && command -v run-clang-tidy; } >/dev/null 2>&1 || packages+=(clang-tidy)
 if [ "${1:-}" = --windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64-posix)
   command -v wine >/dev/null 2>&1 || packages+=(wine wine64)
