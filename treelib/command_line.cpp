@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "treelib/tree_notation.h"
+
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
 #endif
@@ -17,7 +19,7 @@ void reportToolError(std::string_view tool, std::string_view message)
 {
     std::string line(tool);
     line += ": ";
-    line += message;
+    appendTerminalSafe(line, message);  // a name or a token from the user drives no terminal
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -14,13 +14,6 @@ void padTo(std::string& line, std::size_t column, char fill = ' ')
     if (line.size() < column) line.append(column - line.size(), fill);
 }
 
-std::string label(const BinaryNode& node, bool strings, bool ascii)
-{
-    std::string text;
-    appendPayloadToken(text, node, strings, ascii);
-    return text;
-}
-
 std::size_t decimalWidth(std::uint64_t number)
 {
     std::size_t width = 1;
@@ -37,22 +30,33 @@ void appendNumber(std::string& out, std::uint64_t number)
 
 // One box of the drawing: a node's label above the boxes of its subtrees,
 // the left one, a gap the label's width (and a column on each side where a
-// branch leaves), the right one.
+// branch leaves), the right one. Labels are made again when the rows are
+// drawn, so that a box holds only numbers.
 struct Box {
-    std::string label;
-    std::size_t level = 0;
-    std::size_t left = NONE;
-    std::size_t right = NONE;
-    std::size_t width = 0;       // of the whole box
-    std::size_t labelStart = 0;  // within the box
-    std::size_t x = 0;           // of the box, in the drawing
+    static constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 
-    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::uint32_t level = 0;
+    std::uint32_t left = NONE;
+    std::uint32_t right = NONE;
+    std::uint32_t labelSize = 0;
+    std::uint64_t width = 0;       // of the whole box
+    std::uint64_t labelStart = 0;  // within the box
+    std::uint64_t x = 0;           // of the box, in the drawing
 
-    std::size_t labelColumn() const { return x + labelStart; }
-    std::size_t labelEnd() const { return labelColumn() + label.size(); }
-    std::size_t centre() const { return labelColumn() + (label.size() - 1) / 2; }
+    std::uint64_t labelColumn() const { return x + labelStart; }
+    std::uint64_t labelEnd() const { return labelColumn() + labelSize; }
+    std::uint64_t centre() const { return labelColumn() + (labelSize - 1) / 2; }
 };
+
+// A top-down drawing writes at most this many bytes a node besides twice its
+// label's (the label, and the run of underscores that may lead to it); one
+// that would need more (a deep or wide tree under a large width) is drawn
+// sideways instead.
+constexpr std::uint64_t TOP_DOWN_BYTES_PER_NODE = 128;
+
+// The sideways drawing indents by at most this many levels before it starts
+// a new band, whatever the width.
+constexpr std::size_t MOST_LEVELS_A_BAND = 50;
 
 // A sink that writes every line, and its line feed, to `out`.
 DrawingSink writer(OutputBuffer& out)
@@ -90,31 +94,46 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     // The boxes in level order, children after their parents; a cut child is
     // a box of its own with the cut mark and no source. Every box is at least
     // a column wide, so more boxes than columns cannot fit.
+    const std::uint64_t width = std::min<std::uint64_t>(options.width, Box::NONE - 1);
     std::vector<Box> boxes;
     std::vector<const BinaryNode*> sources;
-    boxes.push_back({label(*root, strings, options.ascii)});
-    sources.push_back(root);
+    std::uint64_t labelBytes = 0;
+    std::string text;
+    auto addBox = [&](const BinaryNode* node, std::uint32_t level) {
+        std::size_t size = CUT_MARK.size();
+        if (node != nullptr) {
+            text.clear();
+            appendPayloadToken(text, *node, strings, options.ascii);
+            size = text.size();
+        }
+        Box box;
+        box.level = level;
+        box.labelSize = static_cast<std::uint32_t>(std::min<std::size_t>(size, Box::NONE));
+        labelBytes += box.labelSize;
+        boxes.push_back(box);
+        sources.push_back(node);
+    };
+    addBox(root, 0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes.size() > options.width) return false;
+        if (boxes.size() > width) return false;
         const BinaryNode* node = sources[i];
         if (node == nullptr) continue;
-        const std::size_t level = boxes[i].level;
+        const std::uint32_t level = boxes[i].level;
         const bool cut = options.depth && level == *options.depth;
         for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
             if (child == nullptr) continue;
-            (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
-            boxes.push_back({cut ? std::string(CUT_MARK) : label(*child, strings, options.ascii), level + 1});
-            sources.push_back(cut ? nullptr : child);
+            (child == node->leftChild ? boxes[i].left : boxes[i].right) = static_cast<std::uint32_t>(boxes.size());
+            addBox(cut ? nullptr : child, level + 1);
         }
     }
-    if (boxes.size() > options.width) return false;
+    if (boxes.size() > width) return false;
 
     for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
         Box& box = boxes[i];
         box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
-        box.width = box.labelStart + box.label.size() + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
+        box.width = box.labelStart + box.labelSize + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
     }
-    if (boxes[0].width > options.width) return false;
+    if (boxes[0].width > width) return false;
     for (Box& box : boxes) {  // parents first
         if (box.left != Box::NONE) boxes[box.left].x = box.x;
         if (box.right != Box::NONE) boxes[box.right].x = box.labelEnd() + 1;
@@ -123,16 +142,43 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     // The boxes of one level come together, from left to right. A branch
     // leaves a label's row in a run of underscores and comes down beside the
     // child's label centre: "/" one column right of it, "\" one column left.
+    // How long each row is, and so the whole drawing, is known before a row
+    // is made: the drawing must stay within its bound.
+    auto levelEnd = [&](std::size_t first) {
+        std::size_t end = first;
+        while (end < boxes.size() && boxes[end].level == boxes[first].level) ++end;
+        return end;
+    };
+    std::uint64_t total = 0;
+    const std::uint64_t bound = TOP_DOWN_BYTES_PER_NODE * boxes.size() + 2 * labelBytes;
+    for (std::size_t i = 0; i < boxes.size();) {
+        const std::size_t end = levelEnd(i);
+        std::uint64_t labelsLength = 0;
+        std::uint64_t branchesLength = 0;
+        for (; i < end; ++i) {
+            const Box& box = boxes[i];
+            if (box.left != Box::NONE) branchesLength = boxes[box.left].centre() + 2;
+            labelsLength = box.labelEnd();
+            if (box.right != Box::NONE) {
+                const std::uint64_t backslash = boxes[box.right].centre() - 1;
+                labelsLength = std::max(labelsLength, backslash);
+                branchesLength = backslash + 1;
+            }
+        }
+        total += labelsLength + 1 + (branchesLength != 0 ? branchesLength + 1 : 0);
+        if (total > bound) return false;
+    }
+
     std::string labels;
     std::string branches;
     std::vector<LabelPlace> places;
     std::size_t row = 0;
     for (std::size_t i = 0; i < boxes.size();) {
-        const std::size_t level = boxes[i].level;
+        const std::size_t end = levelEnd(i);
         labels.clear();
         branches.clear();
         places.clear();
-        for (; i < boxes.size() && boxes[i].level == level; ++i) {
+        for (; i < end; ++i) {
             const Box& box = boxes[i];
             if (box.left != Box::NONE) {
                 const std::size_t slash = boxes[box.left].centre() + 1;
@@ -142,8 +188,11 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
                 padTo(labels, box.labelColumn(), '_');
             }
             padTo(labels, box.labelColumn());
-            places.push_back({sources[i], row, labels.size(), box.label.size()});
-            labels += box.label;
+            places.push_back({sources[i], row, labels.size(), box.labelSize});
+            if (sources[i] != nullptr)
+                appendPayloadToken(labels, *sources[i], strings, options.ascii);
+            else
+                labels += CUT_MARK;
             if (box.right != Box::NONE) {
                 const std::size_t backslash = boxes[box.right].centre() - 1;
                 padTo(labels, backslash, '_');
@@ -166,7 +215,8 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
     std::uint64_t height = measureTree(root).height;
     if (options.depth && height > *options.depth) height = *options.depth + 1;  // the cut marks' level
     // Two columns a level, and room for a connector and a short label.
-    const std::size_t band = std::max<std::size_t>(2, options.width > 20 ? (options.width - 20) / 2 : 0);
+    const std::size_t band =
+        std::clamp<std::size_t>(options.width > 20 ? (options.width - 20) / 2 : 0, 2, MOST_LEVELS_A_BAND);
     const bool banded = height > band;
     const std::size_t levelWidth = decimalWidth(height);
 

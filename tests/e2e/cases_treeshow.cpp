@@ -31,7 +31,8 @@ const std::string HELP =
     "\n"
     "Options:\n"
     "  --width N   the width the top-down drawing must fit (default: the\n"
-    "              terminal's, or 80 when standard output is none)\n"
+    "              terminal's, or 80 when standard output is none); one that\n"
+    "              would take more than 128 bytes a node is drawn sideways\n"
     "  --sideways  the sideways drawing, whatever the size\n"
     "  --depth N   draw levels 0 to N only; what hangs below is marked ...\n"
     "  --list      the tree in TreeMake's level-order notation instead (texts\n"
@@ -39,6 +40,7 @@ const std::string HELP =
     "              for texts) makes into the same file again\n"
     "  --dot       the tree as Graphviz DOT instead\n"
     "  --paths     every node with its path from the root in L and R instead\n"
+    "              (a line as long as its node is deep: quadratic on a chain)\n"
     "  --check     read the file strictly instead: every place where it departs\n"
     "              from the format, by byte offset, with what the programs read\n"
     "              there instead; then \"well-formed\" or the number of faults\n"
@@ -61,6 +63,9 @@ const std::string ESCAPES = "KX-3150-t2277LLLFFFRRFF#00000001+00000003a b0000000
 const std::string LEETCODE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A0000000400000007";
 
 // TreeShow on `tree` as the file `name`, with `arguments`: `output` and status 0.
+// Texts with C1 controls: "a", U+009B, "[31m"; then 0x9B, "b", U+045B.
+const std::string C1_TEXTS = "KX-3150-t2277LF#00000007a\xc2\x9b[31m00000004\x9b" "b\xd1\x9b";
+
 ProgramCase shows(std::string caseName, const std::string& name, const std::string& tree, std::vector<std::string> arguments,
                   std::string output)
 {
@@ -95,6 +100,15 @@ const ProgramCase TREE_SHOW_CASES[] = {
     {"version", "TreeShow", {}, "", "TreeShow " TREES_TEST_VERSION "\n", 0, {}, {"--version"}},
 
     // A lone left child and a lone right child look different both ways.
+    // C1 controls: U+009B in UTF-8 and a raw 0x9B byte (a text in another
+    // encoding) escaped in every view; a UTF-8 character whose bytes include
+    // 0x9B (U+045B) passes as it is.
+    shows("c1_controls_drawn_escaped", "Tree1.tre", C1_TEXTS, {},
+          "Tree1.tre: kind 2277 (strings), 2 nodes, height 1\n"
+          "      ____\"a\\xc2\\x9b[31m\"\n"
+          "     /\n"
+          "\"\\x9bb\xd1\x9b\"\n"),
+    shows("c1_controls_listed_escaped", "Tree1.tre", C1_TEXTS, {"--list"}, "[\"a\\xc2\\x9b[31m\",\"\\x9bb\xd1\x9b\"]\n"),
     shows("lone_left_child", "Tree1.tre", LONE_LEFT, {},
           "Tree1.tre: kind 1277 (numbers), 2 nodes, height 1\n"
           "  1\n"
@@ -324,6 +338,8 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("missing_tree1", {}, {}, "cannot read Tree1.tre: no such file (TreeMake makes one: TreeMake 5 3 4 10 null null 7)"),
     refused("missing_named_file", {}, {"--check", "Tree2.tre"}, "cannot read Tree2.tre: no such file"),
     refused("directory", {directory("Tree1.tre")}, {}, "cannot read Tree1.tre: it is a directory"),
+    refused("path_through_a_file", {file("f", FULL)}, {"f/Tree1.tre"}, "cannot read f/Tree1.tre: Not a directory"),
+    refused("c1_control_in_a_file_name", {}, {"\xc2\x9b" "1m.tre"}, "cannot read \\xc2\\x9b1m.tre: no such file"),
     refused("unknown_option", {file("Tree1.tre", FULL)}, {"--wide"}, "unknown option \"--wide\"" + SEE_HELP),
     refused("option_near_a_known_one", {file("Tree1.tre", FULL)}, {"--sidways"},
             "unknown option \"--sidways\"; did you mean --sideways?" + SEE_HELP),

@@ -35,7 +35,8 @@ std::string kindDigits(TreeKind kind)
 
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
-    std::string line(name);
+    std::string line;
+    appendTerminalSafe(line, name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
     appendNumber(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
@@ -75,21 +76,22 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
 namespace {
 
 // A text inside a DOT string: the quote and the backslash escaped for DOT,
-// control bytes (and with `ascii` bytes above 127) shown as visible escapes.
+// controls (and with `ascii` bytes above 127) shown as visible escapes.
 void appendDotText(std::string& out, std::string_view text, bool ascii)
 {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F || (ascii && c >= 0x80)) {
-            std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), ascii);
-            for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
+    std::string escaped;
+    appendEscaped(escaped, text, ascii);
+    // The quote and the backslash stay as the notation escapes them, which
+    // DOT reads alike; the backslash of every other escape is doubled, so
+    // that DOT shows it.
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            out += escaped[i];
+        } else if (i + 1 < escaped.size() && (escaped[i + 1] == '"' || escaped[i + 1] == '\\')) {
+            out += escaped[i];
+            out += escaped[++i];
         } else {
-            out += ch;
+            out += "\\\\";
         }
     }
 }
