@@ -153,7 +153,7 @@ TEST(BoundedReading, HugeSparseFileEndsPromptly)
         const ChildRun run = runBuiltProgram(r.program, r.arguments, scratch.path(), "");
         ASSERT_EQ(run.end.failure, "");
         EXPECT_EQ(run.end.status, r.status) << run.errors;
-        EXPECT_NE(run.output.find(r.output), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(withPlatformLineEnds(r.output)), std::string::npos) << run.output;
         // Reading the whole of it takes some 15 s here; a few bytes of it, a
         // few milliseconds (an emulator's start is given more).
         const auto deadline = runsWindowsPrograms() ? std::chrono::seconds(30) : std::chrono::seconds(5);

@@ -470,6 +470,18 @@ TEST(WriteEnding, SignalWhileWritingANamedTemporaryLeavesNothing)
     }
 }
 
+// A name given on the command line reaches a message with its C1 controls
+// escaped (a Windows program gets its arguments in the code page already).
+TEST(ReadEnding, FileNameInAMessageDrivesNoTerminal)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "arguments of raw bytes";
+    ScratchDirectory scratch;
+    const ChildRun run = runBuiltProgram("TreeShow", {"\xc2\x9b" "1m.tre", "--check"}, scratch.path(), "");
+    ASSERT_EQ(run.end.failure, "");
+    EXPECT_EQ(run.end.status, 2);
+    EXPECT_EQ(run.errors, "TreeShow: cannot read \\xc2\\x9b1m.tre: no such file\n");
+}
+
 // What cannot be read is said with the system's reason, and --check of it
 // reports nothing else.
 TEST(ReadEnding, UnreadableInputIsReportedWithItsReasonOnly)
@@ -490,6 +502,7 @@ TEST(ReadEnding, UnreadableInputIsReportedWithItsReasonOnly)
         {{"-"}, "sub", false, "TreeShow: cannot read standard input: Is a directory\n"},
         {{"Locked.tre"}, "", true, "TreeShow: cannot read Locked.tre: Permission denied\n"},
         {{"--check", "Locked.tre"}, "", true, "TreeShow: cannot read Locked.tre: Permission denied\n"},
+        {{"Locked.tre/Tree1.tre"}, "", false, "TreeShow: cannot read Locked.tre/Tree1.tre: Not a directory\n"},
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(r.arguments.front());

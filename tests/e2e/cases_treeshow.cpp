@@ -401,8 +401,6 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("missing_tree1", {}, {}, "cannot read Tree1.tre: no such file (TreeMake makes one: TreeMake 5 3 4 10 null null 7)"),
     refused("missing_named_file", {}, {"--check", "Tree2.tre"}, "cannot read Tree2.tre: no such file"),
     refused("directory", {directory("Tree1.tre")}, {}, "cannot read Tree1.tre: it is a directory"),
-    refused("path_through_a_file", {file("f", FULL)}, {"f/Tree1.tre"}, "cannot read f/Tree1.tre: Not a directory"),
-    refused("c1_control_in_a_file_name", {}, {"\xc2\x9b" "1m.tre"}, "cannot read \\xc2\\x9b1m.tre: no such file"),
     refused("unknown_option", {file("Tree1.tre", FULL)}, {"--wide"}, "unknown option \"--wide\"" + SEE_HELP),
     refused("option_near_a_known_one", {file("Tree1.tre", FULL)}, {"--sidways"},
             "unknown option \"--sidways\"; did you mean --sideways?" + SEE_HELP),

@@ -75,8 +75,14 @@ public:
     {
         more = false;
         std::uint64_t count = len_ - pos_;
+#ifdef _WIN32
+        struct _stat64 info {};  // the plain one's size has 32 bits there
+        const bool known = _fstat64(_fileno(stream_), &info) == 0;
+#else
         struct stat info {};
-        if (!atEof_ && fstat(fileno(stream_), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG &&
+        const bool known = fstat(fileno(stream_), &info) == 0;
+#endif
+        if (!atEof_ && known && (info.st_mode & S_IFMT) == S_IFREG && info.st_size >= 0 &&
             static_cast<std::uint64_t>(info.st_size) >= base_ + len_) {
             count += static_cast<std::uint64_t>(info.st_size) - (base_ + len_);
             atEof_ = true;
