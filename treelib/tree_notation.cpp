@@ -1,7 +1,8 @@
 #include "treelib/tree_notation.h"
 
+#include "treelib/digits.h"
+
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <limits>
 #include <utility>
@@ -10,31 +11,9 @@ namespace trees {
 
 namespace {
 
-constexpr bool isBlank(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-constexpr bool isSeparator(unsigned char c) { return isBlank(c) || c == ','; }
+constexpr bool isSeparator(unsigned char c) { return isFormatSpace(c) || c == ','; }
 
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-constexpr int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-constexpr char LOWER_HEX[] = "0123456789abcdef";
-
-void appendHexEscape(std::string& out, unsigned char c)
-{
-    out += "\\x";
-    out += LOWER_HEX[c >> 4];
-    out += LOWER_HEX[c & 0xFu];
-}
 
 // Control bytes as escapes, everything else as it is: safe on a terminal.
 void appendControlEscaped(std::string& out, std::string_view bytes)
@@ -294,7 +273,7 @@ Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
     bool operandNext = true;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && isFormatSpace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == text.size()) break;
         const char c = text[i];
         const std::size_t at = i;
@@ -391,13 +370,13 @@ std::string NotationText::where(std::size_t offset) const
     if (!argumentStarts_.empty()) {
         const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
         const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
-        return "argument " + std::to_string(argumentNumbers_[index - 1]) + ", column " +
-               std::to_string(offset - argumentStarts_[index - 1] + 1);
+        return "argument " + decimalText(argumentNumbers_[index - 1]) + ", column " +
+               decimalText(offset - argumentStarts_[index - 1] + 1);
     }
     const std::string_view before = std::string_view(text_).substr(0, offset);
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+    return "line " + decimalText(line) + ", column " + decimalText(offset - lineStart + 1);
 }
 
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
@@ -446,9 +425,7 @@ void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, 
         appendTextToken(out, node.text != nullptr ? std::string_view(node.text) : std::string_view(), ascii);
         return;
     }
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, node.value).ptr;
-    out.append(digits, end);
+    appendDecimal(out, node.value);
 }
 
 void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)

@@ -86,13 +86,6 @@ struct Options : OptionTable {
     Note endOfOptions{*this, "--", "everything after it is notation, also where it begins with -"};
 };
 
-std::string kindName(TreeKind kind)
-{
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 void complain(const std::string& message) { trees::complain(TOOL, message); }
 
 std::optional<std::string> readStandardInput()
@@ -118,10 +111,10 @@ int run(int argc, char** argv)
     const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)
-            return options.usageError("kind " + kindName(kind) +
+            return options.usageError("kind " + kindDigits(kind) +
                                       " holds texts, but the notation gives numbers (texts want --strings; a "
                                       "number kind is 17FF or below)");
-        return options.usageError("kind " + kindName(kind) +
+        return options.usageError("kind " + kindDigits(kind) +
                                   " holds numbers, but the notation gives texts (a string kind is above 17FF, "
                                   "such as 2277 or 1A77)");
     }

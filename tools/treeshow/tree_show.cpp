@@ -1,23 +1,11 @@
 #include "tools/treeshow/tree_show.h"
 
-#include <charconv>
-#include <cstdio>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
-
-namespace {
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
 
 std::string_view kindMeaning(TreeKind kind)
 {
@@ -26,20 +14,13 @@ std::string_view kindMeaning(TreeKind kind)
     return isStringKind(kind) ? "strings" : "numbers";
 }
 
-std::string kindDigits(TreeKind kind)
-{
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
     std::string line(name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendNumber(line, size.nodes);
+    appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendNumber(line, size.height);
+    appendDecimal(line, size.height);
     line += '\n';
     return line;
 }
@@ -110,11 +91,11 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
     std::string line;
     auto placeholder = [&line](std::uint64_t parentId) {
         line += "  p";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " [label=\"\", style=invis];\n  n";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " -> p";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " [style=invis];\n";
     };
     while (!pending.empty()) {
@@ -123,7 +104,7 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
         const std::uint64_t id = ++lastId;
         line.clear();
         line += "  n";
-        appendNumber(line, id);
+        appendDecimal(line, id);
         line += " [label=\"";
         if (strings)
             appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", ascii);
@@ -132,9 +113,9 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
         line += "\"];\n";
         if (step.parent != nullptr) {
             line += "  n";
-            appendNumber(line, step.parentId);
+            appendDecimal(line, step.parentId);
             line += " -> n";
-            appendNumber(line, id);
+            appendDecimal(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
             if (step.side == 'L' && step.parent->rightChild == nullptr) placeholder(step.parentId);
         }
