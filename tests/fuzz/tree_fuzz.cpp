@@ -29,9 +29,9 @@
 #include "treelib/input_file.h"
 #include "treelib/output_buffer.h"
 #include "treelib/output_file.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tool_failure.h"
 #include "treelib/tree_file.h"
-#include "treelib/tree_walk.h"
 
 #include <stdlib.h>  // mkdtemp
 

@@ -15,16 +15,6 @@
 
 namespace trees {
 
-// One level as sumLevel measures it.
-struct LevelSum {
-    std::int32_t sum = 0;         // the values on the level, wrapping at 32 bits
-    bool nextLevelFound = false;  // a node of the level has a child
-};
-
-// The level exactly `depth` levels below `node` (node itself at depth 0),
-// left subtree before right subtree: one walk that goes no deeper.
-LevelSum sumLevel(const BinaryNode* node, std::int32_t depth);
-
 // Every level's sum below `root`, level 0 first, from one walk over the tree.
 // A node below `deepestLevel` (at least 0; by default the last level the
 // 32-bit level counter can name) stops the program with TREE_TOO_DEEP_TEXT.
@@ -58,7 +48,6 @@ private:
 // The report: a line per level from the root down, then the largest sum
 // (which starts from the root's own, compared signed).
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
-std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts);
 
 inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "treelib/binary_node.h"
@@ -39,6 +38,5 @@ struct ReportPiece {
 using NodeCountTexts = std::span<const ReportPiece>;
 
 void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition);
-std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition);
 
 }  // namespace trees

@@ -19,6 +19,13 @@ using namespace trees;
 using trees::testing::loadTreeText;
 using trees::testing::ScratchDirectory;
 
+// The report writeNodeCountReport writes.
+std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition)
+{
+    StringOutput out;
+    writeNodeCountReport(out, counts, edition);
+    return out.text();
+}
 
 void expectCounts(const NodeCounts& got, const NodeCounts& want)
 {

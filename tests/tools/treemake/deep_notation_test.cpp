@@ -8,8 +8,8 @@
 
 #include "tools/nodecount/node_count.h"
 #include "tools/treecalc/tree_calc.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_notation.h"
-#include "treelib/tree_walk.h"
 
 namespace {
 
