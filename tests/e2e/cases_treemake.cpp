@@ -51,8 +51,9 @@ const std::string HELP =
     "\n"
     "Options:\n"
     "  -o FILE     the file to write; - for standard output\n"
-    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...): above 17FF\n"
-    "              for texts, 17FF or below for numbers\n"
+    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...), read as a\n"
+    "              signed 16-bit number: 1800 to 7FFF for texts; 0000 to 17FF and\n"
+    "              8000 to FFFF (negative) for numbers\n"
     "  --          everything after it is notation, also where it begins with -\n"
     "  --help      this text; --version the version\n"
     "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -74,6 +75,8 @@ ProgramCase refused(std::string name, std::vector<std::string> arguments, std::s
 }
 
 const std::string SEE_HELP = " (TreeMake --help lists the options)";
+const std::string KIND_RULE = "a kind is read as a signed 16-bit number: ";
+const std::string TEXT_KINDS = "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF numbers";
 
 const ProgramCase TREE_MAKE_CASES[] = {
     {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
@@ -172,18 +175,35 @@ const ProgramCase TREE_MAKE_CASES[] = {
     refused("output_without_a_name", {"1", "-o"}, "", "-o wants a file name" + SEE_HELP),
     refused("kind_not_four_digits", {"--kind", "12", "1"}, "", "--kind \"12\" is not four hexadecimal digits" + SEE_HELP),
     refused("kind_of_texts_for_numbers", {"--kind", "1A77", "1"}, "",
-            "kind 1A77 holds texts, but the notation gives numbers (texts want --strings; a number kind is 17FF or "
-            "below)" + SEE_HELP),
+            "kind 1A77 holds texts, but the notation gives numbers (texts want --strings; " + KIND_RULE +
+                "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)" + SEE_HELP),
     refused("kind_of_numbers_for_texts", {"--strings", "--kind", "17FF", "a"}, "",
-            "kind 17FF holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
-            "1A77)" + SEE_HELP),
+            "kind 17FF holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
+    // A kind above 7FFF is negative, so numbers, whatever its digits look like.
+    refused("kind_negative_for_texts", {"--kind", "FFFF", "--strings", "a"}, "",
+            "kind FFFF holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
     refused("kind_of_numbers_for_an_expression", {"--expr", "--kind", "0A77", "1"}, "",
-            "kind 0A77 holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
-            "1A77)" + SEE_HELP),
+            "kind 0A77 holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
+    // A minus before anything but a letter is notation, never an option: the expression explains it.
+    refused("minus_before_a_parenthesis", {"--expr", "-(3)"}, "",
+            "argument 2, column 1: a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)"),
+    // A word that names a file: the notation was meant to come from it.
+    {"file_named_as_notation", "TreeMake", {file("list.txt", "1 2 3")}, "", "", 2, {file("list.txt", "1 2 3")},
+     {"list.txt"},
+     "TreeMake: argument 1, column 1: \"list.txt\" is not a number (null marks a missing child; texts want "
+     "--strings); to read the notation from the file list.txt, write TreeMake < list.txt\n"},
+    // Texts an unquoted blank split: made as documented, with a note on how to quote.
+    {"blank_splits_a_text", "TreeMake", {}, "", "", 0,
+     {file("Tree1.tre", "KX-3150-t2277LFRF#00000007passion00000005fruit00000004pear")},
+     {"--strings", "passion fruit", "pear"},
+     "TreeMake: note: argument 2 (\"passion fruit\") made 2 texts, split at its blanks; for one text, quote it "
+     "inside: '\"passion fruit\"'\n"},
+    makes("python_none_is_null", {"[5,3,4,10,None,None,7]"}, "", LEETCODE),
+    makes("byte_order_mark_before_input", {}, "\xef\xbb\xbf" "5 3 4 10 null null 7", LEETCODE),
     // Search trees by insertion, equal values to the right; texts in byte order.
     makes("search_tree", {"--bst", "5", "3", "8", "1", "4", "9"}, "",
           "KX-3150-t1277LLFRFFRRFF#000000050000000300000001000000040000000800000009"),
-    makes("search_tree_of_texts", {"--strings", "--bst", "pear apple fig kiwi apple"}, "",
+    makes("search_tree_of_texts", {"--strings", "--bst", "pear,apple,fig,kiwi,apple"}, "",
           "KX-3150-t2277LRLFRFFF#00000004pear00000005apple00000003fig00000005apple00000004kiwi"),
     makes("search_tree_from_input", {"--bst"}, "[2, 1, 3]\n", "KX-3150-t1277LFRF#000000020000000100000003"),
     // Random trees: one seed, one tree, on every platform (these rows run under Wine too).

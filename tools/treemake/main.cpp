@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,12 +30,14 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr CommandInfo TOOL{"TreeMake", STATUS_USAGE, STATUS_CANNOT_WRITE};
 
-// An argument that begins with - but is a value: a negative number (or, in an
-// expression, the minus before one, which the notation then explains).
+// An argument that begins with - but is no option: a negative number, or
+// whatever else a minus leads that is no letter (-(3), -.5, - 3), which the
+// notation then takes or explains. Options are - or -- and a letter.
 bool isNotationArgument(std::string_view argument)
 {
     if (argument.size() < 2 || argument[0] != '-') return true;
-    return (argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.';
+    const auto c = static_cast<unsigned char>(argument[1]);
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-');
 }
 
 const CommandSyntax SYNTAX{
@@ -124,11 +128,16 @@ struct Options : OptionTable {
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
                               "the file to write; - for standard output", Repeat::Refused};
     Value<TreeKind> kind{*this, "--kind", "HEX", kindOf(),
-                         "the kind, four hexadecimal digits (0A77, 1A77, ...): above 17FF\n"
-                         "for texts, 17FF or below for numbers",
+                         "the kind, four hexadecimal digits (0A77, 1A77, ...), read as a\n"
+                         "signed 16-bit number: 1800 to 7FFF for texts; 0000 to 17FF and\n"
+                         "8000 to FFFF (negative) for numbers",
                          Repeat::Refused};
     Note endOfOptions{*this, "--", "everything after it is notation, also where it begins with -"};
 };
+
+// How every program tells the two apart: the kind is a signed 16-bit number,
+// and above 17FF it holds texts.
+constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number: ";
 
 void complain(const std::string& message) { trees::complain(TOOL, message); }
 
@@ -145,6 +154,41 @@ std::optional<std::string> readStandardInput()
     }
     if (std::ferror(stdin)) return std::nullopt;
     return bytes;
+}
+
+// The word that stands at `offset`; where it names a file, the notation was
+// most likely meant to come from it.
+std::string fileHint(std::string_view text, std::size_t offset, bool fromArguments)
+{
+    if (!fromArguments || offset >= text.size()) return {};
+    std::size_t end = offset;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string word(text.substr(offset, end - offset));
+    std::error_code error;
+    if (word.empty() || !std::filesystem::is_regular_file(word, error)) return {};
+    return "; to read the notation from the file " + word + ", write TreeMake < " + word;
+}
+
+// Texts given unquoted in one argument that blanks split into several
+// nodes: right as documented, but often not what was meant.
+void noteSplitTexts(const std::vector<Operand>& operands)
+{
+    for (const Operand& operand : operands) {
+        const std::string_view text = operand.text;
+        if (text.find('"') != std::string_view::npos) continue;  // quoting already
+        std::size_t words = 0;
+        bool blank = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool separator = text[i] == ' ' || text[i] == '\t' || text[i] == ',' || text[i] == '\n' || text[i] == '\r';
+            if (!separator && (i == 0 || blank)) ++words;
+            blank = separator;
+        }
+        const bool hasBlank = text.find_first_of(" \t") != std::string_view::npos;
+        if (words < 2 || !hasBlank) continue;
+        complain("note: argument " + decimalText(operand.argument) + " (" + quoted(text) + ") made " +
+                 decimalText(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
+                 std::string(text) + "\"'");
+    }
 }
 
 // --random, with --seed and --range: the one operand is --range's HI.
@@ -198,19 +242,18 @@ std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<
         notation = NotationText::fromInput(std::move(*input));
     }
     try {
-        tree = makeTree(notation.text(), chosen, kind);
+        if (options.bst) {
+            tree = Tree<BinaryNode>(kind);
+            const std::vector<BinaryNode*> values = makeValues(tree, notation.text(), chosen == Notation::Strings);
+            tree.setRoot(linkSearchTree(values, chosen == Notation::Strings));
+        } else {
+            tree = makeTree(notation.text(), chosen, kind);
+        }
     } catch (const NotationError& error) {
-        complain(notation.where(error.offset) + ": " + error.what);
+        complain(notation.where(error.offset) + ": " + error.what + fileHint(notation.text(), error.offset, !options.operands().empty()));
         return STATUS_USAGE;
     }
-    if (options.bst) {
-        // The level-order reading lists the values in the order written.
-        std::vector<BinaryNode*> values{tree.root()};
-        for (std::size_t i = 0; i < values.size(); ++i)
-            for (BinaryNode* child : {values[i]->leftChild, values[i]->rightChild})
-                if (child != nullptr) values.push_back(child);
-        tree.setRoot(linkSearchTree(values, chosen == Notation::Strings));
-    }
+    if (chosen == Notation::Strings) noteSplitTexts(options.operands());
     return std::nullopt;
 }
 
@@ -228,11 +271,13 @@ int run(int argc, char** argv)
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)
             return options.usageError("kind " + kindDigits(kind) +
-                                      " holds texts, but the notation gives numbers (texts want --strings; a "
-                                      "number kind is 17FF or below)");
-        return options.usageError("kind " + kindDigits(kind) +
-                                  " holds numbers, but the notation gives texts (a string kind is above 17FF, "
-                                  "such as 2277 or 1A77)");
+                                      " holds texts, but the notation gives numbers (texts want --strings; " +
+                                      std::string(KIND_RULE) +
+                                      "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)");
+        return options.usageError("kind " + kindDigits(kind) + " holds numbers, but the notation gives texts (" +
+                                  std::string(KIND_RULE) +
+                                  "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF "
+                                  "numbers)");
     }
 
     Tree<BinaryNode> tree;
