@@ -33,7 +33,8 @@ TREES=(
   "random-1M|--shape random --nodes 1000000 --payload random --seed 27"
 )
 
-# Rows: program|tree|standard input (printf %b escapes, "-" for none)[|arguments].
+# Rows: program|tree|standard input (printf %b escapes, "-" for none)|arguments
+# (optional; words).
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -76,6 +77,17 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
+  "TreeShow|random-10M|-|"
+  "TreeShow|random-10M|-|--width 99999999"
+  "TreeShow|random-10M|-|--list"
+  "TreeShow|random-10M|-|--dot"
+  "TreeShow|random-10M|-|--check"
+  "TreeShow|random-10M|-|--paths"
+  "TreeShow|left-chain-10M|-|"
+  "TreeShow|left-chain-10M|-|--width 99999999"
+  "TreeShow|left-chain-10M|-|--list"
+  "TreeShow|left-chain-10M|-|--dot"
+  "TreeShow|left-chain-10M|-|--check"
   "TreeShow|random-1M|-|--svg -o picture.svg"
   "TreeShow|chain-1M|-|--svg -o picture.svg"
   "TreeShow|random-10M|-|--svg -o picture.svg"
@@ -132,13 +144,12 @@ for tree in "${TREES[@]}"; do
 done
 
 declare -A measured
-# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM ARGUMENTS|TREE]
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
 # to bench_measure's line.
 measure() {
-  local program=$1 tree=$2 input=$3 arguments=${4:-}
-  local key="$program${arguments:+ $arguments}|$tree"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program${arguments:+-${arguments//[^a-zA-Z0-9]/}}-$tree
+  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -147,17 +158,15 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  local words=()
-  # shellcheck disable=SC2206  # the arguments are words
-  [[ -n $arguments ]] && words=($arguments)
-  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" "${words[@]}"); then
+  # shellcheck disable=SC2086  # the arguments are words
+  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
     measured[$key]="failed"
   fi
 }
 
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
 
-printf '%-16s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
+printf '%-26s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
 for row in "${ROWS[@]}"; do
   [[ -n ${BENCH_ONLY:-} ]] && ! grep -Eq -- "$BENCH_ONLY" <<< "$row" && continue
   IFS='|' read -r program tree input arguments <<< "$row"
@@ -172,17 +181,17 @@ for row in "${ROWS[@]}"; do
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
   measure "$program" "$tree" "$input" "$arguments"
-  shown=$program${arguments:+ $arguments}
-  line=${measured["$shown|$tree"]}
+  line=${measured["$program|$tree|$arguments"]}
+  [[ -n $arguments ]] && program="$program $arguments"
   if [[ $line == failed ]]; then
-    printf '%-16s %-16s (bench_measure could not run it)\n' "$shown" "$tree"
+    printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
-  awk -v p="$shown" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
+  awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
-      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
+      'BEGIN { printf "%-26s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
 done

@@ -21,7 +21,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/support/xml_reader.h"
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "treelib/heap_list.h"
 #include "treelib/tree_notation.h"
 
@@ -222,7 +222,7 @@ TEST_F(Pictures, HeapListThroughTreeMakeGivesTheSameFile)
         std::size_t nodes = 0;
         do {
             nodes = 1 + random() % 30;
-            const auto tree = trees::testing::randomTree(random, nodes, kind);
+            const auto tree = trees::testing::randomTree(random, nodes, 0.0, kind);
             if (trees::measureHeapList(tree.root()).overLimit) continue;
             original = trees::testing::saveTreeText(tree, kind);
         } while (original.empty() || original.find('\x1a') != std::string::npos);

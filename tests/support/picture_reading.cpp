@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "treelib/tree_notation.h"
 
 namespace trees::testing {
@@ -186,23 +186,17 @@ std::vector<ShownNode> shownNodes(const BinaryNode* root, std::optional<std::siz
 
 Tree<BinaryNode> randomPictureTree(std::mt19937& random, std::size_t nodes, bool strings, bool chainy)
 {
-    auto tree = randomTree(random, nodes, strings ? KIND_PLAIN_STRINGS : KIND_NUMBERS, chainy);
-    if (!strings) return tree;
+    if (!strings) return randomTree(random, nodes, chainy ? 1.0 : 0.0, KIND_NUMBERS);
     static const std::string pieces[] = {"&", "<", ">", "\"", "'", "&amp;", "&#65;", "<b>", "]]>", " ", "  ", "x", "42",
                                          "null", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8c\xb3", "a long label"};
-    std::vector<BinaryNode*> pending{tree.root()};
-    while (!pending.empty()) {
-        BinaryNode* node = pending.back();
-        pending.pop_back();
-        std::string text;
-        const int count = std::uniform_int_distribution<int>(0, 4)(random);
-        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
-        node->text = tree.copyText(text);
-        node->value = static_cast<std::int32_t>(text.size());
-        for (BinaryNode* child : {node->leftChild, node->rightChild})
-            if (child != nullptr) pending.push_back(child);
-    }
-    return tree;
+    return randomTree<BinaryNode>(random, nodes, chainy ? 1.0 : 0.0, KIND_PLAIN_STRINGS,
+                                  [&random](Tree<BinaryNode>& tree, BinaryNode* node) {
+                                      std::string text;
+                                      const int count = std::uniform_int_distribution<int>(0, 4)(random);
+                                      for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+                                      node->text = tree.copyText(text);
+                                      node->value = static_cast<std::int32_t>(text.size());
+                                  });
 }
 
 std::string numberLabel(const BinaryNode& node) { return std::to_string(node.value); }

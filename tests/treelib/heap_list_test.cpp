@@ -14,7 +14,7 @@
 
 #include "tests/support/chain_tree.h"
 #include "tests/support/tree_text.h"
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "treelib/heap_list.h"
 #include "treelib/tree_notation.h"
 
@@ -148,7 +148,7 @@ TEST(HeapList, AgreesWithThePlainModelOnRandomTrees)
     std::mt19937 random(2121);
     for (int round = 0; round < 400; ++round) {
         // Tree to list: a random tree no deeper than the model's array allows.
-        const auto tree = trees::testing::randomTree(random, 1 + random() % 60, trees::KIND_NUMBERS, round % 5 == 0);
+        const auto tree = trees::testing::randomTree(random, 1 + random() % 60, round % 5 == 0 ? 1.0 : 0.0, trees::KIND_NUMBERS);
         const auto slots = modelSlots(tree.root(), trees::HEAP_LIST_FLOOR);
         if (!slots) {
             StringOutput out;
@@ -180,7 +180,7 @@ TEST(HeapList, RoundTripsTexts)
 {
     std::mt19937 random(2122);
     for (int round = 0; round < 200; ++round) {
-        const auto tree = trees::testing::randomTree(random, 1 + random() % 40, trees::KIND_PLAIN_STRINGS);
+        const auto tree = trees::testing::randomTree(random, 1 + random() % 40, 0.0, trees::KIND_PLAIN_STRINGS);
         if (trees::measureHeapList(tree.root()).overLimit) continue;
         const std::string file = trees::testing::saveTreeText(tree, trees::KIND_PLAIN_STRINGS);
         ASSERT_EQ(made(listed(tree.root(), true), true), file);

@@ -13,7 +13,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "treelib/tree_notation.h"
 #include "treelib/tree_picture.h"
 
@@ -66,7 +66,7 @@ TEST(PictureRender, NumbersTextsAndCuts)
 TEST(PictureRender, AHundredThousandNodes)
 {
     std::mt19937 random(100'000);
-    const auto tree = trees::testing::randomTree(random, 100'000, trees::KIND_NUMBERS);
+    const auto tree = trees::testing::randomTree(random, 100'000, 0.0, trees::KIND_NUMBERS);
     expectRenders(tree.root(), false, {}, {"--width=4000", "--keep-aspect-ratio"});
 }
 

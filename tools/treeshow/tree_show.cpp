@@ -1,24 +1,12 @@
 #include "tools/treeshow/tree_show.h"
 
-#include <charconv>
-#include <cstdio>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/text_encoding.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
-
-namespace {
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
 
 std::string_view kindMeaning(TreeKind kind)
 {
@@ -27,21 +15,14 @@ std::string_view kindMeaning(TreeKind kind)
     return isStringKind(kind) ? "strings" : "numbers";
 }
 
-std::string kindDigits(TreeKind kind)
-{
-    char digits[5];
-    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
-    std::string line(name);
+    std::string line;
+    appendTerminalSafe(line, name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendNumber(line, size.nodes);
+    appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendNumber(line, size.height);
+    appendDecimal(line, size.height);
     line += '\n';
     return line;
 }
@@ -79,8 +60,7 @@ namespace {
 // A text inside a DOT string, which Graphviz reads as UTF-8: converted from
 // the texts' encoding, with a byte whose character cannot be known (any
 // above 127 when the encoding is not known, or with `ascii`) shown as \xHH;
-// the quote and the backslash escaped for DOT, the ampersand as an entity
-// (Graphviz decodes entities in labels, so "&lt;" would show as "<"),
+// the quote and the backslash escaped for DOT, the ampersand as an entity,
 // control bytes as escapes.
 void appendDotText(std::string& out, std::string_view text, const LabelStyle& style)
 {
@@ -95,20 +75,21 @@ void appendDotText(std::string& out, std::string_view text, const LabelStyle& st
     } else {
         appendAsUtf8(utf8, text, style.encoding);
     }
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '&') {
-            out += "&amp;";
-        } else if (c < 0x20 || c == 0x7F) {
-            std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), false);
-            for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
+    // Escaped as in the notation, C1 controls included; the quote and the
+    // backslash stay as the notation escapes them, which DOT reads alike, and
+    // the backslash of every other escape is doubled, so that DOT shows it.
+    std::string escaped;
+    appendEscaped(escaped, utf8, false);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '&') {
+            out += "&amp;";  // Graphviz decodes entities in labels: "&lt;" would show as "<"
+        } else if (escaped[i] != '\\') {
+            out += escaped[i];
+        } else if (i + 1 < escaped.size() && (escaped[i + 1] == '"' || escaped[i + 1] == '\\')) {
+            out += escaped[i];
+            out += escaped[++i];
         } else {
-            out += ch;
+            out += "\\\\";
         }
     }
 }
@@ -133,11 +114,11 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     // below its parent, whatever its own subtree pulls.
     auto middle = [&line](std::uint64_t parentId) {
         line += "  m";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " [label=\"\", width=0.1, style=invis];\n  n";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " -> m";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " [style=invis, weight=100];\n";
     };
     while (!pending.empty()) {
@@ -146,7 +127,7 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         const std::uint64_t id = ++lastId;
         line.clear();
         line += "  n";
-        appendNumber(line, id);
+        appendDecimal(line, id);
         line += " [label=\"";
         if (style.strings)
             appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
@@ -156,9 +137,9 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         if (step.parent != nullptr) {
             if (step.side == 'R' && step.parent->leftChild != nullptr) middle(step.parentId);
             line += "  n";
-            appendNumber(line, step.parentId);
+            appendDecimal(line, step.parentId);
             line += " -> n";
-            appendNumber(line, id);
+            appendDecimal(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
             if (step.side == 'L' && step.parent->rightChild == nullptr) middle(step.parentId);
         }
