@@ -2,11 +2,11 @@
 // it fits, else sideways), the sideways drawing, the listing and DOT, under
 // a width, a depth, an encoding and flags taken from the input's last four
 // bytes. None may write more than a bounded number of bytes per node beyond
-// its labels, whatever the width or the depth: the labels once (DOT's
-// escapes of a text may double them), and PER_NODE bytes a node besides. Every node's path,
-// quadratic on a deep tree by nature, is written for small trees only.
+// its labels, whatever the width or the depth: each label once (at most
+// ESCAPE bytes for each byte of its payload), and PER_NODE bytes a node
+// besides. Every node's path, quadratic on a deep tree by nature, is written
+// for small trees only.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,14 +50,17 @@ private:
 constexpr std::size_t WIDTHS[] = {0, 1, 2, 3, 5, 10, 20, 21, 22, 40, 80, 81, 132, 200, 1000, 65535, std::size_t{1} << 31,
                                   SIZE_MAX / 2, SIZE_MAX};
 
+// The payloads' own bytes: each text up to its first NUL, each number's
+// decimal digits. A label is at most ESCAPE bytes for each of them: an
+// escape, doubled in DOT, of a byte converted to UTF-8.
+constexpr std::uint64_t ESCAPE = 12;
+
 struct Sizes {
     std::uint64_t nodes = 0;
-    std::uint64_t labels = 0;  // bytes of every node's label
+    std::uint64_t payloadBytes = 0;
 };
 
-// A node's label is its token in the listing and, in the drawings and DOT,
-// the same converted to UTF-8 where the texts' encoding is known: the longer.
-Sizes measure(const BinaryNode* root, const LabelStyle& style)
+Sizes measure(const BinaryNode* root, bool strings)
 {
     Sizes sizes;
     std::vector<const BinaryNode*> pending{root};
@@ -66,9 +69,13 @@ Sizes measure(const BinaryNode* root, const LabelStyle& style)
         const BinaryNode* node = pending.back();
         pending.pop_back();
         ++sizes.nodes;
-        token.clear();
-        appendPayloadToken(token, *node, style.strings, style.ascii);
-        sizes.labels += std::max(token.size(), label(*node, style).size());
+        if (strings) {
+            sizes.payloadBytes += node->text != nullptr ? std::string_view(node->text).size() : 0;
+        } else {
+            token.clear();
+            appendPayloadToken(token, *node, false, false);
+            sizes.payloadBytes += token.size();
+        }
         if (node->leftChild != nullptr) pending.push_back(node->leftChild);
         if (node->rightChild != nullptr) pending.push_back(node->rightChild);
     }
@@ -77,10 +84,11 @@ Sizes measure(const BinaryNode* root, const LabelStyle& style)
 
 void withinBound(CountingOutput& out, const Sizes& sizes, const char* view)
 {
-    const std::uint64_t bound = 2 * sizes.labels + PER_NODE * (sizes.nodes + 1);
+    const std::uint64_t bound = ESCAPE * sizes.payloadBytes + PER_NODE * (sizes.nodes + 1);
     if (out.bytes() > bound)
         finding(std::string(view) + " writes " + std::to_string(out.bytes()) + " bytes for " +
-                std::to_string(sizes.nodes) + " nodes with " + std::to_string(sizes.labels) + " bytes of labels");
+                std::to_string(sizes.nodes) + " nodes with " + std::to_string(sizes.payloadBytes) +
+                " bytes of payloads");
 }
 
 }  // namespace
@@ -106,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool strings = isStringKind(tree.kind());
     if (!strings) options.encoding = TextEncoding::Bytes;  // as TreeShow has it
     const LabelStyle style{strings, options.ascii, options.encoding};
-    const Sizes sizes = measure(root, style);
+    const Sizes sizes = measure(root, strings);
     if (measureTree(root).nodes != sizes.nodes) finding("the drawing's measure counts other nodes");
 
     {
