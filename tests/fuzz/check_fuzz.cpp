@@ -3,7 +3,9 @@
 // exactly where the file is not what the library writes for the tree the
 // programs read from it (a file that saves back as itself is well-formed,
 // and every other is not), and what it says the programs read must be that
-// tree, node for node. Its report, too, is written for every input.
+// tree, node for node. Its report, too, is written for every input. Both
+// ways the programs read: as the bytes are (Linux), and in text mode
+// (Windows), where a file counts as what text mode makes of it.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,20 +77,30 @@ private:
     std::vector<std::string> texts_;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The bytes as a program reads them in text mode, as on Windows: carriage
+// return plus line feed as one line feed, and a Ctrl-Z byte ending the file.
+std::string inTextMode(std::string_view bytes)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string read;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        read += bytes[i];
+    }
+    return read;
+}
 
+// One reading: `bytes` as they are (binary) or as text mode gives them.
+void checkReading(std::string_view bytes, bool textMode)
+{
     // What the programs read, and the file the library would write for it.
-    const Tree<BinaryNode> tree = fuzzing::loadBytes<BinaryNode>(bytes);
+    const std::string read = textMode ? inTextMode(bytes) : std::string(bytes);
+    const Tree<BinaryNode> tree = fuzzing::loadBytes<BinaryNode>(read);
     const std::string programsFile = fuzzing::treeFileOf(tree, tree.kind());
 
     ReadingRecorder recorder;
     std::uint64_t told = 0;
     CheckOptions options;
-    options.textMode = false;  // the bytes as the reader here takes them
+    options.textMode = textMode;
     options.observer = &recorder;
     options.onFault = [&told](const Fault& fault) {
         ++told;
@@ -104,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (recorder.payloads() != summary.nodes) finding("--check tells of another number of payloads than nodes");
     if (recorder.treeFile(summary.kind) != programsFile)
         finding("the tree --check says the programs read is not the tree they read");
-    const bool wellFormed = programsFile == bytes;
+    const bool wellFormed = programsFile == read;
     if (wellFormed && summary.faults != 0) finding("--check finds a fault in a file that saves back as itself");
     if (!wellFormed && summary.faults == 0) finding("--check finds no fault in a file that is not what is written for its tree");
 
@@ -112,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool ascii : {false, true}) {
         StringOutput report;
         CheckOptions reportOptions;
-        reportOptions.textMode = false;
+        reportOptions.textMode = textMode;
         reportOptions.ascii = ascii;
         std::FILE* again = fuzzing::openBytes(bytes);
         const CheckSummary reported = writeCheckReport(report, "Tree1.tre", again, reportOptions);
@@ -120,5 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reported.faults != summary.faults) finding("the report counts other faults than the check");
         if (report.text().empty() || report.text().back() != '\n') finding("the report does not end its last line");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    checkReading(bytes, false);
+    checkReading(bytes, true);
     return 0;
 }
