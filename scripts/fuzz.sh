@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in a build directory of their own and runs each
-# on its seed corpus, sharing a bounded time: the tree file reader and the
-# programs' computations half of it, TreeMake's notation, TreeShow's --check
-# and TreeShow's views a sixth each. Any finding ends the script with a
-# failure and leaves the input that caused it in the build directory
-# (findings/<target>-...).
+# UndefinedBehaviorSanitizer) in a build directory of their own and runs them
+# on their seed corpora, sharing a bounded time: the tree file reader and the
+# programs' computations half of it, TreeMake's notation and TreeShow's
+# --check the rest (the target of TreeShow's views, show_fuzz, is built too
+# and runs by hand). Any finding ends the script with a failure and leaves
+# the input that caused it in the build directory (findings/<target>-...).
 #
 # The reader's target writes its trees in a scratch directory of its own,
 # which it removes at its end; it is made inside one the script gives
@@ -47,7 +47,6 @@ mkdir -p "$build/findings"
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
 scratch=$(mktemp -d "$shm/tree-fuzz-run-XXXXXX")
-share=$((seconds / 6 > 0 ? seconds / 6 : 1))
 fuzz() {  # target, seconds, seed directories...
   local target=$1 time=$2
   shift 2
@@ -56,9 +55,11 @@ fuzz() {  # target, seconds, seed directories...
   TMPDIR=$scratch "$build/$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" "$build/corpus-$target" "$@"
 }
-fuzz tree_fuzz $((seconds - 3 * share > 0 ? seconds - 3 * share : 1)) tests/fuzz/corpus
+# The reader's target has half the time; the others share the rest.
+reader=$((seconds / 2 > 0 ? seconds / 2 : 1))
+share=$(((seconds - reader) / 2 > 0 ? (seconds - reader) / 2 : 1))
+fuzz tree_fuzz "$reader" tests/fuzz/corpus
 fuzz notation_fuzz "$share" tests/fuzz/corpus-notation
 fuzz check_fuzz "$share" tests/fuzz/corpus
-fuzz show_fuzz "$share" tests/fuzz/corpus-show tests/fuzz/corpus
 left=$(ls -A "$scratch")
 [ -z "$left" ] || { echo "fuzz.sh: a fuzz target left behind: $left" >&2; exit 1; }

@@ -95,7 +95,7 @@ void checkReading(std::string_view bytes, bool textMode)
     // What the programs read, and the file the library would write for it.
     const std::string read = textMode ? inTextMode(bytes) : std::string(bytes);
     const Tree<BinaryNode> tree = fuzzing::loadBytes<BinaryNode>(read);
-    const std::string programsFile = fuzzing::treeFileOf(tree, tree.kind());
+    const std::string programsFile = fuzzing::saveTreeText(tree, tree.kind());
 
     ReadingRecorder recorder;
     std::uint64_t told = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a finding that stops the run with what was
-// found, bytes as a stream the library reads, and a tree written as the
-// bytes of its tree file.
+// found, and bytes as a stream the library reads, in memory (the tests'
+// helpers go through a file in the current directory).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "treelib/output_buffer.h"
+#include "tests/support/tree_text.h"
 #include "treelib/tree_file.h"
 
 #include <stdio.h>  // fmemopen
@@ -53,13 +53,7 @@ Tree<Record> loadBytes(std::string_view bytes)
     return tree;
 }
 
-// The tree file the library writes for `tree` under `kind`.
-template <NodeRecord Record>
-std::string treeFileOf(const Tree<Record>& tree, TreeKind kind)
-{
-    StringOutput out;
-    saveTreeFile(tree, kind, out);
-    return out.text();
-}
+// The tree file the library writes for a tree: the tests' own helper.
+using testing::saveTreeText;
 
 }  // namespace trees::fuzzing

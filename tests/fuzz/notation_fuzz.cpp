@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tree.kind() != kind) finding("a tree made from a notation has another kind than asked");
 
     // The tree file, read back as the programs read it, is the same tree.
-    const std::string file = fuzzing::treeFileOf(tree, kind);
+    const std::string file = fuzzing::saveTreeText(tree, kind);
     const Tree<BinaryNode> reread = fuzzing::loadBytes<BinaryNode>(file);
-    if (fuzzing::treeFileOf(reread, reread.kind()) != file) finding("a made tree's file reads back as another tree");
+    if (fuzzing::saveTreeText(reread, reread.kind()) != file) finding("a made tree's file reads back as another tree");
 
     // Its listing reads back as the same tree.
     const bool strings = isStringKind(kind);
@@ -81,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("a listing does not read back: " + error.what + " at offset " + std::to_string(error.offset) +
                 " of " + listing.text());
     }
-    if (fuzzing::treeFileOf(again, kind) != file) finding("a listing reads back as another tree: " + listing.text());
+    if (fuzzing::saveTreeText(again, kind) != file) finding("a listing reads back as another tree: " + listing.text());
     return 0;
 }
