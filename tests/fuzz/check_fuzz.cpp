@@ -1,8 +1,9 @@
 // Any bytes as a tree file for TreeShow --check, which reads them strictly
 // while following the programs' reader step by step. It must find a fault
 // exactly where the file is not what the library writes for the tree the
-// programs read from it (a file that saves back as itself is well-formed,
-// and every other is not), and what it says the programs read must be that
+// programs read from it (a file that saves back as itself, with no line feed
+// in a text, is well-formed, and every other is not), and what it says the
+// programs read must be that
 // tree, node for node. Its report, too, is written for every input. Both
 // ways the programs read: as the bytes are (Linux), and in text mode
 // (Windows), where a file counts as what text mode makes of it.
@@ -16,6 +17,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/treeshow/tree_check.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_kind.h"
 
 namespace {
@@ -116,7 +118,16 @@ void checkReading(std::string_view bytes, bool textMode)
     if (recorder.payloads() != summary.nodes) finding("--check tells of another number of payloads than nodes");
     if (recorder.treeFile(summary.kind) != programsFile)
         finding("the tree --check says the programs read is not the tree they read");
-    const bool wellFormed = programsFile == read;
+    // Well-formed: the file the library writes for its tree, with no line
+    // feed in a text (the format has none; the reader keeps one only as a
+    // text's last byte).
+    bool lineFeedInText = false;
+    if (isStringKind(tree.kind()))
+        walkPreorder(tree.root(), [&](const BinaryNode* node) {
+            if (node->text != nullptr && std::string_view(node->text).find('\n') != std::string_view::npos)
+                lineFeedInText = true;
+        });
+    const bool wellFormed = programsFile == read && !lineFeedInText;
     if (wellFormed && summary.faults != 0) finding("--check finds a fault in a file that saves back as itself");
     if (!wellFormed && summary.faults == 0) finding("--check finds no fault in a file that is not what is written for its tree");
 
