@@ -6,7 +6,7 @@
 // programs read must be that
 // tree, node for node. Its report, too, is written for every input. Both
 // ways the programs read: as the bytes are (Linux), and in text mode
-// (Windows), where a file counts as what text mode makes of it.
+// (Windows), where the programs read what text mode makes of the bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -127,7 +127,9 @@ void checkReading(std::string_view bytes, bool textMode)
             if (node->text != nullptr && std::string_view(node->text).find('\n') != std::string_view::npos)
                 lineFeedInText = true;
         });
-    const bool wellFormed = programsFile == read && !lineFeedInText;
+    // Judged on the bytes themselves: text mode changes nothing in a
+    // well-formed file, and what it drops (after a Ctrl-Z) is still there.
+    const bool wellFormed = programsFile == bytes && !lineFeedInText;
     if (wellFormed && summary.faults != 0) finding("--check finds a fault in a file that saves back as itself");
     if (!wellFormed && summary.faults == 0) finding("--check finds no fault in a file that is not what is written for its tree");
 
