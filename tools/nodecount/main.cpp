@@ -10,7 +10,7 @@ using namespace trees;
 Product work(Tree<BinaryNode>& tree)
 {
     const NodeCountTexts texts = editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, TREES_EDITION);
-    const NodeCounts counts = countNodes(tree.root());
+    const NodeCounts counts = countTree(tree);
     return Product::report([counts, texts](OutputBuffer& out) { writeNodeCountReport(out, counts, texts); });
 }
 
