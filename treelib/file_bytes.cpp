@@ -51,7 +51,10 @@ bool StreamBytes::read(std::uint64_t offset, unsigned char* to, std::size_t coun
         const std::size_t left = count - got;
         const DWORD want = left < (DWORD{1} << 30) ? static_cast<DWORD>(left) : (DWORD{1} << 30);
         DWORD read = 0;
-        if (!ReadFile(handle, to + got, want, &read, &place)) return GetLastError() == ERROR_HANDLE_EOF;
+        if (!ReadFile(handle, to + got, want, &read, &place)) {
+            if (GetLastError() != ERROR_HANDLE_EOF) return false;
+            break;  // the end of the file: what was read still counts
+        }
         if (read == 0) break;
         got += read;
     }

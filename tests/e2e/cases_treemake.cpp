@@ -18,7 +18,8 @@ const std::string HELP =
     "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
     "output), from a notation given as arguments (joined by blanks) or, when\n"
     "there are none, on standard input. The file is replaced only once it is\n"
-    "complete; on an error nothing is written.\n"
+    "complete; on an error nothing is written. A link is followed to the file it\n"
+    "names (the link stays); a device or a FIFO is written straight into.\n"
     "\n"
     "Notations:\n"
     "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
@@ -63,6 +64,7 @@ const std::string SEE_HELP = " (TreeMake --help lists the options)";
 const ProgramCase TREE_MAKE_CASES[] = {
     {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
     {"help_among_other_arguments", "TreeMake", {}, "", HELP, 0, {}, {"--strings", "a", "--help"}},
+    {"help_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"-h"}},
     {"version", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
      {file("Tree1.tre", OLDER)}, {"--version"}},
 
@@ -113,7 +115,7 @@ const ProgramCase TREE_MAKE_CASES[] = {
     {"standard_output", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2\n3 4", "KX-3150-t1277LLFFRF#00000001000000020000000400000003",
      0, {file("Tree1.tre", OLDER)}, {"-o", "-"}},
     {"cannot_write", "TreeMake", {directory("out.tre")}, "", "", 1, {directory("out.tre")}, {"-o", "out.tre", "1"},
-     "TreeMake: cannot write out.tre\n"},
+     "TreeMake: cannot write out.tre: Is a directory\n"},
 
     // Bad notation: what and where (argument and column, or line and column of standard input).
     refused("number_out_of_range", {"1", "2147483648"}, "",
@@ -148,6 +150,10 @@ const ProgramCase TREE_MAKE_CASES[] = {
 
     // Usage errors.
     refused("unknown_option", {"--frobnicate", "1"}, "", "unknown option \"--frobnicate\"" + SEE_HELP),
+    refused("option_near_a_known_one", {"--string", "a"}, "",
+            "unknown option \"--string\"; did you mean --strings?" + SEE_HELP),
+    refused("flag_with_a_value", {"--expr=1"}, "", "--expr takes no value" + SEE_HELP),
+    refused("output_twice", {"-o", "a.tre", "-ob.tre", "1"}, "", "-o is given twice" + SEE_HELP),
     refused("strings_and_expr", {"--strings", "--expr", "1"}, "", "--strings and --expr exclude each other" + SEE_HELP),
     refused("output_without_a_name", {"1", "-o"}, "", "-o wants a file name" + SEE_HELP),
     refused("kind_not_four_digits", {"--kind", "12", "1"}, "", "--kind \"12\" is not four hexadecimal digits" + SEE_HELP),

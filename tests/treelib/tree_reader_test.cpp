@@ -23,7 +23,7 @@
 #include "treelib/file_bytes.h"
 #include "treelib/parent_walk.h"
 #include "treelib/tree_file.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 
 namespace {
 

@@ -24,10 +24,13 @@ trees::Tree<trees::BinaryNode> expression(std::string_view text)
 // The Result.txt TreeCalc would write for the tree, or its messages.
 std::string calculated(const trees::Tree<trees::BinaryNode>& tree)
 {
-    std::string messages;
-    trees::Evaluation evaluation{false, [&messages](std::string_view text) { messages += text; }};
+    trees::Evaluation evaluation;
     const trees::Extended value = trees::evaluateNode(tree.root(), evaluation);
-    if (evaluation.failed) return messages;
+    if (evaluation.failed()) {
+        trees::StringOutput messages;
+        trees::writeFaults(messages, evaluation);
+        return messages.text();
+    }
     return trees::formatResult(trees::narrowToDouble(value));
 }
 
