@@ -88,7 +88,7 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
         std::uint64_t closers = ~openers;  // bytes past the end of the file too
         std::uint64_t keep = ~std::uint64_t{0};
         std::size_t end = 64;
-        if (std::popcount(closers) > depth) {  // the depth may fall below 0 in this block
+        if (countBits(closers) > depth) {  // the depth may fall below 0 in this block
             end = rootCloser(openers, depth);
             if (end != 64) {
                 if (end >= valid) return false;  // the file ended first
@@ -100,16 +100,16 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
         closers &= keep;
         lefts &= keep;
         if ((lefts & (closers << 1 | closerBefore)) != 0) return false;  // an L right after a closer
-        shape.leaves += static_cast<std::uint64_t>(std::popcount(closers & ((openers << 1) | openerBefore)));
-        shape.lefts += static_cast<std::uint64_t>(std::popcount(lefts));
-        shape.rights += static_cast<std::uint64_t>(std::popcount(rights & keep));
-        const std::uint64_t deepest = static_cast<std::uint64_t>(depth) + static_cast<std::uint64_t>(std::popcount(openers));
+        shape.leaves += static_cast<std::uint64_t>(countBits(closers & ((openers << 1) | openerBefore)));
+        shape.lefts += static_cast<std::uint64_t>(countBits(lefts));
+        shape.rights += static_cast<std::uint64_t>(countBits(rights & keep));
+        const std::uint64_t deepest = static_cast<std::uint64_t>(depth) + static_cast<std::uint64_t>(countBits(openers));
         if (deepest > shape.deepest) shape.deepest = deepest;
         if (end != 64) {
             shape.length = at + end + 1;
             return true;
         }
-        depth += 64 - 2 * static_cast<std::int64_t>(std::popcount(closers));
+        depth += 64 - 2 * static_cast<std::int64_t>(countBits(closers));
         closerBefore = closers >> 63;
         openerBefore = openers >> 63;
         window.consume(BLOCK);

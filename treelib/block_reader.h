@@ -112,6 +112,17 @@ inline void classifyBlock(const unsigned char* block, std::uint64_t& lefts, std:
 #endif
 }
 
+// The bits set in `word`. The portable build may not use the processor's own
+// instruction, and the library's stand-in for it is a call.
+constexpr int countBits(std::uint64_t word)
+{
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((word * 0x0101010101010101u) >> 56);
+}
+static_assert(countBits(0) == 0 && countBits(~std::uint64_t{0}) == 64 && countBits(0x8000000000000001u) == 2);
+
 // The bits below `count` (at most 64).
 constexpr std::uint64_t lowBits(std::size_t count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
 
@@ -223,7 +234,7 @@ private:
             std::uint64_t openers = lefts | rights;
             // The file may have changed since the first pass: nothing may
             // then index outside the nodes or the table.
-            if (made + static_cast<std::uint64_t>(std::popcount(openers)) > count_ - 1) return false;
+            if (made + static_cast<std::uint64_t>(countBits(openers)) > count_ - 1) return false;
             while (openers != 0) {
                 const int bit = std::countr_zero(openers);
                 openers &= openers - 1;
