@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "treelib/digits.h"
+
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
 #endif
@@ -19,8 +21,9 @@ void reportToolError(std::string_view tool, std::string_view message)
     line += ": ";
     line += message;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    // Standard error is where failures are told: its own has nowhere to go.
+    std::fwrite(line.data(), 1, line.size(), stderr);  // NOLINT(cert-err33-c)
+    std::fflush(stderr);                               // NOLINT(cert-err33-c)
 }
 
 void complain(const CommandInfo& tool, std::string_view message) { reportToolError(tool.name, message); }
@@ -69,7 +72,7 @@ ValueSyntax<std::size_t> countOf(std::size_t least)
             return std::nullopt;
         return value;
     };
-    return {"a number", "a number of " + std::to_string(least) + " or more", read};
+    return {"a number", "a number of " + decimalText(least) + " or more", read};
 }
 
 OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,

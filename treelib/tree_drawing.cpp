@@ -1,38 +1,41 @@
 #include "treelib/tree_drawing.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "treelib/tree_notation.h"
+#include "treelib/digits.h"
+#include "treelib/payload_label.h"
 
 namespace trees {
 
 namespace {
 
-void padTo(std::string& line, std::size_t column, char fill = ' ')
-{
-    if (line.size() < column) line.append(column - line.size(), fill);
-}
-
-std::string label(const BinaryNode& node, bool strings, bool ascii)
-{
+// A line being laid out and the column it has reached, which is not its
+// size in bytes once a label holds characters of several bytes.
+struct Row {
     std::string text;
-    appendPayloadToken(text, node, strings, ascii);
-    return text;
-}
+    std::size_t column = 0;
 
-std::size_t decimalWidth(std::uint64_t number)
-{
-    std::size_t width = 1;
-    for (; number >= 10; number /= 10) ++width;
-    return width;
-}
+    void padTo(std::size_t to, char fill = ' ')
+    {
+        if (column >= to) return;
+        text.append(to - column, fill);
+        column = to;
+    }
+    void append(std::string_view bytes, std::size_t columns)
+    {
+        text += bytes;
+        column += columns;
+    }
+    void clear()
+    {
+        text.clear();
+        column = 0;
+    }
+};
 
-void appendNumber(std::string& out, std::uint64_t number)
+LabelStyle styleOf(bool strings, const DrawingOptions& options)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
+    return {strings, options.ascii, strings ? options.encoding : TextEncoding::Bytes};
 }
 
 // One box of the drawing: a node's label above the boxes of its subtrees,
@@ -40,6 +43,7 @@ void appendNumber(std::string& out, std::uint64_t number)
 // branch leaves), the right one.
 struct Box {
     std::string label;
+    std::size_t labelWidth = 1;  // in columns, at least one: characters may take several bytes, two columns or none
     std::size_t level = 0;
     std::size_t left = NONE;
     std::size_t right = NONE;
@@ -50,8 +54,8 @@ struct Box {
     static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
     std::size_t labelColumn() const { return x + labelStart; }
-    std::size_t labelEnd() const { return labelColumn() + label.size(); }
-    std::size_t centre() const { return labelColumn() + (label.size() - 1) / 2; }
+    std::size_t labelEnd() const { return labelColumn() + labelWidth; }
+    std::size_t centre() const { return labelColumn() + (labelWidth - 1) / 2; }
 };
 
 // A sink that writes every line, and its line feed, to `out`.
@@ -90,9 +94,14 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     // The boxes in level order, children after their parents; a cut child is
     // a box of its own with the cut mark and no source. Every box is at least
     // a column wide, so more boxes than columns cannot fit.
+    const LabelStyle style = styleOf(strings, options);
+    auto newBox = [&style](std::string text, std::size_t level) {
+        const std::size_t width = std::max<std::size_t>(1, labelWidth(text, style));
+        return Box{std::move(text), width, level};
+    };
     std::vector<Box> boxes;
     std::vector<const BinaryNode*> sources;
-    boxes.push_back({label(*root, strings, options.ascii)});
+    boxes.push_back(newBox(label(*root, style), 0));
     sources.push_back(root);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes.size() > options.width) return false;
@@ -103,7 +112,7 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
         for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
             if (child == nullptr) continue;
             (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
-            boxes.push_back({cut ? std::string(CUT_MARK) : label(*child, strings, options.ascii), level + 1});
+            boxes.push_back(newBox(cut ? std::string(CUT_MARK) : label(*child, style), level + 1));
             sources.push_back(cut ? nullptr : child);
         }
     }
@@ -112,7 +121,7 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
         Box& box = boxes[i];
         box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
-        box.width = box.labelStart + box.label.size() + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
+        box.width = box.labelStart + box.labelWidth + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
     }
     if (boxes[0].width > options.width) return false;
     for (Box& box : boxes) {  // parents first
@@ -123,8 +132,8 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     // The boxes of one level come together, from left to right. A branch
     // leaves a label's row in a run of underscores and comes down beside the
     // child's label centre: "/" one column right of it, "\" one column left.
-    std::string labels;
-    std::string branches;
+    Row labels;
+    Row branches;
     std::vector<LabelPlace> places;
     std::size_t row = 0;
     for (std::size_t i = 0; i < boxes.size();) {
@@ -136,25 +145,26 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
             const Box& box = boxes[i];
             if (box.left != Box::NONE) {
                 const std::size_t slash = boxes[box.left].centre() + 1;
-                padTo(branches, slash);
-                branches += '/';
-                padTo(labels, slash + 1);
-                padTo(labels, box.labelColumn(), '_');
+                branches.padTo(slash);
+                branches.append("/", 1);
+                labels.padTo(slash + 1);
+                labels.padTo(box.labelColumn(), '_');
             }
-            padTo(labels, box.labelColumn());
-            places.push_back({sources[i], row, labels.size(), box.label.size()});
-            labels += box.label;
+            labels.padTo(box.labelColumn());
+            places.push_back({sources[i], row, labels.text.size(), box.label.size(), labels.column, box.labelWidth});
+            labels.append(box.label, labelWidth(box.label, style));
+            labels.padTo(box.labelEnd());  // a label of no column still holds one
             if (box.right != Box::NONE) {
                 const std::size_t backslash = boxes[box.right].centre() - 1;
-                padTo(labels, backslash, '_');
-                padTo(branches, backslash);
-                branches += '\\';
+                labels.padTo(backslash, '_');
+                branches.padTo(backslash);
+                branches.append("\\", 1);
             }
         }
-        if (!sink(labels, places)) return true;
+        if (!sink(labels.text, places)) return true;
         ++row;
-        if (!branches.empty()) {
-            if (!sink(branches, {})) return true;
+        if (!branches.text.empty()) {
+            if (!sink(branches.text, {})) return true;
             ++row;
         }
     }
@@ -168,7 +178,7 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
     // Two columns a level, and room for a connector and a short label.
     const std::size_t band = std::max<std::size_t>(2, options.width > 20 ? (options.width - 20) / 2 : 0);
     const bool banded = height > band;
-    const std::size_t levelWidth = decimalWidth(height);
+    const std::size_t levelWidth = decimalDigits(height);
 
     struct Line {
         const BinaryNode* node;  // null for a cut mark
@@ -178,15 +188,16 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
     };
     std::vector<Line> pending{{root, 0, 0, true}};
     std::vector<bool> siblingFollows;  // by level, along the path to the current node
+    const LabelStyle sideStyle = styleOf(strings, options);
     std::string line;
     for (std::size_t row = 0; !pending.empty(); ++row) {
         const Line current = pending.back();
         pending.pop_back();
         line.clear();
         if (banded) {
-            const std::size_t digits = decimalWidth(current.level);
+            const std::size_t digits = decimalDigits(current.level);
             line.append(levelWidth - digits, ' ');
-            appendNumber(line, current.level);
+            appendDecimal(line, current.level);
             line += ' ';
         }
         if (current.level > 0) {
@@ -199,13 +210,15 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
             if (siblingFollows.size() <= current.level) siblingFollows.resize(current.level + 1);
             siblingFollows[current.level] = !current.last;
         }
-        const std::size_t column = line.size();
+        const std::size_t column = line.size();  // the marks before a label are ASCII: bytes and columns agree
         if (current.node == nullptr) {
             line += CUT_MARK;
         } else {
-            appendPayloadToken(line, *current.node, strings, options.ascii);
+            appendLabel(line, *current.node, sideStyle);
         }
-        const LabelPlace place{current.node, row, column, line.size() - column};
+        const std::size_t bytes = line.size() - column;
+        const LabelPlace place{current.node, row, column, bytes, column,
+                               labelWidth(std::string_view(line).substr(column), sideStyle)};
         if (!sink(line, {&place, 1})) return;
         if (current.node == nullptr) continue;
         const BinaryNode* left = current.node->leftChild;

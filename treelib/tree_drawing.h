@@ -24,6 +24,7 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/text_encoding.h"
 
 namespace trees {
 
@@ -39,18 +40,23 @@ struct DrawingOptions {
     bool sideways = false;             // the sideways drawing even where the other fits
     std::optional<std::size_t> depth;  // levels below this one are cut, marked "..."
     bool ascii = false;                // bytes above 127 escaped too
+    // What the texts' bytes mean: labels are converted to UTF-8 and measured
+    // in the columns a terminal gives them (display_width.h), except as bytes.
+    TextEncoding encoding = TextEncoding::Bytes;
 };
 
 // What stands for the subtrees below the depth a drawing is cut at.
 inline constexpr std::string_view CUT_MARK = "...";
 
 // Where a label stands in a drawing: its line (from 0), its first column
-// and its width, in bytes.
+// and its width, in bytes of the line and in the columns of a terminal.
 struct LabelPlace {
     const BinaryNode* node;  // null for a cut mark
     std::size_t row;
     std::size_t column;
     std::size_t width;
+    std::size_t screenColumn = 0;
+    std::size_t screenWidth = 0;
 };
 
 // Takes a drawing's lines in order, each without its line feed, with the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/wrapping.h"
 
 namespace trees {
@@ -32,7 +33,6 @@ std::int32_t testChain(const BinaryNode* node, std::int32_t x)
 
 namespace {
 
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -40,14 +40,14 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 std::optional<std::int32_t> readNumber(std::FILE* input)
 {
     int c = std::fgetc(input);
-    while (isBlank(c)) c = std::fgetc(input);
+    while (isFormatSpace(c)) c = std::fgetc(input);
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
         c = std::fgetc(input);
     }
     if (!isDigit(c)) {
-        if (c != EOF) std::ungetc(c, input);
+        if (c != EOF) std::ungetc(c, input);  // NOLINT(cert-err33-c): one character back always fits
         return std::nullopt;
     }
     // The magnitude the sign allows: 2147483647, or 2147483648 below zero.
@@ -62,7 +62,7 @@ std::optional<std::int32_t> readNumber(std::FILE* input)
         }
         magnitude = magnitude * 10u + digit;
     }
-    if (c != EOF) std::ungetc(c, input);
+    if (c != EOF) std::ungetc(c, input);  // NOLINT(cert-err33-c): one character back always fits
     if (tooLarge) return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }

@@ -13,9 +13,12 @@
 #include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_check.h"
 #include "tools/treeshow/tree_show.h"
+#include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"
+#include "treelib/digits.h"
 #include "treelib/input_file.h"
 #include "treelib/output_file.h"
+#include "treelib/payload_label.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
 
@@ -54,7 +57,17 @@ const CommandSyntax SYNTAX{
     .tooManyOperands = secondFile,
 };
 
-enum class Mode { Drawing, List, Dot, Paths, Check };
+enum class Mode { Drawing, List, Dot, Paths, Stats, Order, Check };
+
+ValueSyntax<TraversalOrder> orderOf()
+{
+    return {"an order: pre, in, post or level", "pre, in, post or level", parseTraversalOrder};
+}
+
+ValueSyntax<TextEncoding> encodingOf()
+{
+    return {"an encoding: utf-8, cp1251, cp1255 or bytes", "utf-8, cp1251, cp1255 or bytes", parseTextEncoding};
+}
 
 struct Options : OptionTable {
     Options() : OptionTable(SYNTAX) {}
@@ -72,10 +85,22 @@ struct Options : OptionTable {
                            "for texts) makes into the same file again"};
     Alternative<Mode> dot{mode, "--dot", Mode::Dot, "the tree as Graphviz DOT instead"};
     Alternative<Mode> paths{mode, "--paths", Mode::Paths, "every node with its path from the root in L and R instead"};
+    Alternative<Mode> stats{mode, "--stats", Mode::Stats,
+                            "the tree's measures instead: nodes, leaves, height, width,\n"
+                            "smallest and largest payload, and whether it is a search tree\n"
+                            "(in TreeSort's order), height-balanced, complete, perfect, full"};
+    Value<TraversalOrder> order{*this, "--order", "ORDER", orderOf(),
+                                "the payloads one a line instead, in ORDER: pre, in, post or\n"
+                                "level"};
     Alternative<Mode> check{mode, "--check", Mode::Check,
                             "read the file strictly instead: every place where it departs\n"
                             "from the format, by byte offset, with what the programs read\n"
                             "there instead; then \"well-formed\" or the number of faults"};
+    Value<TextEncoding> encoding{*this, "--encoding", "NAME", encodingOf(),
+                                 "what the texts' bytes are: utf-8, cp1251 (the Russian\n"
+                                 "editions'), cp1255 (the Hebrew ones') or bytes; shown in UTF-8\n"
+                                 "and measured in columns (default: utf-8 where every text is\n"
+                                 "valid UTF-8, else bytes, passed on as they are)"};
     Flag ascii{*this, "--ascii", "bytes above 127 as escapes too (else passed on as they are)"};
 
     // The file to read, and whether the command line named it.
@@ -138,7 +163,7 @@ int runCheck(const Options& request)
     const CheckSummary summary =
         writeCheckReport(out, fromInput ? "standard input" : file, stream, options);
     const int readError = errno;
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (summary.readFailed) {
         out.drop();  // what was read before the error is no report of the file
         return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
@@ -157,7 +182,7 @@ std::uint64_t quietFaultCount(const std::string& file)
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) return 0;
     const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    std::fclose(stream);
+    closeInput(stream);
     return summary.readFailed ? 0 : summary.faults;
 }
 
@@ -175,27 +200,36 @@ int runShow(const Options& request)
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
     const int readError = errno;
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());
+    LabelStyle style{strings, bool(request.ascii),
+                     request.encoding.value().value_or(guessTextEncoding(tree.root(), strings))};
+    if (!strings) style.encoding = TextEncoding::Bytes;
+    const std::string name = fromInput ? "standard input" : file;
     StandardOutput out;
-    switch (request.mode.value()) {
+    switch (request.order.given() ? Mode::Order : request.mode.value()) {
     case Mode::Drawing: {
-        const std::string name = fromInput ? "standard input" : file;
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
         DrawingOptions options;
         const std::size_t columns = terminalColumns();
         options.width = request.width.value().value_or(columns != 0 ? columns : 80);
         options.sideways = bool(request.sideways);
         options.depth = request.depth.value();
-        options.ascii = bool(request.ascii);
+        options.ascii = style.ascii;
+        options.encoding = style.encoding;
         writeDrawing(out, tree.root(), strings, options);
         break;
     }
     case Mode::List: writeLevelOrder(out, tree.root(), strings, bool(request.ascii)); break;
-    case Mode::Dot: writeDot(out, tree.root(), strings, bool(request.ascii)); break;
-    case Mode::Paths: writePaths(out, tree.root(), strings, bool(request.ascii)); break;
+    case Mode::Dot: writeDot(out, tree.root(), style); break;
+    case Mode::Paths: writePaths(out, tree.root(), style); break;
+    case Mode::Stats:
+        out.write(name + ": kind " + kindDigits(tree.kind()) + " (" + std::string(kindMeaning(tree.kind())) + ")\n");
+        writeStats(out, computeStats(tree.root(), strings), style);
+        break;
+    case Mode::Order: writeOrder(out, tree.root(), *request.order.value(), style); break;
     case Mode::Check: break;
     }
     if (!out.finish()) {
@@ -205,7 +239,7 @@ int runShow(const Options& request)
     if (!fromInput) {
         const std::uint64_t faults = quietFaultCount(file);
         if (faults != 0)
-            complain(file + " departs from the tree file format in " + std::to_string(faults) +
+            complain(file + " departs from the tree file format in " + decimalText(faults) +
                      (faults == 1 ? " place" : " places") + "; TreeShow --check " + file + " lists them");
     }
     return 0;
@@ -215,9 +249,16 @@ int run(int argc, char** argv)
 {
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
-    if (options.mode.value() != Mode::Drawing && (options.width.given() || options.depth.given() || options.sideways))
-        return options.usageError("--width, --depth and --sideways shape the drawing, not " +
-                                  std::string(options.mode.chosenBy()));
+    if (options.order.given() && options.mode.value() != Mode::Drawing)
+        return options.usageError(std::string(options.mode.chosenBy()) + " and --order exclude each other");
+    const std::string_view instead = options.order.given() ? std::string_view("--order") : options.mode.chosenBy();
+    if (!instead.empty() && (options.width.given() || options.depth.given() || options.sideways))
+        return options.usageError("--width, --depth and --sideways shape the drawing, not " + std::string(instead));
+    if (options.encoding.given() && (options.mode.value() == Mode::List || options.mode.value() == Mode::Check))
+        return options.usageError("--encoding shows texts in UTF-8; " + std::string(instead) +
+                                  (options.mode.value() == Mode::List
+                                       ? " keeps their bytes, so that TreeMake makes the same file again"
+                                       : " reports the bytes of the file"));
 
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);

@@ -1,23 +1,12 @@
 #include "tools/treeshow/tree_show.h"
 
-#include <charconv>
-#include <cstdio>
 #include <vector>
 
+#include "treelib/digits.h"
+#include "treelib/text_encoding.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
-
-namespace {
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
 
 std::string_view kindMeaning(TreeKind kind)
 {
@@ -26,25 +15,18 @@ std::string_view kindMeaning(TreeKind kind)
     return isStringKind(kind) ? "strings" : "numbers";
 }
 
-std::string kindDigits(TreeKind kind)
-{
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
     std::string line(name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendNumber(line, size.nodes);
+    appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendNumber(line, size.height);
+    appendDecimal(line, size.height);
     line += '\n';
     return line;
 }
 
-void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     struct Step {
         const BinaryNode* node;
@@ -64,7 +46,7 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
         line.clear();
         line += step.level == 0 ? std::string_view("(root)") : std::string_view(path);
         line += ' ';
-        appendPayloadToken(line, *step.node, strings, ascii);
+        appendLabel(line, *step.node, style);
         line += '\n';
         out.write(line);
         if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1, 'R'});
@@ -74,19 +56,32 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool as
 
 namespace {
 
-// A text inside a DOT string: the quote and the backslash escaped for DOT,
-// control bytes (and with `ascii` bytes above 127) shown as visible escapes.
-void appendDotText(std::string& out, std::string_view text, bool ascii)
+// A text inside a DOT string, which Graphviz reads as UTF-8: converted from
+// the texts' encoding, with a byte whose character cannot be known (any
+// above 127 when the encoding is not known, or with `ascii`) shown as \xHH;
+// the quote and the backslash escaped for DOT, control bytes as escapes.
+void appendDotText(std::string& out, std::string_view text, const LabelStyle& style)
 {
-    for (char ch : text) {
+    std::string utf8;
+    if (style.ascii || style.encoding == TextEncoding::Bytes) {
+        for (char ch : text) {
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                appendEscaped(utf8, std::string_view(&ch, 1), true);
+            else
+                utf8 += ch;
+        }
+    } else {
+        appendAsUtf8(utf8, text, style.encoding);
+    }
+    for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"') {
             out += "\\\"";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F || (ascii && c >= 0x80)) {
+        } else if (c < 0x20 || c == 0x7F) {
             std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), ascii);
+            appendEscaped(escaped, std::string_view(&ch, 1), false);
             for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
         } else {
             out += ch;
@@ -96,7 +91,7 @@ void appendDotText(std::string& out, std::string_view text, bool ascii)
 
 }  // namespace
 
-void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     out.write("digraph tree {\n  graph [ordering=out];\n");
     struct Step {
@@ -108,14 +103,28 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
     std::vector<Step> pending{{root, nullptr, 0, 0}};
     std::uint64_t lastId = 0;
     std::string line;
-    auto placeholder = [&line](std::uint64_t parentId) {
-        line += "  p";
-        appendNumber(line, parentId);
-        line += " [label=\"\", style=invis];\n  n";
-        appendNumber(line, parentId);
-        line += " -> p";
-        appendNumber(line, parentId);
-        line += " [style=invis];\n";
+    // A lone child's parent gets two invisible children beside it: one in
+    // the middle, held under the parent by a heavy edge, and one on the empty
+    // side. The real child then lies to its side of the parent, whatever its
+    // own subtree pulls (a placeholder on the empty side alone does not hold
+    // a child with a subtree of its own).
+    auto invisible = [&line](char name, std::uint64_t parentId, std::string_view look, std::string_view edge) {
+        line += "  ";
+        line += name;
+        appendDecimal(line, parentId);
+        line += look;
+        line += "  n";
+        appendDecimal(line, parentId);
+        line += " -> ";
+        line += name;
+        appendDecimal(line, parentId);
+        line += edge;
+    };
+    auto middle = [&](std::uint64_t parentId) {
+        invisible('m', parentId, " [label=\"\", width=0.1, style=invis];\n", " [style=invis, weight=10];\n");
+    };
+    auto placeholder = [&](std::uint64_t parentId) {
+        invisible('p', parentId, " [label=\"\", style=invis];\n", " [style=invis];\n");
     };
     while (!pending.empty()) {
         const Step step = pending.back();
@@ -123,23 +132,29 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool asci
         const std::uint64_t id = ++lastId;
         line.clear();
         line += "  n";
-        appendNumber(line, id);
+        appendDecimal(line, id);
         line += " [label=\"";
-        if (strings)
-            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", ascii);
+        if (style.strings)
+            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
         else
-            appendPayloadToken(line, *step.node, false, ascii);
+            appendPayloadToken(line, *step.node, false, false);
         line += "\"];\n";
         if (step.parent != nullptr) {
             line += "  n";
-            appendNumber(line, step.parentId);
+            appendDecimal(line, step.parentId);
             line += " -> n";
-            appendNumber(line, id);
+            appendDecimal(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
-            if (step.side == 'L' && step.parent->rightChild == nullptr) placeholder(step.parentId);
+            if (step.side == 'L' && step.parent->rightChild == nullptr) {
+                middle(step.parentId);
+                placeholder(step.parentId);
+            }
         }
         const BinaryNode* node = step.node;
-        if (node->leftChild == nullptr && node->rightChild != nullptr) placeholder(id);
+        if (node->leftChild == nullptr && node->rightChild != nullptr) {
+            placeholder(id);
+            middle(id);
+        }
         out.write(line);
         if (node->rightChild != nullptr) pending.push_back({node->rightChild, node, id, 'R'});
         if (node->leftChild != nullptr) pending.push_back({node->leftChild, node, id, 'L'});

@@ -16,6 +16,7 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/payload_label.h"
 #include "treelib/tree_drawing.h"
 #include "treelib/tree_kind.h"
 
@@ -25,18 +26,16 @@ namespace trees {
 // "sorted strings".
 std::string_view kindMeaning(TreeKind kind);
 
-// The kind as it stands in a file: four upper-case hexadecimal digits.
-std::string kindDigits(TreeKind kind);
-
 // "<name>: kind 1277 (numbers), 7 nodes, height 2" and a line feed.
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size);
 
 // Every node in preorder with its path from the root in L and R, as
 // PathWeight spells paths: "(root) 5", "L 3", "LR 7".
-void writePaths(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
+void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);
 
 // Graphviz DOT: edges labelled L and R, kept in that order, with an
 // invisible sibling beside every lone child so that it hangs on its side.
-void writeDot(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
+// Always valid UTF-8, which is what Graphviz reads (see appendDotText).
+void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);
 
 }  // namespace trees

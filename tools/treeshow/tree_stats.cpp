@@ -1,9 +1,10 @@
 #include "tools/treeshow/tree_stats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
+
+#include "treelib/digits.h"
 
 namespace trees {
 
@@ -24,12 +25,6 @@ void walkInorder(const BinaryNode* root, Visit&& visit)
         visit(*node);
         node = node->rightChild;
     }
-}
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 }  // namespace
@@ -56,17 +51,27 @@ TreeStats computeStats(const BinaryNode* root, bool strings)
             stats.widestLevel = level;
         }
         stats.height = level;
+        if (stats.perfect && levelEnd - levelStart != std::uint64_t{1} << std::min<std::size_t>(level, 63)) {
+            stats.perfect = false;
+            stats.levelNotFull = level;
+        }
         for (std::size_t i = levelStart; i < levelEnd; ++i) {
             const BinaryNode* node = order[i];
             const bool hasLeft = node->leftChild != nullptr;
             const bool hasRight = node->rightChild != nullptr;
             if (!hasLeft && !hasRight) ++stats.leaves;
-            if (hasLeft != hasRight) stats.full = false;
+            if (hasLeft != hasRight && stats.full) {
+                stats.full = false;
+                stats.oneChild = node;
+            }
             for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
                 if (child == nullptr) {
                     gapSeen = true;
                 } else {
-                    if (gapSeen) stats.complete = false;
+                    if (gapSeen && stats.complete) {
+                        stats.complete = false;
+                        stats.afterGap = child;
+                    }
                     order.push_back(child);
                 }
             }
@@ -74,8 +79,6 @@ TreeStats computeStats(const BinaryNode* root, bool strings)
         levelStart = levelEnd;
     }
     stats.nodes = order.size();
-    // Perfect: 2^(height+1) - 1 nodes; a height of 64 or more cannot be.
-    stats.perfect = stats.height < 63 && stats.nodes == (std::uint64_t{2} << stats.height) - 1;
 
     // Heights bottom-up: children come after their parents in level order.
     // The children of node i begin where those of the nodes before it end.
@@ -87,7 +90,12 @@ TreeStats computeStats(const BinaryNode* root, bool strings)
         const std::size_t first = childrenEnd - count;
         const std::uint32_t left = node->leftChild != nullptr ? heights[first] : 0;
         const std::uint32_t right = node->rightChild != nullptr ? heights[childrenEnd - 1] : 0;
-        if ((left > right ? left - right : right - left) > 1) stats.balanced = false;
+        if ((left > right ? left - right : right - left) > 1) {
+            stats.balanced = false;
+            stats.unbalanced = node;
+            stats.leftHeight = left;
+            stats.rightHeight = right;
+        }
         heights[i] = std::max(left, right) + 1;
         childrenEnd = first;
     }
@@ -114,7 +122,7 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
     auto count = [&](std::string_view name, std::uint64_t number) {
         text += name;
         text += ": ";
-        appendNumber(text, number);
+        appendDecimal(text, number);
         text += '\n';
     };
     auto verdict = [&](std::string_view name, bool yes, std::string_view why) {
@@ -126,12 +134,12 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
     count("nodes", stats.nodes);
     count("leaves", stats.leaves);
     text += "height: ";
-    appendNumber(text, stats.height);
+    appendDecimal(text, stats.height);
     text += " (edges from the root down to the deepest node)\n";
     text += "width: ";
-    appendNumber(text, stats.width);
+    appendDecimal(text, stats.width);
     text += " (nodes on the widest level, level ";
-    appendNumber(text, stats.widestLevel);
+    appendDecimal(text, stats.widestLevel);
     text += ")\n";
     if (stats.smallest != nullptr) {
         text += "smallest: ";
@@ -150,10 +158,35 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
         appendLabel(why, *stats.fallTo, style);
         verdict("search tree", false, why);
     }
-    verdict("height-balanced", stats.balanced, "at every node the two subtrees' heights differ by at most 1");
-    verdict("complete", stats.complete, "every level full but the last, filled from the left");
-    verdict("perfect", stats.perfect, "every level full");
-    verdict("full", stats.full, "every node has two children or none");
+    auto at = [&](const BinaryNode& node) {
+        std::string where;
+        appendLabel(where, node, style);
+        return where;
+    };
+    if (stats.balanced) {
+        verdict("height-balanced", true, "at every node the two subtrees' heights differ by at most 1");
+    } else {
+        std::string why = "below " + at(*stats.unbalanced) + " the left subtree has ";
+        appendDecimal(why, stats.leftHeight);
+        why += stats.leftHeight == 1 ? " level, the right one " : " levels, the right one ";
+        appendDecimal(why, stats.rightHeight);
+        verdict("height-balanced", false, why);
+    }
+    if (stats.complete)
+        verdict("complete", true, "every level full but the last, filled from the left");
+    else
+        verdict("complete", false, "in level order " + at(*stats.afterGap) + " comes after a missing child");
+    if (stats.perfect) {
+        verdict("perfect", true, "every level full");
+    } else {
+        std::string why = "level ";
+        appendDecimal(why, stats.levelNotFull);
+        verdict("perfect", false, why + " is not full");
+    }
+    if (stats.full)
+        verdict("full", true, "every node has two children or none");
+    else
+        verdict("full", false, at(*stats.oneChild) + " has one child");
     out.write(text);
 }
 

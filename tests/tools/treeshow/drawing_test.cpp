@@ -37,15 +37,16 @@ TEST(Drawing, HeaderNamesKindNodesAndHeight)
 TEST(Paths, SpellEveryNodesWayFromTheRoot)
 {
     StringOutput out;
-    trees::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), false, false);
+    trees::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), trees::LabelStyle{});
     EXPECT_EQ(out.text(), "(root) 5\nL 3\nLL 10\nLLR 2\nR 4\nRR 7\n");
 }
 
 TEST(Dot, KeepsALoneChildOnItsSide)
 {
     StringOutput out;
-    trees::writeDot(out, numberTree("1 2 3 null 4 5").root(), false, false);
-    // 2 has a lone right child: its placeholder comes first; 3 a lone left one: after it.
+    trees::writeDot(out, numberTree("1 2 3 null 4 5").root(), trees::LabelStyle{});
+    // 2 has a lone right child: its placeholder and the middle one come first; 3 a
+    // lone left one: they follow it.
     EXPECT_EQ(out.text(),
               "digraph tree {\n"
               "  graph [ordering=out];\n"
@@ -54,18 +55,22 @@ TEST(Dot, KeepsALoneChildOnItsSide)
               "  n1 -> n2 [label=\"L\"];\n"
               "  p2 [label=\"\", style=invis];\n"
               "  n2 -> p2 [style=invis];\n"
+              "  m2 [label=\"\", width=0.1, style=invis];\n"
+              "  n2 -> m2 [style=invis, weight=10];\n"
               "  n3 [label=\"4\"];\n"
               "  n2 -> n3 [label=\"R\"];\n"
               "  n4 [label=\"3\"];\n"
               "  n1 -> n4 [label=\"R\"];\n"
               "  n5 [label=\"5\"];\n"
               "  n4 -> n5 [label=\"L\"];\n"
+              "  m4 [label=\"\", width=0.1, style=invis];\n"
+              "  n4 -> m4 [style=invis, weight=10];\n"
               "  p4 [label=\"\", style=invis];\n"
               "  n4 -> p4 [style=invis];\n"
               "}\n");
 
     StringOutput labels;
-    trees::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\")").root(), true, false);
+    trees::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\")").root(), trees::LabelStyle{true});
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/tree_notation.h"
 
@@ -158,7 +158,7 @@ TEST(TreeStats, MatchesTheModelWithEveryPropertyBothWays)
         Tree<BinaryNode> tree = round % 3 == 0 ? completeShape(round % 6 == 0 ? (std::size_t{1} << (random() % 5)) - 1 + (random() % 4 == 0)
                                                                               : nodes,
                                                                kind)
-                                               : testing::randomTree(random, nodes, kind, round % 3 == 1 && random() % 2);
+                                               : testing::randomTree(random, nodes, round % 3 == 1 && random() % 2 ? 1.0 : 0.0, kind);
         if (tree.empty()) tree = completeShape(1, kind);
         fill(tree, random, random() % 2 == 0);
         expectMatchesModel(tree, "round " + std::to_string(round));
@@ -187,6 +187,23 @@ TEST(TreeStats, ReportNamesTheFirstFall)
               "complete: yes (every level full but the last, filled from the left)\n"
               "perfect: yes (every level full)\n"
               "full: yes (every node has two children or none)\n");
+
+    // Each property that fails says where.
+    Tree<BinaryNode> chain = makeTree("[1,2,null,3]", Notation::Numbers, KIND_NUMBERS);
+    StringOutput failing;
+    writeStats(failing, computeStats(chain.root(), false), LabelStyle{});
+    EXPECT_EQ(failing.text(),
+              "nodes: 3\n"
+              "leaves: 1\n"
+              "height: 2 (edges from the root down to the deepest node)\n"
+              "width: 1 (nodes on the widest level, level 0)\n"
+              "smallest: 1\n"
+              "largest: 3\n"
+              "search tree: no (the inorder sequence falls from 3 to 2)\n"
+              "height-balanced: no (below 1 the left subtree has 2 levels, the right one 0)\n"
+              "complete: no (in level order 3 comes after a missing child)\n"
+              "perfect: no (level 1 is not full)\n"
+              "full: no (1 has one child)\n");
 }
 
 TEST(TreeStats, TextsCompareAsUnsignedBytes)
