@@ -35,7 +35,8 @@ TREES=(
   "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
 )
 
-# Rows: program|tree|standard input (printf %b escapes, "-" for none).
+# Rows: program|tree|standard input (printf %b escapes, "-" for none)|arguments
+# (optional; words).
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -78,6 +79,17 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
+  "TreeShow|random-10M|-|"
+  "TreeShow|random-10M|-|--width 99999999"
+  "TreeShow|random-10M|-|--list"
+  "TreeShow|random-10M|-|--dot"
+  "TreeShow|random-10M|-|--check"
+  "TreeShow|random-10M|-|--paths"
+  "TreeShow|left-chain-10M|-|"
+  "TreeShow|left-chain-10M|-|--width 99999999"
+  "TreeShow|left-chain-10M|-|--list"
+  "TreeShow|left-chain-10M|-|--dot"
+  "TreeShow|left-chain-10M|-|--check"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -153,12 +165,17 @@ combine() {
 }
 
 declare -A measured
+<<<<<<< HEAD
 # measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] (and, with a
 # baseline, measured[base:PROGRAM|TREE]) to bench_measure's line.
+=======
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
+# to bench_measure's line.
+>>>>>>> main
 measure() {
-  local program=$1 tree=$2 input=$3 key="$1|$2"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program-$tree
+  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -167,12 +184,18 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
+<<<<<<< HEAD
   if [[ -z $baseline || ! -x $baseline/bin/$program ]]; then
     [[ -n $baseline ]] && measured["base:$key"]="failed"
     if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
       measured[$key]="failed"
     fi
     return 0
+=======
+  # shellcheck disable=SC2086  # the arguments are words
+  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
+    measured[$key]="failed"
+>>>>>>> main
   fi
   local new_lines="" base_lines="" line i
   for ((i = 0; i < runs; ++i)); do
@@ -185,6 +208,7 @@ measure() {
   [[ -n $base_lines ]] && measured["base:$key"]=$(printf '%s' "$base_lines" | combine)
 }
 
+<<<<<<< HEAD
 if [[ -n $baseline ]]; then
   printf '%-16s %-16s %9s %8s %8s %8s %11s %9s %-6s %9s %9s %8s %8s %8s %11s\n' program tree median_s cpu_s x_floor x_count \
     bytes/node peak_MB status base_s base_cpu x_fl_bas x_base x_b_cpu base_B/node
@@ -194,6 +218,13 @@ fi
 for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input <<< "$row"
   [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
+=======
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
+
+printf '%-26s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r program tree input arguments <<< "$row"
+>>>>>>> main
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -204,15 +235,16 @@ for row in "${ROWS[@]}"; do
   fi
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
-  measure "$program" "$tree" "$input"
-  line=${measured["$program|$tree"]}
+  measure "$program" "$tree" "$input" "$arguments"
+  line=${measured["$program|$tree|$arguments"]}
+  [[ -n $arguments ]] && program="$program $arguments"
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   if [[ -n $baseline ]]; then
     base=${measured["base:$program|$tree"]:-failed}
@@ -230,6 +262,10 @@ for row in "${ROWS[@]}"; do
   fi
   awk -v p="$program" -v t="$tree" -v m="$median_s" -v u="$(field cpu_s "$line")" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
+<<<<<<< HEAD
       'BEGIN { printf "%-16s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
                kb * 1024 / n, kb / 1024, s }'
+=======
+      'BEGIN { printf "%-26s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
+>>>>>>> main
 done

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "treelib/digits.h"
+
 namespace trees::block_reader_detail {
 
 ByteWindow::ByteWindow(FileBytes& bytes, std::uint64_t offset, std::size_t capacity)
@@ -125,7 +127,7 @@ bool readHeader(FileBytes& bytes, TreeKind& kind)
     if (std::memchr(header, '\n', 9) != nullptr) return false;
     std::uint32_t number = 0;
     for (std::size_t i = 9; i < HEADER_SIZE; ++i) {
-        const signed char digit = tree_input_detail::HEX_DIGITS.value[header[i]];
+        const signed char digit = HEX_VALUES.value[header[i]];
         if (digit < 0) return false;
         number = (number << 4) | static_cast<std::uint32_t>(digit);
     }
