@@ -149,7 +149,8 @@ fi
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
 
 # One line as bench_measure prints it from the lines of single runs: the
-# median and least time, the largest peak, the status they share.
+# median and least time, the median processor time, the largest peak, the
+# status they share.
 combine() {
   local lines times cpus n median cpu rss status
   lines=$(cat)
@@ -165,13 +166,9 @@ combine() {
 }
 
 declare -A measured
-<<<<<<< HEAD
-# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] (and, with a
-# baseline, measured[base:PROGRAM|TREE]) to bench_measure's line.
-=======
 # measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
-# to bench_measure's line.
->>>>>>> main
+# (and, with a baseline, measured[base:PROGRAM|TREE|ARGUMENTS]) to
+# bench_measure's line.
 measure() {
   local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
@@ -184,47 +181,40 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-<<<<<<< HEAD
   if [[ -z $baseline || ! -x $baseline/bin/$program ]]; then
     [[ -n $baseline ]] && measured["base:$key"]="failed"
-    if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
+    # shellcheck disable=SC2086  # the arguments are words
+    if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
       measured[$key]="failed"
     fi
     return 0
-=======
-  # shellcheck disable=SC2086  # the arguments are words
-  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
-    measured[$key]="failed"
->>>>>>> main
   fi
   local new_lines="" base_lines="" line i
   for ((i = 0; i < runs; ++i)); do
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$bin/$program") || { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
+    # shellcheck disable=SC2086  # the arguments are words
+    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments) ||
+      { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
     new_lines+=$line$'\n'
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$baseline/bin/$program") || { measured["base:$key"]="failed"; base_lines=""; break; }
+    # shellcheck disable=SC2086  # the arguments are words
+    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$baseline/bin/$program" $arguments) ||
+      { base_lines=""; break; }
     base_lines+=$line$'\n'
   done
   measured[$key]=$(printf '%s' "$new_lines" | combine)
+  measured["base:$key"]=failed
   [[ -n $base_lines ]] && measured["base:$key"]=$(printf '%s' "$base_lines" | combine)
+  return 0
 }
 
-<<<<<<< HEAD
 if [[ -n $baseline ]]; then
-  printf '%-16s %-16s %9s %8s %8s %8s %11s %9s %-6s %9s %9s %8s %8s %8s %11s\n' program tree median_s cpu_s x_floor x_count \
+  printf '%-26s %-16s %9s %8s %8s %8s %11s %9s %-6s %9s %9s %8s %8s %8s %11s\n' program tree median_s cpu_s x_floor x_count \
     bytes/node peak_MB status base_s base_cpu x_fl_bas x_base x_b_cpu base_B/node
 else
-  printf '%-16s %-16s %9s %8s %8s %8s %11s %9s %s\n' program tree median_s cpu_s x_floor x_count bytes/node peak_MB status
+  printf '%-26s %-16s %9s %8s %8s %8s %11s %9s %s\n' program tree median_s cpu_s x_floor x_count bytes/node peak_MB status
 fi
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input <<< "$row"
-  [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
-=======
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
-
-printf '%-26s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
-for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input arguments <<< "$row"
->>>>>>> main
+  [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -236,7 +226,8 @@ for row in "${ROWS[@]}"; do
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
   measure "$program" "$tree" "$input" "$arguments"
-  line=${measured["$program|$tree|$arguments"]}
+  program_key="$program|$tree|$arguments"
+  line=${measured[$program_key]}
   [[ -n $arguments ]] && program="$program $arguments"
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
@@ -247,7 +238,7 @@ for row in "${ROWS[@]}"; do
   count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   if [[ -n $baseline ]]; then
-    base=${measured["base:$program|$tree"]:-failed}
+    base=${measured["base:$program_key"]:-failed}
     base_s=0 base_cpu=0 base_kb=0
     if [[ $base != failed ]]; then
       base_s=$(field median_s "$base") base_cpu=$(field cpu_s "$base") base_kb=$(field max_rss_kb "$base")
@@ -255,17 +246,13 @@ for row in "${ROWS[@]}"; do
     awk -v p="$program" -v t="$tree" -v m="$median_s" -v u="$(field cpu_s "$line")" -v f="$floor_s" -v kb="$rss_kb" \
         -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" -v b="$base_s" -v bu="$base_cpu" \
         -v bkb="$base_kb" \
-        'BEGIN { printf "%-16s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %-6s %9.4f %9.4f %8.1f %8.2f %8.2f %11.1f\n", p, t, m, u,
+        'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %-6s %9.4f %9.4f %8.1f %8.2f %8.2f %11.1f\n", p, t, m, u,
                  (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s, b, bu, (f > 0 ? b / f : 0),
                  (b > 0 ? m / b : 0), (bu > 0 ? u / bu : 0), bkb * 1024 / n }'
     continue
   fi
   awk -v p="$program" -v t="$tree" -v m="$median_s" -v u="$(field cpu_s "$line")" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
-<<<<<<< HEAD
-      'BEGIN { printf "%-16s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
+      'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
                kb * 1024 / n, kb / 1024, s }'
-=======
-      'BEGIN { printf "%-26s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
->>>>>>> main
 done
