@@ -93,7 +93,7 @@ inline void classifyBlock(const unsigned char* block, std::uint64_t& lefts, std:
     const __m128i r = _mm_set1_epi8('R');
     std::uint64_t ls = 0;
     std::uint64_t rs = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
         ls |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, l)))} << (16 * i);
         rs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, r)))} << (16 * i);
