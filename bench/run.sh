@@ -31,7 +31,7 @@ TREES=(
   "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
 )
 
-# Rows: program|tree|standard input (printf %b escapes, "-" for none).
+# Rows: program (and its arguments)|tree|standard input (printf %b escapes, "-" for none).
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -74,6 +74,9 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
+  "TreeShow --stats|random-10M|-"
+  "TreeShow --stats|left-chain-10M|-"
+  "TreeShow --stats|right-chain-10M|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,10 +102,14 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   fi
 fi
 
-bin=$build/bin
+bin=$build/bin              # the programs
+bench_bin=$build/bench/bin  # the bench's own tools
 for tool in "${bench_tools[@]}"; do
-  [[ -x $bin/$tool ]] || { echo "run.sh: $bin/$tool is missing" >&2; exit 1; }
+  [[ -x $bench_bin/$tool ]] || { echo "run.sh: $bench_bin/$tool is missing" >&2; exit 1; }
 done
+
+# Where a row's program is: the bench's own tools in bench/bin, the suite's in bin.
+program_path() { if [[ $1 == bench_* ]]; then echo "$bench_bin/$1"; else echo "$bin/$1"; fi; }
 
 data=$build/bench-data
 scratch=$build/bench-scratch
@@ -118,18 +125,21 @@ for tree in "${TREES[@]}"; do
   if [[ ! -f $data/$name.tre || "$(cat "$data/$name.options" 2>/dev/null)" != "$options" ]]; then
     echo "run.sh: generating $name" >&2
     # shellcheck disable=SC2086  # the options are words
-    "$bin/bench_make_tree" $options --out "$data/$name.tre.part"
+    "$bench_bin/bench_make_tree" $options --out "$data/$name.tre.part"
     mv "$data/$name.tre.part" "$data/$name.tre"
     printf '%s' "$options" > "$data/$name.options"
   fi
 done
 
 declare -A measured
-# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line.
+# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line;
+# PROGRAM may carry arguments after its name ("TreeShow --stats").
 measure() {
   local program=$1 tree=$2 input=$3 key="$1|$2"
+  local words
+  read -r -a words <<< "$program"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program-$tree
+  local dir=$scratch/${program// /_}-$tree
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -138,7 +148,8 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
+  if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- \
+      "$(program_path "${words[0]}")" "${words[@]:1}"); then
     measured[$key]="failed"
   fi
 }
@@ -152,8 +163,8 @@ for row in "${ROWS[@]}"; do
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
   fi
-  if [[ ! -x $bin/$program ]]; then
-    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$bin/$program"
+  if [[ ! -x $(program_path "${program%% *}") ]]; then
+    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$(program_path "${program%% *}")"
     continue
   fi
   measure bench_floor "$tree" -
