@@ -21,6 +21,7 @@ namespace trees {
 std::string systemReason(int error)
 {
     if (error == 0) return "unknown reason";
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): each program runs on one thread, and the text is copied at once
     const char* text = std::strerror(error);
     return text != nullptr ? text : "unknown reason";
 }
@@ -60,7 +61,7 @@ std::string directoryPart(const std::string& path) { return path.substr(0, nameS
 
 std::string directoryOf(const std::string& path)
 {
-    const std::string part = directoryPart(path);
+    std::string part = directoryPart(path);
     if (part.empty()) return ".";
     if (part.size() == 1) return part;  // the root
     return part.substr(0, part.size() - 1);
@@ -202,13 +203,13 @@ public:
         sigset_t held;
         sigemptyset(&held);
         for (int signalNumber : CLEANUP_SIGNALS) sigaddset(&held, signalNumber);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
 #endif
     }
     ~CleanupSignalsHeld()
     {
 #ifndef _WIN32
-        sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 #endif
     }
     CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
@@ -558,14 +559,15 @@ bool OutputFile::closeStream()
 
 void OutputFile::discard()
 {
+    // Giving up: what the clean-up meets changes nothing of the failure.
     {
         CleanupSignalsHeld held;
         if (stream_ != nullptr) {
-            std::fclose(stream_);
+            std::fclose(stream_);  // NOLINT(cert-err33-c): giving up, see above
             stream_ = nullptr;
         }
         if (!tempName_.empty()) {
-            std::remove(tempName_.c_str());
+            std::remove(tempName_.c_str());  // NOLINT(cert-err33-c): giving up, see above
             tempName_.clear();
         }
         releaseSlot(slot_);

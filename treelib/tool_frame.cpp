@@ -73,8 +73,10 @@ bool answersInfoRequest(std::string_view name, std::string_view usage, int argc,
     } else {
         return false;
     }
-    std::fflush(stdout);
-    status = 0;
+    // A text that did not reach standard output is a failure, as every
+    // failure of the frame: status 1.
+    const bool flushed = std::fflush(stdout) == 0;
+    status = flushed && std::ferror(stdout) == 0 ? 0 : 1;
     return true;
 }
 

@@ -137,11 +137,11 @@ bool loadInputTree(Tree<Record>& tree)
     try {
         tree = loadTreeFile<Record>(stream);
     } catch (...) {
-        std::fclose(stream);
+        closeInput(stream);
         throw;
     }
     const bool readFailed = std::ferror(stream) != 0;
-    std::fclose(stream);
+    closeInput(stream);
     if (readFailed) {  // a read error is no end of the file: the tree is not what it holds
         tree.release();
         return false;
@@ -152,7 +152,8 @@ bool loadInputTree(Tree<Record>& tree)
 namespace frame_detail {
 
 // --help or --version as the only argument: printed, and the status to end
-// with; none for any other arguments, which are ignored.
+// with (0, or 1 when the text could not be written); none for any other
+// arguments, which are ignored.
 bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status);
 
 // Prints what `end` shows and returns its status.

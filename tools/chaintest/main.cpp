@@ -16,7 +16,7 @@ constexpr const ChainTestTexts& TEXTS = builtEdition(CHAIN_TEST_EDITIONS);
 Product work(Tree<BinaryNode>& tree)
 {
     printText(NUMBER_PROMPT);
-    std::fflush(stdout);  // the prompt must show while the number is awaited
+    flushConsole();  // the prompt must show while the number is awaited
     // Through the stdin stream that the key waits read too, so that what the
     // number leaves unread is still there for them.
     const std::optional<std::int32_t> x = readNumber(stdin);

@@ -141,6 +141,7 @@ constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number
 std::string kindName(TreeKind kind)
 {
     char digits[5];
+    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
     return digits;
 }

@@ -162,7 +162,7 @@ int runCheck(const Options& request)
     const CheckSummary summary =
         writeCheckReport(out, fromInput ? "standard input" : file, stream, options);
     const int readError = errno;
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (summary.readFailed) {
         out.drop();  // what was read before the error is no report of the file
         return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
@@ -181,7 +181,7 @@ std::uint64_t quietFaultCount(const std::string& file)
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) return 0;
     const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    std::fclose(stream);
+    closeInput(stream);
     return summary.readFailed ? 0 : summary.faults;
 }
 
@@ -199,7 +199,7 @@ int runShow(const Options& request)
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
     const int readError = errno;
-    if (!fromInput) std::fclose(stream);
+    if (!fromInput) closeInput(stream);
     if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());

@@ -30,6 +30,7 @@ std::string_view kindMeaning(TreeKind kind)
 std::string kindDigits(TreeKind kind)
 {
     char digits[5];
+    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
     return digits;
 }
