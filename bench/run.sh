@@ -31,7 +31,8 @@ TREES=(
   "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
 )
 
-# Rows: program (and its arguments)|tree|standard input (printf %b escapes, "-" for none).
+# Rows: program|tree|standard input (printf %b escapes, "-" for none)|arguments
+# (optional; words).
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -74,9 +75,20 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
-  "TreeShow --stats|random-10M|-"
-  "TreeShow --stats|left-chain-10M|-"
-  "TreeShow --stats|right-chain-10M|-"
+  "TreeShow|random-10M|-|"
+  "TreeShow|random-10M|-|--width 99999999"
+  "TreeShow|random-10M|-|--list"
+  "TreeShow|random-10M|-|--dot"
+  "TreeShow|random-10M|-|--check"
+  "TreeShow|random-10M|-|--paths"
+  "TreeShow|left-chain-10M|-|"
+  "TreeShow|left-chain-10M|-|--width 99999999"
+  "TreeShow|left-chain-10M|-|--list"
+  "TreeShow|left-chain-10M|-|--dot"
+  "TreeShow|left-chain-10M|-|--check"
+  "TreeShow|random-10M|-|--stats"
+  "TreeShow|left-chain-10M|-|--stats"
+  "TreeShow|right-chain-10M|-|--stats"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -102,8 +114,8 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   fi
 fi
 
-bin=$build/bin              # the programs
-bench_bin=$build/bench/bin  # the bench's own tools
+bin=$build/bin
+bench_bin=$build/bench/bin  # the bench's own tools; $bin holds the programs
 for tool in "${bench_tools[@]}"; do
   [[ -x $bench_bin/$tool ]] || { echo "run.sh: $bench_bin/$tool is missing" >&2; exit 1; }
 done
@@ -132,14 +144,12 @@ for tree in "${TREES[@]}"; do
 done
 
 declare -A measured
-# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line;
-# PROGRAM may carry arguments after its name ("TreeShow --stats").
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
+# to bench_measure's line.
 measure() {
-  local program=$1 tree=$2 input=$3 key="$1|$2"
-  local words
-  read -r -a words <<< "$program"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/${program// /_}-$tree
+  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -148,38 +158,39 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- \
-      "$(program_path "${words[0]}")" "${words[@]:1}"); then
+  # shellcheck disable=SC2086  # the arguments are words
+  if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$(program_path "$program")" $arguments); then
     measured[$key]="failed"
   fi
 }
 
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
 
-printf '%-16s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
+printf '%-26s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input <<< "$row"
+  IFS='|' read -r program tree input arguments <<< "$row"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
   fi
-  if [[ ! -x $(program_path "${program%% *}") ]]; then
-    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$(program_path "${program%% *}")"
+  if [[ ! -x $(program_path "$program") ]]; then
+    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$(program_path "$program")"
     continue
   fi
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
-  measure "$program" "$tree" "$input"
-  line=${measured["$program|$tree"]}
+  measure "$program" "$tree" "$input" "$arguments"
+  line=${measured["$program|$tree|$arguments"]}
+  [[ -n $arguments ]] && program="$program $arguments"
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
-      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
+      'BEGIN { printf "%-26s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
 done

@@ -7,6 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "treelib/digits.h"
+#include "treelib/tree_notation.h"
+
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
 #endif
@@ -17,7 +20,7 @@ void reportToolError(std::string_view tool, std::string_view message)
 {
     std::string line(tool);
     line += ": ";
-    line += message;
+    appendTerminalSafe(line, message);  // a name or a token from the user drives no terminal
     line += '\n';
     // Standard error is where failures are told: its own has nowhere to go.
     std::fwrite(line.data(), 1, line.size(), stderr);  // NOLINT(cert-err33-c)
@@ -70,7 +73,7 @@ ValueSyntax<std::size_t> countOf(std::size_t least)
             return std::nullopt;
         return value;
     };
-    return {"a number", "a number of " + std::to_string(least) + " or more", read};
+    return {"a number", "a number of " + decimalText(least) + " or more", read};
 }
 
 OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,

@@ -1,70 +1,116 @@
 #include "treelib/tree_notation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <limits>
 #include <utility>
 
+#include "treelib/digits.h"
 #include "treelib/display_width.h"
 
 namespace trees {
 
 namespace {
 
-constexpr bool isBlank(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-constexpr bool isSeparator(unsigned char c) { return isBlank(c) || c == ','; }
+constexpr bool isSeparator(unsigned char c) { return isFormatSpace(c) || c == ','; }
 
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-constexpr int hexValue(unsigned char c)
+// The length of the well-formed UTF-8 sequence of two or more bytes that
+// begins at bytes[i]; 0 where none does.
+std::size_t sequenceLength(std::string_view bytes, std::size_t i)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        length = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (bytes.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    const auto next = static_cast<unsigned char>(bytes[i + 1]);
+    if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) || (c == 0xF0 && next < 0x90) ||
+        (c == 0xF4 && next > 0x8F))
+        return 0;  // overlong, a surrogate, or past U+10FFFF
+    return length;
 }
 
-constexpr char LOWER_HEX[] = "0123456789abcdef";
-
-void appendHexEscape(std::string& out, unsigned char c)
+// Control characters as escapes, everything else as it is: safe on a
+// terminal. Controls are C0, DEL and C1: U+0080 to U+009F written in UTF-8,
+// and the bytes 0x80 to 0x9F where they are no part of a UTF-8 character
+// (a text in another encoding), which a terminal may take as C1 too.
+// `quotes`: the quote and the backslash escaped as well; `ascii`: every byte
+// above 127 escaped.
+void appendSafe(std::string& out, std::string_view bytes, bool quotes, bool ascii)
 {
-    out += "\\x";
-    out += LOWER_HEX[c >> 4];
-    out += LOWER_HEX[c & 0xFu];
-}
-
-// Control bytes as escapes, everything else as it is: safe on a terminal.
-void appendControlEscaped(std::string& out, std::string_view bytes)
-{
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default:
-            if (c < 0x20 || c == 0x7F)
-                appendHexEscape(out, c);
-            else
-                out += ch;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '"':
+            case '\\':
+                if (quotes) out += '\\';
+                out += static_cast<char>(c);
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    appendHexEscape(out, c);
+                else
+                    out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
         }
+        if (ascii) {
+            appendHexEscape(out, c);
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceLength(bytes, i);
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F) {
+            appendHexEscape(out, c);
+            appendHexEscape(out, static_cast<unsigned char>(bytes[i + 1]));
+        } else if (length != 0) {
+            out.append(bytes.substr(i, length));
+        } else if (c <= 0x9F) {
+            appendHexEscape(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        i += length != 0 ? length : 1;
     }
 }
 
+void appendControlEscaped(std::string& out, std::string_view bytes) { appendSafe(out, bytes, false, false); }
+
+// A message quotes at most this many bytes of a token, then "...".
+constexpr std::size_t SHOWN_LIMIT = 40;
+
 // A token of the notation as an error message names it: in quotes, unless it
-// is a quoted text already.
+// is a quoted text already; a long one cut short (never inside a character).
 std::string shown(std::string_view raw)
 {
     std::string out;
     const bool quoted = !raw.empty() && raw.front() == '"';
     if (!quoted) out += '"';
-    appendControlEscaped(out, raw);
-    if (!quoted) out += '"';
+    if (raw.size() > SHOWN_LIMIT) {
+        std::size_t cut = SHOWN_LIMIT;
+        while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
+        appendControlEscaped(out, raw.substr(0, cut));
+        out += "...";
+    } else {
+        appendControlEscaped(out, raw);
+    }
+    if (!quoted || raw.size() > SHOWN_LIMIT) out += '"';
     return out;
 }
 
@@ -119,8 +165,8 @@ public:
     // bracket beside a quote (a pasted list of quoted texts) is taken as one.
     ListLexer(std::string_view text, bool strings) : text_(text), end_(text.size()), strings_(strings)
     {
-        while (pos_ < end_ && isBlank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        while (end_ > pos_ && isBlank(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
+        while (pos_ < end_ && isFormatSpace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (end_ > pos_ && isFormatSpace(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
         const bool opens = pos_ < end_ && text_[pos_] == '[';
         const bool closes = end_ > pos_ && text_[end_ - 1] == ']';
         const bool pair = opens && closes && end_ - pos_ >= 2;
@@ -379,7 +425,7 @@ Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
     bool operandNext = true;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && isFormatSpace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == text.size()) break;
         const char c = text[i];
         const std::size_t at = i;
@@ -480,14 +526,14 @@ std::string NotationText::where(std::size_t offset) const
         const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
         const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
         const std::size_t start = argumentStarts_[index - 1];
-        return "argument " + std::to_string(argumentNumbers_[index - 1]) + ", column " +
-               std::to_string(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
+        return "argument " + decimalText(argumentNumbers_[index - 1]) + ", column " +
+               decimalText(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
     }
     const std::string_view before = std::string_view(text_).substr(0, offset);
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return "line " + std::to_string(line) + ", column " +
-           std::to_string(characterCount(before.substr(lineStart)) + 1);
+    return "line " + decimalText(line) + ", column " +
+           decimalText(characterCount(before.substr(lineStart)) + 1);
 }
 
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
@@ -496,20 +542,9 @@ Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind ki
     return makeLevelOrder(notation, style == Notation::Strings, kind);
 }
 
-void appendEscaped(std::string& out, std::string_view bytes, bool ascii)
-{
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (ascii && c >= 0x80) {
-            appendHexEscape(out, c);
-        } else {
-            appendControlEscaped(out, std::string_view(&ch, 1));
-        }
-    }
-}
+void appendEscaped(std::string& out, std::string_view bytes, bool ascii) { appendSafe(out, bytes, true, ascii); }
+
+void appendTerminalSafe(std::string& out, std::string_view bytes) { appendSafe(out, bytes, false, false); }
 
 void appendTextToken(std::string& out, std::string_view text, bool ascii)
 {
@@ -520,6 +555,11 @@ void appendTextToken(std::string& out, std::string_view text, bool ascii)
             bare = false;
             break;
         }
+    }
+    if (bare && !ascii) {  // a C1 control, or a byte a terminal may take for one
+        std::string safe;
+        appendControlEscaped(safe, text);
+        bare = safe.size() == text.size();
     }
     if (bare) {
         out += text;
@@ -536,9 +576,7 @@ void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, 
         appendTextToken(out, node.text != nullptr ? std::string_view(node.text) : std::string_view(), ascii);
         return;
     }
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, node.value).ptr;
-    out.append(digits, end);
+    appendDecimal(out, node.value);
 }
 
 void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)

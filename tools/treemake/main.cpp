@@ -1,6 +1,7 @@
 // TreeMake: writes a tree file from a notation given as arguments or on
 // standard input. An ordinary command-line tool: it never waits for a key,
 // and on any error it writes nothing.
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "tools/treemake/tree_building.h"
 #include "treelib/command_line.h"
+#include "treelib/digits.h"
 #include "treelib/tree_notation.h"
 #include "treelib/output_file.h"
 #include "treelib/standard_output.h"
@@ -51,6 +53,7 @@ const CommandSyntax SYNTAX{
         "there are none, on standard input. The file is replaced only once it is\n"
         "complete; on an error nothing is written. A link is followed to the file it\n"
         "names (the link stays); a device or a FIFO is written straight into.\n"
+        "Standard input may hold up to 256 MiB of notation.\n"
         "\n",
     .helpAfter =
         "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -138,29 +141,37 @@ struct Options : OptionTable {
 // and above 17FF it holds texts.
 constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number: ";
 
-std::string kindName(TreeKind kind)
-{
-    char digits[5];
-    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 void complain(const std::string& message) { trees::complain(TOOL, message); }
 
-std::optional<std::string> readStandardInput()
+// The most notation standard input may hold: an endless input is refused
+// once past it, with memory kept to it.
+constexpr std::size_t NOTATION_LIMIT = std::size_t{256} << 20;
+
+struct StandardInput {
+    std::string bytes;
+    bool tooLong = false;
+    int error = 0;  // errno of a failed read
+};
+
+StandardInput readStandardInput()
 {
     if (standardInputIsTerminal())
         complain("reading the notation from standard input; end it with Ctrl-D (Ctrl-Z, Enter on Windows)");
-    std::string bytes;
+    StandardInput input;
     char buffer[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
-        bytes.append(buffer, got);
+        if (input.bytes.size() + got > NOTATION_LIMIT) {
+            input.tooLong = true;
+            input.bytes.clear();
+            input.bytes.shrink_to_fit();
+            return input;
+        }
+        input.bytes.append(buffer, got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(stdin)) return std::nullopt;
-    return bytes;
+    if (std::ferror(stdin)) input.error = errno != 0 ? errno : EIO;
+    return input;
 }
 
 // The word that stands at `offset`; where it names a file, the notation was
@@ -192,8 +203,8 @@ void noteSplitTexts(const std::vector<Operand>& operands)
         }
         const bool hasBlank = text.find_first_of(" \t") != std::string_view::npos;
         if (words < 2 || !hasBlank) continue;
-        complain("note: argument " + std::to_string(operand.argument) + " (" + quoted(text) + ") made " +
-                 std::to_string(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
+        complain("note: argument " + decimalText(operand.argument) + " (" + quoted(text) + ") made " +
+                 decimalText(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
                  std::string(text) + "\"'");
     }
 }
@@ -215,7 +226,7 @@ std::optional<int> makeRandom(const Options& options, TreeKind kind, Tree<Binary
         request.low = *options.range.value();
         request.high = *parsed;
         if (request.low > request.high)
-            return options.usageError("--range " + std::to_string(request.low) + " " + std::to_string(request.high) +
+            return options.usageError("--range " + decimalText(request.low) + " " + decimalText(request.high) +
                                       " is empty: LO comes first, then HI, at least as large");
         operandsTaken = 1;
     }
@@ -241,12 +252,16 @@ std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<
         }
         notation = NotationText::fromArguments(arguments, places);
     } else {
-        std::optional<std::string> input = readStandardInput();
-        if (!input) {
-            complain("cannot read standard input");
+        StandardInput input = readStandardInput();
+        if (input.tooLong) {
+            complain("standard input holds more than 256 MiB, more notation than TreeMake takes");
+            return STATUS_USAGE;
+        }
+        if (input.error != 0) {
+            complain("cannot read standard input: " + systemReason(input.error));
             return STATUS_CANNOT_WRITE;
         }
-        notation = NotationText::fromInput(std::move(*input));
+        notation = NotationText::fromInput(std::move(input.bytes));
     }
     try {
         if (options.bst) {
@@ -277,11 +292,11 @@ int run(int argc, char** argv)
     const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)
-            return options.usageError("kind " + kindName(kind) +
+            return options.usageError("kind " + kindDigits(kind) +
                                       " holds texts, but the notation gives numbers (texts want --strings; " +
                                       std::string(KIND_RULE) +
                                       "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)");
-        return options.usageError("kind " + kindName(kind) + " holds numbers, but the notation gives texts (" +
+        return options.usageError("kind " + kindDigits(kind) + " holds numbers, but the notation gives texts (" +
                                   std::string(KIND_RULE) +
                                   "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF "
                                   "numbers)");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_show.h"
 
@@ -66,13 +68,33 @@ public:
         return {reinterpret_cast<const char*>(buffer_ + pos_), std::min(count, len_ - pos_)};
     }
 
-    // Consumes the rest of the file and returns how many bytes it held.
-    std::uint64_t skipRest()
+    // How many bytes follow: a regular file says so without being read; a
+    // pipe or a device is read for at most `limit` more bytes (so that an
+    // endless one cannot keep the check going), and `more` then tells that
+    // it went on.
+    std::uint64_t skipRest(std::uint64_t limit, bool& more)
     {
+        more = false;
         std::uint64_t count = len_ - pos_;
+#ifdef _WIN32
+        struct _stat64 info {};  // the plain one's size has 32 bits there
+        const bool known = _fstat64(_fileno(stream_), &info) == 0;
+#else
+        struct stat info {};
+        const bool known = fstat(fileno(stream_), &info) == 0;
+#endif
+        if (!atEof_ && known && (info.st_mode & S_IFMT) == S_IFREG && info.st_size >= 0 &&
+            static_cast<std::uint64_t>(info.st_size) >= base_ + len_) {
+            count += static_cast<std::uint64_t>(info.st_size) - (base_ + len_);
+            atEof_ = true;
+        }
         base_ += len_;
         pos_ = len_ = 0;
         while (!atEof_) {
+            if (count > limit) {
+                more = true;
+                break;
+            }
             const std::size_t got = std::fread(buffer_, 1, sizeof buffer_, stream_);
             count += got;
             base_ += got;
@@ -118,21 +140,11 @@ private:
     unsigned char buffer_[1 << 16];
 };
 
-// The white space that a formatted read skips in the C locale.
-constexpr bool isFormatSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr int hexDigit(int c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 constexpr std::size_t SEEN_LIMIT = 24;
+
+// How far the check reads on past the last record of a stream whose size it
+// cannot be told.
+constexpr std::uint64_t TRAILING_READ_LIMIT = 1 << 20;
 
 // One hexadecimal field as the reader takes it: white space skipped, then at
 // most `width` digits of either case; no digit reads as 0.
@@ -170,7 +182,7 @@ HexField readHex(CheckInput& in, int width)
     field.digitsAt = in.offset();
     while (field.digits < width) {
         const int c = in.peek();
-        const int digit = hexDigit(c);
+        const int digit = hexValue(c);
         if (digit < 0) break;
         if (c >= 'a') field.lowerCase = true;
         field.value = (field.value << 4) | static_cast<std::uint32_t>(digit);
@@ -188,15 +200,9 @@ HexField readHex(CheckInput& in, int width)
     return field;
 }
 
-std::string number(std::uint64_t n) { return std::to_string(n); }
+std::string number(std::uint64_t n) { return decimalText(n); }
 
-std::string hex8(std::uint32_t value)
-{
-    char digits[9];
-    // NOLINTNEXTLINE(cert-err33-c): eight digits of a 32-bit value always fit
-    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
-    return digits;
-}
+std::string hex8(std::uint32_t value) { return hexText(value, 8); }
 
 std::string nodeName(std::uint64_t node) { return node == 1 ? "the root (node 1)" : "node " + number(node); }
 
@@ -442,7 +448,7 @@ private:
                     report(FaultKind::Number, field.start,
                            "the number of " + nodeName(node) + ", " + excerpt(field.seen) +
                                ", is not eight upper-case hexadecimal digits: " + fieldTrouble(field, 8),
-                           hex8(field.value) + " (" + std::to_string(value) + ")" +
+                           hex8(field.value) + " (" + decimalText(value) + ")" +
                                goesOn(field, 8));
                 if (strings_) readText(node, value, field, text);
             }
@@ -455,7 +461,7 @@ private:
         if (length < 0) {
             report(FaultKind::NegativeLength, field.digitsAt,
                    "the text length of " + nodeName(node) + ", " + hex8(field.value) + ", is negative (" +
-                       std::to_string(length) + ")",
+                       decimalText(length) + ")",
                    "an empty text, and the next record right after the number");
             return;
         }
@@ -508,10 +514,12 @@ private:
         if (in_.ended()) return;  // the end has been met already
         const std::uint64_t at = in_.offset();
         const std::string head(in_.lookahead(SEEN_LIMIT + 1));
-        const std::uint64_t count = in_.skipRest();
+        bool more = false;
+        const std::uint64_t count = in_.skipRest(TRAILING_READ_LIMIT, more);
         if (count == 0) return;
         report(FaultKind::TrailingBytes, at,
-               number(count) + (count == 1 ? " byte" : " bytes") + " after the last record: " + excerpt(head),
+               (more ? "more than " + number(TRAILING_READ_LIMIT) + " bytes" : number(count) + (count == 1 ? " byte" : " bytes")) +
+                   " after the last record: " + excerpt(head),
                "nothing of them: reading stops after the last record");
     }
 

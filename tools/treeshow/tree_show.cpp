@@ -1,24 +1,12 @@
 #include "tools/treeshow/tree_show.h"
 
-#include <charconv>
-#include <cstdio>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/text_encoding.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
-
-namespace {
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
 
 std::string_view kindMeaning(TreeKind kind)
 {
@@ -27,21 +15,14 @@ std::string_view kindMeaning(TreeKind kind)
     return isStringKind(kind) ? "strings" : "numbers";
 }
 
-std::string kindDigits(TreeKind kind)
-{
-    char digits[5];
-    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
-    std::string line(name);
+    std::string line;
+    appendTerminalSafe(line, name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendNumber(line, size.nodes);
+    appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendNumber(line, size.height);
+    appendDecimal(line, size.height);
     line += '\n';
     return line;
 }
@@ -93,18 +74,19 @@ void appendDotText(std::string& out, std::string_view text, const LabelStyle& st
     } else {
         appendAsUtf8(utf8, text, style.encoding);
     }
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F) {
-            std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), false);
-            for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
+    // Escaped as in the notation, C1 controls included; the quote and the
+    // backslash stay as the notation escapes them, which DOT reads alike, and
+    // the backslash of every other escape is doubled, so that DOT shows it.
+    std::string escaped;
+    appendEscaped(escaped, utf8, false);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            out += escaped[i];
+        } else if (i + 1 < escaped.size() && (escaped[i + 1] == '"' || escaped[i + 1] == '\\')) {
+            out += escaped[i];
+            out += escaped[++i];
         } else {
-            out += ch;
+            out += "\\\\";
         }
     }
 }
@@ -131,13 +113,13 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     auto invisible = [&line](char name, std::uint64_t parentId, std::string_view look, std::string_view edge) {
         line += "  ";
         line += name;
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += look;
         line += "  n";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " -> ";
         line += name;
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += edge;
     };
     auto middle = [&](std::uint64_t parentId) {
@@ -152,7 +134,7 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         const std::uint64_t id = ++lastId;
         line.clear();
         line += "  n";
-        appendNumber(line, id);
+        appendDecimal(line, id);
         line += " [label=\"";
         if (style.strings)
             appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
@@ -161,9 +143,9 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         line += "\"];\n";
         if (step.parent != nullptr) {
             line += "  n";
-            appendNumber(line, step.parentId);
+            appendDecimal(line, step.parentId);
             line += " -> n";
-            appendNumber(line, id);
+            appendDecimal(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
             if (step.side == 'L' && step.parent->rightChild == nullptr) {
                 middle(step.parentId);
