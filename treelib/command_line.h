@@ -1,23 +1,293 @@
 #pragma once
-// What the suite's ordinary command-line tools (TreeMake, TreeShow) share:
-// messages on standard error and the --help and --version options. The
-// fourteen console programs take no arguments and use the frame instead.
+// What the suite's ordinary command-line tools (TreeMake, TreeShow, the
+// editor) share: messages on standard error, a guard around `main`, and an
+// option table from which both the parser and the option part of --help
+// come. The frame's programs take no options and use the frame instead.
+//
+// A tool declares its options once, as the members of a struct derived from
+// OptionTable; each member names itself, says what value it takes, carries
+// its help line and, after parse(), holds what the command line gave it:
+//
+//   struct ShowOptions : OptionTable {
+//       ShowOptions() : OptionTable(SYNTAX) {}
+//       Heading heading{*this, "Options:"};
+//       Value<std::size_t> width{*this, "--width", "N", countOf(1), "the width to fit"};
+//       Flag sideways{*this, "--sideways", "the sideways drawing"};
+//   };
+//
+//   ShowOptions options;
+//   if (auto status = options.parse(argc, argv)) return *status;  // help, version or a usage error
+//   if (options.sideways) ... options.width.value() ... options.operands() ...
+//
+// The members join the table in the order they are declared, which is the
+// order of --help. --help (also -h) and --version are the table's own, as is
+// "--", after which every argument is an operand.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace trees {
 
+// What a command-line tool says of itself in its messages and statuses.
+struct CommandInfo {
+    std::string_view name;  // "TreeShow"
+    int usageStatus;        // a usage error
+    int failureStatus;      // --help or --version cannot be written; memory runs out
+};
+
 // "<tool>: <message>" and a line feed on standard error.
 void reportToolError(std::string_view tool, std::string_view message);
+void complain(const CommandInfo& tool, std::string_view message);
 
-// The same for a usage error, pointing at --help; returns `status`.
-int reportUsageError(std::string_view tool, std::string_view message, int status);
+// The same for a usage error, pointing at --help; returns the usage status.
+int usageError(const CommandInfo& tool, std::string_view message);
 
-// --help (the help text) or --version ("<tool> <version>") anywhere among the
-// arguments before a "--": printed on standard output, and the status to end
-// with, 0 or `cannotWriteStatus`. Nothing for other arguments.
-std::optional<int> answerInfoOption(std::string_view tool, std::string_view help, int argc, char** argv,
-                                    int cannotWriteStatus);
+// Text the user gave, as messages quote it: in double quotes.
+std::string quoted(std::string_view text);
+
+// Runs `run` and ends as it says; running out of memory is reported as
+// "not enough memory" and ends with the failure status.
+int runCommand(const CommandInfo& tool, int argc, char** argv, int (*run)(int argc, char** argv));
+
+// One argument that is not an option, and where it stands (argv's index).
+struct Operand {
+    std::string_view text;
+    std::size_t argument;
+};
+
+// The default test: "-" and what does not begin with "-" are operands.
+bool isPlainOperand(std::string_view argument);
+
+// How a tool's command line reads beyond its options.
+struct CommandSyntax {
+    CommandInfo tool;
+    std::string_view helpBefore = {};  // --help up to its first heading (the usage line, the description)
+    std::string_view helpAfter = {};   // --help after the option part
+    bool (*isOperand)(std::string_view argument) = isPlainOperand;
+    // At most this many operands; one more is a usage error that
+    // `tooManyOperands` phrases (it is given the operand).
+    std::size_t operandLimit = SIZE_MAX;
+    std::string (*tooManyOperands)(std::string_view operand) = nullptr;
+};
+
+class OptionTable;
+
+// Whether a second value for the same option replaces the first or is a
+// usage error ("-o is given twice").
+enum class Repeat { LastWins, Refused };
+
+// One row of a table: its spellings ("-o", "--kind", or both as "-k, --kind"),
+// the name of its value in --help (empty when it takes none) and its help
+// line (a line feed in it continues the help on the next line, indented).
+class OptionRow {
+public:
+    OptionRow(const OptionRow&) = delete;
+    OptionRow& operator=(const OptionRow&) = delete;
+
+    // Whether the command line gave it.
+    bool given() const { return given_; }
+
+protected:
+    // A heading or a note is only a line of help (`names` its label), no option.
+    enum class Role { Option, Heading, Note };
+    OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,
+              Repeat repeat = Repeat::LastWins, Role role = Role::Option);
+    virtual ~OptionRow() = default;
+
+    // Takes the value (nothing for a row that takes none) given under
+    // `spelling`; a message when it is not one the row accepts.
+    virtual std::optional<std::string> take(std::string_view spelling, std::string_view value)
+    {
+        (void)spelling;
+        (void)value;
+        return std::nullopt;
+    }
+
+    // What "<spelling> wants ..." says when the value is missing.
+    virtual std::string_view wants() const { return {}; }
+
+private:
+    friend class OptionTable;
+    std::string_view names_;
+    std::string_view valueName_;
+    std::string_view help_;
+    Repeat repeat_;
+    Role role_;
+    bool given_ = false;
+};
+
+// A heading of --help ("Options:"); the rows after it form its section.
+class Heading final : public OptionRow {
+public:
+    Heading(OptionTable& table, std::string_view title) : OptionRow(table, title, {}, {}, Repeat::LastWins, Role::Heading) {}
+};
+
+// A line of help that is no option of its own ("(default)", "--").
+class Note final : public OptionRow {
+public:
+    Note(OptionTable& table, std::string_view label, std::string_view help)
+        : OptionRow(table, label, {}, help, Repeat::LastWins, Role::Note)
+    {
+    }
+};
+
+// An option without a value; given any number of times.
+class Flag final : public OptionRow {
+public:
+    Flag(OptionTable& table, std::string_view names, std::string_view help) : OptionRow(table, names, {}, help) {}
+    explicit operator bool() const { return given(); }
+};
+
+// How an option's value is read: "<option> wants <wants>" when it is
+// missing, "<option> "<value>" is not <mustBe>" when `read` refuses it.
+template <class T>
+struct ValueSyntax {
+    std::string_view wants;
+    std::string mustBe;
+    std::function<std::optional<T>(std::string_view)> read;
+};
+
+// Any text ("-o wants a file name").
+ValueSyntax<std::string> textOf(std::string_view wants);
+// A decimal count of `least` or more ("--width "0" is not a number of 1 or more").
+ValueSyntax<std::size_t> countOf(std::size_t least);
+
+// An option with a value, `--name VALUE` or `--name=VALUE` (`-n VALUE` or
+// `-nVALUE` for a short name).
+template <class T>
+class Value final : public OptionRow {
+public:
+    Value(OptionTable& table, std::string_view names, std::string_view valueName, ValueSyntax<T> syntax,
+          std::string_view help, Repeat repeat = Repeat::LastWins)
+        : OptionRow(table, names, valueName, help, repeat),
+          syntax_(std::move(syntax))
+    {
+    }
+
+    // What the command line gave, or nothing.
+    const std::optional<T>& value() const { return value_; }
+    // The spelling the value was given under, and the value as given.
+    std::string_view spelling() const { return spelling_; }
+    std::string_view text() const { return text_; }
+
+private:
+    std::optional<std::string> take(std::string_view spelling, std::string_view value) override
+    {
+        std::optional<T> read = syntax_.read(value);
+        if (!read) return std::string(spelling) + " " + quoted(value) + " is not " + syntax_.mustBe;
+        value_ = std::move(read);
+        spelling_ = spelling;
+        text_ = value;
+        return std::nullopt;
+    }
+    std::string_view wants() const override { return syntax_.wants; }
+
+    ValueSyntax<T> syntax_;
+    std::optional<T> value_;
+    std::string_view spelling_;
+    std::string_view text_;
+};
+
+// One value from several flags that exclude each other, each an
+// Alternative: "--list and --dot exclude each other". The same one given
+// again is no conflict.
+template <class T>
+class Choice {
+public:
+    Choice(OptionTable& table, T fallback) : table_(table), value_(std::move(fallback)) {}
+    Choice(const Choice&) = delete;
+    Choice& operator=(const Choice&) = delete;
+
+    const T& value() const { return value_; }
+    // The spelling of the alternative given; empty when none was.
+    std::string_view chosenBy() const { return chosenBy_; }
+
+private:
+    template <class>
+    friend class Alternative;
+    OptionTable& table_;
+    T value_;
+    std::string_view chosenBy_;
+    const void* chosenRow_ = nullptr;
+};
+
+template <class T>
+class Alternative final : public OptionRow {
+public:
+    Alternative(Choice<T>& choice, std::string_view names, T value, std::string_view help)
+        : OptionRow(choice.table_, names, {}, help), choice_(choice), value_(std::move(value))
+    {
+    }
+
+private:
+    std::optional<std::string> take(std::string_view spelling, std::string_view) override
+    {
+        if (choice_.chosenRow_ != nullptr && choice_.chosenRow_ != this)
+            return std::string(choice_.chosenBy_) + " and " + std::string(spelling) + " exclude each other";
+        choice_.value_ = value_;
+        choice_.chosenBy_ = spelling;
+        choice_.chosenRow_ = this;
+        return std::nullopt;
+    }
+
+    Choice<T>& choice_;
+    T value_;
+};
+
+// The table: the rows a tool's struct declares, the parser over them, and
+// --help made of its syntax's texts and the rows' help lines.
+class OptionTable {
+public:
+    explicit OptionTable(CommandSyntax syntax) : syntax_(std::move(syntax)) {}
+    OptionTable(const OptionTable&) = delete;
+    OptionTable& operator=(const OptionTable&) = delete;
+
+    // Reads the arguments into the rows and the operands. A status to end
+    // with when the tool has nothing more to do: --help or --version
+    // anywhere before a "--" (printed: 0, or the failure status when it
+    // cannot be written), or a usage error (reported: the usage status).
+    std::optional<int> parse(int argc, char** argv);
+
+    // The same without --help and --version: what a usage error would say,
+    // or nothing when the arguments are all taken.
+    std::optional<std::string> read(int argc, char** argv);
+
+    const std::vector<Operand>& operands() const { return operands_; }
+
+    // The whole --help text.
+    std::string help() const;
+
+    const CommandInfo& tool() const { return syntax_.tool; }
+    void complain(std::string_view message) const { trees::complain(syntax_.tool, message); }
+    int usageError(std::string_view message) const { return trees::usageError(syntax_.tool, message); }
+
+    // The known spelling nearest to `unknown`, when one is near enough to
+    // be what was meant (a letter or two off); empty otherwise.
+    std::string_view nearestSpelling(std::string_view unknown) const;
+
+private:
+    friend class OptionRow;
+    struct Match {
+        OptionRow* row = nullptr;
+        std::string_view spelling;
+        std::optional<std::string_view> attached;  // the value after "=" or a short name
+    };
+    Match find(std::string_view argument) const;
+    std::optional<int> answerInfo(int argc, char** argv) const;
+
+    CommandSyntax syntax_;
+    std::vector<OptionRow*> rows_;
+    std::vector<Operand> operands_;
+};
+
+// How far apart two spellings are: insertions, deletions, substitutions and
+// swaps of two neighbours, each one step.
+std::size_t editDistance(std::string_view from, std::string_view to);
 
 }  // namespace trees

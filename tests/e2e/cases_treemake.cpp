@@ -63,6 +63,7 @@ const std::string SEE_HELP = " (TreeMake --help lists the options)";
 const ProgramCase TREE_MAKE_CASES[] = {
     {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
     {"help_among_other_arguments", "TreeMake", {}, "", HELP, 0, {}, {"--strings", "a", "--help"}},
+    {"help_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"-h"}},
     {"version", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
      {file("Tree1.tre", OLDER)}, {"--version"}},
 
@@ -148,6 +149,10 @@ const ProgramCase TREE_MAKE_CASES[] = {
 
     // Usage errors.
     refused("unknown_option", {"--frobnicate", "1"}, "", "unknown option \"--frobnicate\"" + SEE_HELP),
+    refused("option_near_a_known_one", {"--string", "a"}, "",
+            "unknown option \"--string\"; did you mean --strings?" + SEE_HELP),
+    refused("flag_with_a_value", {"--expr=1"}, "", "--expr takes no value" + SEE_HELP),
+    refused("output_twice", {"-o", "a.tre", "-ob.tre", "1"}, "", "-o is given twice" + SEE_HELP),
     refused("strings_and_expr", {"--strings", "--expr", "1"}, "", "--strings and --expr exclude each other" + SEE_HELP),
     refused("output_without_a_name", {"1", "-o"}, "", "-o wants a file name" + SEE_HELP),
     refused("kind_not_four_digits", {"--kind", "12", "1"}, "", "--kind \"12\" is not four hexadecimal digits" + SEE_HELP),

@@ -91,6 +91,7 @@ const std::string READ_AS = "Tree1.tre as the programs read it: ";
 const ProgramCase TREE_SHOW_CASES[] = {
     {"help", "TreeShow", {file("Tree1.tre", FULL)}, "", HELP, 0, {file("Tree1.tre", FULL)}, {"--help"}},
     {"help_without_a_tree", "TreeShow", {}, "", HELP, 0, {}, {"--check", "--help"}},
+    {"help_short", "TreeShow", {file("Tree1.tre", FULL)}, "", HELP, 0, {file("Tree1.tre", FULL)}, {"--list", "-h"}},
     {"version", "TreeShow", {}, "", "TreeShow " TREES_TEST_VERSION "\n", 0, {}, {"--version"}},
 
     // A lone left child and a lone right child look different both ways.
@@ -324,6 +325,8 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("missing_named_file", {}, {"--check", "Tree2.tre"}, "cannot read Tree2.tre: no such file"),
     refused("directory", {directory("Tree1.tre")}, {}, "cannot read Tree1.tre: it is a directory"),
     refused("unknown_option", {file("Tree1.tre", FULL)}, {"--wide"}, "unknown option \"--wide\"" + SEE_HELP),
+    refused("option_near_a_known_one", {file("Tree1.tre", FULL)}, {"--sidways"},
+            "unknown option \"--sidways\"; did you mean --sideways?" + SEE_HELP),
     refused("two_files", {file("Tree1.tre", FULL)}, {"Tree1.tre", "Tree2.tre"},
             "one file at a time: \"Tree2.tre\" is a second" + SEE_HELP),
     refused("width_zero", {file("Tree1.tre", FULL)}, {"--width", "0"}, "--width \"0\" is not a number of 1 or more" + SEE_HELP),
