@@ -222,7 +222,14 @@ const ScriptCase SCRIPT_CASES[] = {
     {"a text may be empty", "", true, "l:", "[\"\"]", ""},
 };
 
-class EditScript : public ::testing::TestWithParam<ScriptCase> {};
+// Trees are loaded through a scratch file, in a directory of the test's own.
+class EditModelTest : public ::testing::Test {
+    trees::testing::ScratchDirectory scratch_;
+};
+
+class EditScript : public ::testing::TestWithParam<ScriptCase> {
+    trees::testing::ScratchDirectory scratch_;
+};
 
 TEST_P(EditScript, LeavesItsTreeAndUndoesToTheStart)
 {
@@ -268,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EditScript, ::testing::ValuesIn(SCRIPT_CASES),
                              return name;
                          });
 
-TEST(EditModel, RemovalUndoneAttachesTheSameNodes)
+TEST_F(EditModelTest, RemovalUndoneAttachesTheSameNodes)
 {
     EditModel model = modelOf("1 2 3 4 5");
     model.down();
@@ -281,7 +288,7 @@ TEST(EditModel, RemovalUndoneAttachesTheSameNodes)
     EXPECT_EQ(removed->leftChild, below);
 }
 
-TEST(EditModel, ClipboardKeepsWhatWasCopiedThroughLaterEdits)
+TEST_F(EditModelTest, ClipboardKeepsWhatWasCopiedThroughLaterEdits)
 {
     EditModel model = modelOf("1 2 3");
     ASSERT_TRUE(model.down());
@@ -295,7 +302,7 @@ TEST(EditModel, ClipboardKeepsWhatWasCopiedThroughLaterEdits)
     EXPECT_EQ(listOf(model), "[1,20,3,4,null,2]");
 }
 
-TEST(EditModel, ClipboardOfNumbersGoesIntoTextsAndBack)
+TEST_F(EditModelTest, ClipboardOfNumbersGoesIntoTextsAndBack)
 {
     EditModel model = modelOf("1 22");
     model.down();
@@ -313,7 +320,7 @@ TEST(EditModel, ClipboardOfNumbersGoesIntoTextsAndBack)
     EXPECT_EQ(listOf(model), "[1,22,null,22]");
 }
 
-TEST(EditModel, KindIsKeptUntilConverted)
+TEST_F(EditModelTest, KindIsKeptUntilConverted)
 {
     std::FILE* stream = trees::testing::openTreeBytesStream(fileOf("1 2", false, trees::KIND_SORTED_NUMBERS));
     EditModel model = EditModel::load(stream);
@@ -326,9 +333,8 @@ TEST(EditModel, KindIsKeptUntilConverted)
     EXPECT_EQ(model.kind(), trees::KIND_SORTED_NUMBERS);
 }
 
-TEST(EditModel, ModifiedFollowsTheSavedState)
+TEST_F(EditModelTest, ModifiedFollowsTheSavedState)
 {
-    trees::testing::ScratchDirectory scratch;
     EditModel model = modelOf("1");
     EXPECT_FALSE(model.modified());
     ASSERT_TRUE(model.addChild(Side::Left, "2").done);
@@ -347,9 +353,8 @@ TEST(EditModel, ModifiedFollowsTheSavedState)
     EXPECT_TRUE(model.modified());
 }
 
-TEST(EditModel, SaveWritesWhatTreeMakeWrites)
+TEST_F(EditModelTest, SaveWritesWhatTreeMakeWrites)
 {
-    trees::testing::ScratchDirectory scratch;
     EditModel numbers = modelOf("");
     ASSERT_TRUE(numbers.addChild(Side::Left, "5").done);
     ASSERT_TRUE(numbers.addChild(Side::Left, "-3").done);
@@ -365,9 +370,8 @@ TEST(EditModel, SaveWritesWhatTreeMakeWrites)
     EXPECT_EQ(trees::testing::readFileBytes("s.tre"), fileOf("+ 12", true));
 }
 
-TEST(EditModel, FailedSaveSaysWhyAndKeepsTheTree)
+TEST_F(EditModelTest, FailedSaveSaysWhyAndKeepsTheTree)
 {
-    trees::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("dir");
     EditModel model = modelOf("1 2");
     ASSERT_TRUE(model.addChild(Side::Right, "3").done);
@@ -382,7 +386,7 @@ TEST(EditModel, FailedSaveSaysWhyAndKeepsTheTree)
     EXPECT_FALSE(std::filesystem::exists("e.tre"));
 }
 
-TEST(EditModel, MalformedFileIsEditedAsTheProgramsReadIt)
+TEST_F(EditModelTest, MalformedFileIsEditedAsTheProgramsReadIt)
 {
     // A text cut off by the end of the file: the reader's tree, saved well formed.
     const std::string bytes = "KX-3150-t2277LF#00000002ab00000005xy";
@@ -429,7 +433,7 @@ TEST(ParseNumber, TakesWhatTreeMakeTakes)
 // A chain of a million nodes: walked to its bottom one key at a time, its
 // bottom removed and put back, its kind converted, mirrored, all without
 // recursion and with the counts right.
-TEST(EditModel, MillionNodeChain)
+TEST_F(EditModelTest, MillionNodeChain)
 {
     constexpr std::int32_t NODES = 1'000'000;
     trees::Tree<EditorNode> tree(trees::KIND_NUMBERS);

@@ -1,0 +1,476 @@
+#include "tools/trees/editor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "tools/trees/tree_view.h"
+#include "treelib/tree_notation.h"
+
+namespace trees {
+
+namespace {
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Columns a text takes: one a character (its first byte), until the
+// library measures wide characters.
+std::size_t columnsOf(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
+}
+
+// The byte where column `column` begins (the size when the text is shorter).
+std::size_t byteAtColumn(std::string_view text, std::size_t column)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isContinuation(text[i])) continue;
+        if (seen == column) return i;
+        ++seen;
+    }
+    return text.size();
+}
+
+std::string decimal(std::uint64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return std::string(digits, end);
+}
+
+std::string kindDigitsOf(TreeKind kind)
+{
+    char digits[5];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
+    return digits;
+}
+
+std::string_view meaningOf(TreeKind kind)
+{
+    if (kind == KIND_SORTED_NUMBERS) return "sorted numbers";
+    if (kind == KIND_SORTED_STRINGS) return "sorted strings";
+    return isStringKind(kind) ? "strings" : "numbers";
+}
+
+// A name as the screen may show it: control bytes escaped.
+std::string shownName(std::string_view name)
+{
+    std::string shown;
+    appendEscaped(shown, name, false);
+    return shown;
+}
+
+constexpr std::string_view KEYS_LINE =
+    "arrows move  l r add  Enter edit  d cut  c copy  p paste  u U undo redo  / n find  v view  k kind  w save  "
+    "q quit  ? help";
+
+constexpr std::string_view HELP_LINES[] = {
+    "Trees: the keys",
+    "",
+    "  Up / Down       to the parent / to the left child, else the right child",
+    "  Left / Right    to the neighbour on the same level, left / right",
+    "  Home            to the root",
+    "  l / r           adds a left / right child, asks for its value and goes to it",
+    "                  (on an empty tree Enter, l or r makes the root)",
+    "  Enter or e      edits the current value (Esc cancels)",
+    "  Delete or d     removes the current node with its subtree to the clipboard",
+    "  c               copies the current subtree to the clipboard",
+    "  p               pastes the clipboard as the left child, else the right child",
+    "  s / m           swaps the current node's children / mirrors its subtree",
+    "  u / U, Ctrl-Y   undo / redo, without limit",
+    "  / and n         finds a value; the next match in preorder",
+    "  v               top-down / sideways drawing",
+    "  k               numbers to texts, or texts to numbers where all are numbers",
+    "  w or Ctrl-S     saves",
+    "  q or Ctrl-C     quits (asks first when there are unsaved changes)",
+    "  Ctrl-Z          stops Trees; fg takes it up again",
+    "  ?               this help",
+    "",
+    "While a value is typed: Enter takes it, Esc cancels, Backspace removes a",
+    "character. Numbers from -2147483648 to 2147483647.",
+    "",
+    "Any key goes back.",
+};
+
+// What is left of a row from column `skip` on, and its reverse part moved along.
+ScreenRow shifted(std::string text, std::size_t reverseStart, std::size_t reverseEnd, std::size_t skip)
+{
+    const std::size_t from = byteAtColumn(text, skip);
+    ScreenRow row{text.substr(from), 0, 0};
+    if (reverseEnd > reverseStart && reverseEnd > from) {
+        row.reverseStart = reverseStart > from ? reverseStart - from : 0;
+        row.reverseEnd = reverseEnd - from;
+    }
+    return row;
+}
+
+}  // namespace
+
+Editor::Editor(EditModel model, std::string fileName) : model_(std::move(model)), fileName_(std::move(fileName)) {}
+
+std::string Editor::header() const
+{
+    std::string line = shownName(fileName_) + ": kind " + kindDigitsOf(model_.kind()) + " (" +
+                       std::string(meaningOf(model_.kind())) + "), ";
+    if (model_.root() == nullptr) {
+        line += "empty";
+    } else {
+        line += decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+        line += ", height " + decimal(model_.height());
+    }
+    if (model_.modified()) line += ", modified";
+    return line;
+}
+
+void Editor::startTyping(Typed what, std::string prefill)
+{
+    mode_ = Mode::Typing;
+    typed_ = what;
+    line_ = std::move(prefill);
+    message_.clear();
+}
+
+void Editor::afterChange() { topStale_ = true; }
+
+void Editor::save() { report(model_.save(fileName_)); }
+
+EditorRequest Editor::handleKey(int key)
+{
+    switch (mode_) {
+    case Mode::Keys: return normalKey(key);
+    case Mode::Typing: return typingKey(key);
+    case Mode::Quitting: return quittingKey(key);
+    case Mode::Help:
+        if (key != key::RESIZED && key != key::REDRAW) mode_ = Mode::Keys;
+        return key == key::END_OF_INPUT ? EditorRequest::Quit : EditorRequest::None;
+    }
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::normalKey(int key)
+{
+    const bool empty = model_.root() == nullptr;
+    switch (key) {
+    case key::UP:
+        if (!model_.up()) message_ = empty ? "the tree is empty" : "the root has no parent";
+        return EditorRequest::None;
+    case key::DOWN:
+        if (!model_.down()) message_ = empty ? "the tree is empty" : "this node has no children";
+        return EditorRequest::None;
+    case key::LEFT:
+        if (!model_.left()) message_ = empty ? "the tree is empty" : "no node to the left on this level";
+        return EditorRequest::None;
+    case key::RIGHT:
+        if (!model_.right()) message_ = empty ? "the tree is empty" : "no node to the right on this level";
+        return EditorRequest::None;
+    case key::HOME:
+        model_.home();
+        return EditorRequest::None;
+    case 'l':
+    case 'r': {
+        if (empty) {
+            startTyping(Typed::Root, {});
+            return EditorRequest::None;
+        }
+        const EditorNode& current = *model_.current();
+        const bool left = key == 'l';
+        if ((left ? current.leftChild : current.rightChild) != nullptr) {
+            message_ = left ? "this node has a left child already" : "this node has a right child already";
+            return EditorRequest::None;
+        }
+        startTyping(left ? Typed::Left : Typed::Right, {});
+        return EditorRequest::None;
+    }
+    case key::ENTER:
+    case 'e':
+        if (empty)
+            startTyping(Typed::Root, {});
+        else
+            startTyping(Typed::Edit, model_.valueText(*model_.current()));
+        return EditorRequest::None;
+    case key::DELETE:
+    case 'd': report(model_.removeSubtree()); break;
+    case 'c': report(model_.copySubtree()); return EditorRequest::None;
+    case 'p': report(model_.paste()); break;
+    case 's': report(model_.swapChildren()); break;
+    case 'm': report(model_.mirrorSubtree()); break;
+    case 'k': report(model_.convertKind()); break;
+    case 'u': report(model_.undo()); break;
+    case 'U':
+    case key::ctrl('y'): report(model_.redo()); break;
+    case '/': startTyping(Typed::Find, {}); return EditorRequest::None;
+    case 'n':
+        if (!lastFind_)
+            message_ = "nothing to find again: / finds a value";
+        else
+            report(model_.find(*lastFind_));
+        return EditorRequest::None;
+    case 'v':
+        sideways_ = !sideways_;
+        message_ = sideways_ ? "sideways drawing" : "top-down drawing where the tree fits the window";
+        return EditorRequest::None;
+    case 'w':
+    case key::ctrl('s'): save(); return EditorRequest::None;
+    case 'q':
+    case key::ctrl('c'):
+        if (!model_.modified()) return EditorRequest::Quit;
+        mode_ = Mode::Quitting;
+        return EditorRequest::None;
+    case '?': mode_ = Mode::Help; return EditorRequest::None;
+    case key::ctrl('z'): return EditorRequest::Suspend;
+    case key::RESIZED:
+    case key::REDRAW:
+    case key::UNKNOWN: return EditorRequest::None;
+    case key::END_OF_INPUT: return EditorRequest::Quit;  // the terminal is gone: nothing can be asked
+    case key::ESCAPE: message_.clear(); return EditorRequest::None;
+    default: message_ = "no such key here: ? lists the keys"; return EditorRequest::None;
+    }
+    afterChange();
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::typingKey(int key)
+{
+    switch (key) {
+    case key::ESCAPE:
+    case key::ctrl('c'):
+        mode_ = Mode::Keys;
+        message_ = "cancelled";
+        return EditorRequest::None;
+    case key::BACKSPACE:
+        while (!line_.empty() && isContinuation(line_.back())) line_.pop_back();
+        if (!line_.empty()) line_.pop_back();
+        return EditorRequest::None;
+    case key::END_OF_INPUT: return EditorRequest::Quit;
+    case key::ENTER: break;
+    default:
+        // What the terminal sends for a character, byte by byte; keys of
+        // their own (arrows, control keys) are no part of a value.
+        if ((key >= 0x20 && key < 0x7F) || (key >= 0x80 && key <= 0xFF) || key == '\t')
+            line_ += static_cast<char>(key);
+        return EditorRequest::None;
+    }
+    mode_ = Mode::Keys;
+    switch (typed_) {
+    case Typed::Left:
+    case Typed::Root: report(model_.addChild(Side::Left, line_)); break;
+    case Typed::Right: report(model_.addChild(Side::Right, line_)); break;
+    case Typed::Edit: report(model_.editValue(line_)); break;
+    case Typed::Find:
+        lastFind_ = line_;
+        report(model_.find(line_));
+        return EditorRequest::None;
+    }
+    afterChange();
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::quittingKey(int key)
+{
+    switch (key) {
+    case 'y':
+    case 'Y': {
+        const Outcome saved = model_.save(fileName_);
+        if (saved.done) return EditorRequest::Quit;
+        mode_ = Mode::Keys;
+        message_ = saved.message;
+        return EditorRequest::None;
+    }
+    case 'n':
+    case 'N':
+    case key::END_OF_INPUT: return EditorRequest::Quit;
+    case key::ESCAPE:
+        mode_ = Mode::Keys;
+        message_.clear();
+        return EditorRequest::None;
+    default: return EditorRequest::None;
+    }
+}
+
+// ---- The screen ----
+
+void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std::size_t columns)
+{
+    const EditorNode* current = model_.current();
+    // Where the drawing starts: kept while only the current node moves; after
+    // a change, found again so that the current node stays on its row.
+    if (topStale_ || top_ == nullptr) {
+        top_ = current;
+        topDepth_ = model_.currentDepth();
+        for (std::size_t i = 0; i < std::min(currentRow_, height - 1); ++i) {
+            std::size_t depth = topDepth_;
+            const EditorNode* before = lineBefore(top_, depth);
+            if (before == nullptr) break;
+            top_ = before;
+            topDepth_ = depth;
+        }
+        topStale_ = false;
+    }
+    // The current node on the lines from the top, or just below them.
+    std::size_t found = SIZE_MAX;
+    {
+        const EditorNode* node = top_;
+        std::size_t depth = topDepth_;
+        for (std::size_t i = 0; node != nullptr && i < 2 * height; ++i) {
+            if (node == current) {
+                found = i;
+                break;
+            }
+            node = lineAfter(node, depth);
+        }
+    }
+    if (found != SIZE_MAX && found >= height) {
+        for (std::size_t i = 0; i < found - height + 1; ++i) top_ = lineAfter(top_, topDepth_);
+        found = height - 1;
+    }
+    if (found == SIZE_MAX) {
+        // Just above the lines shown: it becomes the first; farther: the middle.
+        const EditorNode* node = top_;
+        std::size_t depth = topDepth_;
+        std::size_t steps = 0;
+        while (steps < height && node != nullptr && node != current) {
+            node = lineBefore(node, depth);
+            ++steps;
+        }
+        top_ = current;
+        topDepth_ = model_.currentDepth();
+        found = 0;
+        if (node != current) {
+            for (std::size_t i = 0; i < height / 2; ++i) {
+                std::size_t before = topDepth_;
+                const EditorNode* up = lineBefore(top_, before);
+                if (up == nullptr) break;
+                top_ = up;
+                topDepth_ = before;
+                ++found;
+            }
+        }
+    }
+    currentRow_ = found;
+
+    const SidewaysShape shape = sidewaysShape(model_.height(), columns);
+    std::vector<DrawnLine> lines;
+    std::size_t currentLine = SIZE_MAX;
+    const EditorNode* node = top_;
+    std::size_t depth = topDepth_;
+    for (std::size_t i = 0; i < height && node != nullptr; ++i) {
+        if (node == current) currentLine = i;
+        lines.push_back(sidewaysLine(*node, depth, shape, model_.strings()));
+        node = lineAfter(node, depth);
+    }
+    // Lines wider than the window move left far enough to show the current label.
+    std::size_t skip = 0;
+    if (currentLine != SIZE_MAX) {
+        const DrawnLine& line = lines[currentLine];
+        const std::size_t start = columnsOf(std::string_view(line.text).substr(0, line.labelStart));
+        const std::size_t end = start + columnsOf(std::string_view(line.text).substr(line.labelStart, line.labelEnd - line.labelStart));
+        if (end > columns) skip = std::min(start, end - columns);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DrawnLine& line = lines[i];
+        const bool highlighted = i == currentLine;
+        rows.push_back(shifted(std::move(line.text), highlighted ? line.labelStart : 0, highlighted ? line.labelEnd : 0,
+                               skip));
+    }
+}
+
+void Editor::drawTree(Frame& frame, std::size_t firstRow, std::size_t rows, std::size_t columns)
+{
+    std::vector<ScreenRow> drawn;
+    if (model_.root() == nullptr) {
+        drawn.push_back({"(an empty tree: Enter, l or r makes the root)"});
+    } else {
+        std::optional<Drawing> topDown;
+        if (!sideways_) topDown = topDownDrawing(model_.root(), model_.strings(), columns, model_.nodeCount());
+        if (topDown && topDown->lines.size() <= rows) {
+            for (std::string& line : topDown->lines) drawn.push_back({std::move(line)});
+            for (const LabelPlace& place : topDown->labels) {
+                if (place.node != model_.current()) continue;
+                drawn[place.line].reverseStart = place.start;
+                drawn[place.line].reverseEnd = place.end;
+            }
+            topStale_ = true;  // the sideways view, when it comes back, starts from the current node
+        } else {
+            drawSideways(drawn, rows, columns);
+        }
+    }
+    for (std::size_t i = 0; i < rows && i < drawn.size(); ++i) frame.rows[firstRow + i] = std::move(drawn[i]);
+}
+
+Frame Editor::frame(ScreenSize size)
+{
+    Frame frame;
+    const std::size_t rows = size.rows;
+    const std::size_t columns = size.columns;
+    frame.rows.resize(rows);
+    if (mode_ == Mode::Help) {
+        for (std::size_t i = 0; i < rows && i < std::size(HELP_LINES); ++i) frame.rows[i].text = HELP_LINES[i];
+        return frame;
+    }
+    // Header, drawing, message, keys, as many of them as the window holds;
+    // the message line last of all to go.
+    const std::size_t messageRow = rows >= 4 ? rows - 2 : rows - 1;
+    if (rows >= 2) frame.rows[0].text = header();
+    if (rows >= 4) frame.rows[rows - 1].text = KEYS_LINE;
+    if (rows >= 3) drawTree(frame, 1, messageRow - 1, columns);
+
+    std::string message = message_;
+    if (mode_ == Mode::Quitting) message = "Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)";
+    if (mode_ == Mode::Typing) {
+        std::string prompt = typed_ == Typed::Left    ? "Left child: "
+                             : typed_ == Typed::Right ? "Right child: "
+                             : typed_ == Typed::Root  ? "Root: "
+                             : typed_ == Typed::Edit  ? "Value: "
+                                                      : "Find: ";
+        // The end of a long value, where the typing goes on.
+        std::string shownValue;
+        appendEscaped(shownValue, line_, false);
+        const std::size_t room = columns > columnsOf(prompt) + 1 ? columns - columnsOf(prompt) - 1 : 0;
+        const std::size_t valueColumns = columnsOf(shownValue);
+        if (valueColumns > room) shownValue.erase(0, byteAtColumn(shownValue, valueColumns - room));
+        message = prompt + shownValue;
+        frame.cursorColumn = std::min(columnsOf(message), columns - 1);
+    }
+    frame.rows[messageRow].text = message;
+    frame.messageRow = messageRow;
+    return frame;
+}
+
+std::string renderFrame(const Frame& frame, std::size_t columns)
+{
+    std::string out = "\x1b[?25l";
+    for (std::size_t r = 0; r < frame.rows.size(); ++r) {
+        const ScreenRow& row = frame.rows[r];
+        out += vt::moveTo(r, 0);
+        std::size_t column = 0;
+        bool reversed = false;
+        for (std::size_t i = 0; i < row.text.size(); ++i) {
+            const char c = row.text[i];
+            if (!isContinuation(c)) {
+                if (column == columns) break;
+                ++column;
+            }
+            if (row.reverseEnd > row.reverseStart && i == row.reverseStart) {
+                out += vt::REVERSE;
+                reversed = true;
+            }
+            if (reversed && i == row.reverseEnd) {
+                out += vt::NORMAL;
+                reversed = false;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            out += byte < 0x20 || byte == 0x7F ? '?' : c;
+        }
+        if (reversed) out += vt::NORMAL;
+        out += vt::CLEAR_LINE_END;
+    }
+    if (frame.cursorColumn) {
+        out += vt::moveTo(frame.messageRow, *frame.cursorColumn);
+        out += "\x1b[?25h";
+    }
+    return out;
+}
+
+}  // namespace trees
