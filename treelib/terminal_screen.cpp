@@ -244,6 +244,8 @@ void TerminalScreen::leave() { restoreConsole(); }
 
 ScreenSize TerminalScreen::size() const { return consoleSize(); }
 
+bool TerminalScreen::keyWaiting() { return _kbhit() != 0; }
+
 int TerminalScreen::readKey()
 {
     flush();
@@ -428,8 +430,25 @@ ScreenSize TerminalScreen::size() const
     return sizeOr(window.ws_row, window.ws_col);
 }
 
+bool TerminalScreen::keyWaiting()
+{
+    if (peeked_) return true;
+    if (continued != 0 || windowChanged != 0) return false;  // a redraw is due
+    if (std::optional<int> next = decoder_.next(false)) {
+        peeked_ = next;
+        return true;
+    }
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
+}
+
 int TerminalScreen::readKey()
 {
+    if (peeked_) {
+        const int next = *peeked_;
+        peeked_.reset();
+        return next;
+    }
     flush();
     for (;;) {
         if (continued != 0) {

@@ -84,6 +84,9 @@ public:
 
     // Waits for the next key (see key::).
     int readKey();
+    // Whether a key is there already, so that drawing can wait until the
+    // keys typed ahead (or pasted) are taken.
+    bool keyWaiting();
 
     // Output, sent at flush().
     void write(std::string_view bytes) { out_.append(bytes); }
@@ -99,6 +102,7 @@ private:
 
     std::string out_;
     KeyDecoder decoder_;
+    std::optional<int> peeked_;
 };
 
 }  // namespace trees

@@ -294,60 +294,53 @@ EditorRequest Editor::quittingKey(int key)
 void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std::size_t columns)
 {
     const EditorNode* current = model_.current();
-    // Where the drawing starts: kept while only the current node moves; after
-    // a change, found again so that the current node stays on its row.
-    if (topStale_ || top_ == nullptr) {
+    const std::size_t currentDepth = model_.currentDepth();
+    // The first line stays where it was while the current node is on the
+    // screen or next to it. A change may have taken it out of the tree (or
+    // given its node a new place): then no walk from it meets the current
+    // node at its depth, and the lines are found again from the current node.
+    auto anchor = [&](std::size_t row) {
         top_ = current;
-        topDepth_ = model_.currentDepth();
-        for (std::size_t i = 0; i < std::min(currentRow_, height - 1); ++i) {
+        topDepth_ = currentDepth;
+        std::size_t placed = 0;
+        while (placed < std::min(row, height - 1)) {
             std::size_t depth = topDepth_;
             const EditorNode* before = lineBefore(top_, depth);
             if (before == nullptr) break;
             top_ = before;
             topDepth_ = depth;
+            ++placed;
         }
-        topStale_ = false;
-    }
-    // The current node on the lines from the top, or just below them.
+        return placed;
+    };
     std::size_t found = SIZE_MAX;
-    {
+    if (top_ != nullptr) {
         const EditorNode* node = top_;
         std::size_t depth = topDepth_;
         for (std::size_t i = 0; node != nullptr && i < 2 * height; ++i) {
             if (node == current) {
-                found = i;
+                if (depth == currentDepth) found = i;
                 break;
             }
             node = lineAfter(node, depth);
         }
-    }
-    if (found != SIZE_MAX && found >= height) {
-        for (std::size_t i = 0; i < found - height + 1; ++i) top_ = lineAfter(top_, topDepth_);
-        found = height - 1;
-    }
-    if (found == SIZE_MAX) {
-        // Just above the lines shown: it becomes the first; farther: the middle.
-        const EditorNode* node = top_;
-        std::size_t depth = topDepth_;
-        std::size_t steps = 0;
-        while (steps < height && node != nullptr && node != current) {
-            node = lineBefore(node, depth);
-            ++steps;
+        if (found != SIZE_MAX && found >= height) {
+            for (std::size_t i = 0; i < found - height + 1; ++i) top_ = lineAfter(top_, topDepth_);
+            found = height - 1;
         }
-        top_ = current;
-        topDepth_ = model_.currentDepth();
-        found = 0;
-        if (node != current) {
-            for (std::size_t i = 0; i < height / 2; ++i) {
-                std::size_t before = topDepth_;
-                const EditorNode* up = lineBefore(top_, before);
-                if (up == nullptr) break;
-                top_ = up;
-                topDepth_ = before;
-                ++found;
+        if (found == SIZE_MAX) {  // just above the first line: it becomes the first
+            node = top_;
+            depth = topDepth_;
+            for (std::size_t i = 0; i < height && node != nullptr && node != current; ++i) node = lineBefore(node, depth);
+            if (node == current && depth == currentDepth) {
+                top_ = current;
+                topDepth_ = currentDepth;
+                found = 0;
             }
         }
     }
+    if (found == SIZE_MAX) found = anchor(top_ == nullptr || topStale_ ? currentRow_ : height / 2);
+    topStale_ = false;
     currentRow_ = found;
 
     const SidewaysShape shape = sidewaysShape(model_.height(), columns);
@@ -391,7 +384,9 @@ void Editor::drawTree(Frame& frame, std::size_t firstRow, std::size_t rows, std:
                 drawn[place.line].reverseStart = place.start;
                 drawn[place.line].reverseEnd = place.end;
             }
-            topStale_ = true;  // the sideways view, when it comes back, starts from the current node
+            // The sideways view, when it comes back, shows as much above the current node as it can.
+            top_ = nullptr;
+            currentRow_ = SIZE_MAX;
         } else {
             drawSideways(drawn, rows, columns);
         }

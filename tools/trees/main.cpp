@@ -120,8 +120,10 @@ int run(int argc, char** argv)
 
     TerminalScreen screen;
     for (;;) {
-        const ScreenSize size = screen.size();
-        screen.write(renderFrame(editor.frame(size), size.columns));
+        if (!screen.keyWaiting()) {
+            const ScreenSize size = screen.size();
+            screen.write(renderFrame(editor.frame(size), size.columns));
+        }
         const int key = screen.readKey();
         EditorRequest request = EditorRequest::None;
         try {
