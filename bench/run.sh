@@ -29,6 +29,7 @@ TREES=(
   "strings-2M|--shape full-random --nodes 1999999 --payload expression --seed 24"
   "chain-1M|--shape left-chain --nodes 1000000 --payload random --seed 25"
   "chain-2M|--shape left-chain --nodes 2000000 --payload random --seed 26"
+  "random-1M|--shape random --nodes 1000000 --payload random --seed 27"
 )
 
 # Rows: program|tree|standard input (printf %b escapes, "-" for none).
@@ -74,6 +75,8 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
+  "TreeShow|chain-1M|-"
+  "TreeShow|random-1M|-"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -171,4 +174,61 @@ for row in "${ROWS[@]}"; do
   awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
       'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
+done
+
+# Trees wants a terminal: script(1) gives it one and types the keys of a
+# file. "open" is Trees started on the tree and quit at once (the first
+# screen drawn); each other row is that plus its keys, and per_key_us is
+# what the keys added, divided by their number.
+if ! command -v script > /dev/null || [[ ! -x $bin/Trees ]]; then
+  echo "(Trees rows skipped: script(1) or $bin/Trees missing)"
+  exit 0
+fi
+trees_time() {  # DIR KEYFILE: the median wall time of $runs runs, in seconds
+  local dir=$1 keys=$2 times=()
+  for ((i = 0; i < runs; i++)); do
+    local start end
+    start=$(date +%s.%N)
+    (cd "$dir" && script -qec "$bin/Trees" /dev/null < "$keys" > /dev/null)
+    end=$(date +%s.%N)
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+# Rows: tree|label|keys (printf %b, before the final q)|how many keys
+TREES_ROWS=(
+  "chain-1M|open|-|0"
+  "chain-1M|Down to the bottom|\e[B*999999|999999"
+  "chain-1M|cut all, undo|d u|2"
+  "random-1M|open|-|0"
+  "random-1M|Down, then Right along a level|\e[B*12 \e[C*20000|20012"
+  "random-1M|cut all, undo|d u|2"
+)
+printf '\n%-16s %-32s %10s %12s\n' tree "Trees keys" median_s per_key_us
+for row in "${TREES_ROWS[@]}"; do
+  IFS='|' read -r tree label keys count <<< "$row"
+  dir=$scratch/Trees-$tree
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$data/$tree.tre" "$dir/Tree1.tre"
+  keyfile=$dir/keys.bin
+  : > "$keyfile"
+  if [[ $keys != "-" ]]; then
+    for word in $keys; do
+      key=${word%%\**}
+      times=1
+      [[ $word == *\** ]] && times=${word##*\*}
+      bytes=$(printf '%b' "$key")
+      awk -v n="$times" -v k="$bytes" 'BEGIN { for (i = 0; i < n; i++) printf "%s", k }' >> "$keyfile"
+    done
+  fi
+  printf 'qn' >> "$keyfile"  # quit; n where a change asks about saving
+  median=$(trees_time "$dir" "$keyfile")
+  if [[ $label == open ]]; then
+    open_s=$median
+    per_key="-"
+  else
+    per_key=$(awk -v m="$median" -v o="$open_s" -v n="$count" 'BEGIN { printf "%.2f", (m - o) * 1e6 / n }')
+  fi
+  printf '%-16s %-32s %10s %12s\n' "$tree" "$label" "$median" "$per_key"
 done

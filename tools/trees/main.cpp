@@ -119,8 +119,8 @@ int run(int argc, char** argv)
                                    : "? lists the keys");
 
     TerminalScreen screen;
-    for (;;) {
-        if (!screen.keyWaiting()) {
+    for (bool first = true;; first = false) {
+        if (first || !screen.keyWaiting()) {
             const ScreenSize size = screen.size();
             screen.write(renderFrame(editor.frame(size), size.columns));
         }

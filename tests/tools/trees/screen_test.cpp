@@ -353,7 +353,8 @@ TEST(TreesScreen, CtrlZAndFg)
         [](std::string_view out) { return out.find("[stopped 148, terminal as-before]") != std::string_view::npos; },
         std::chrono::seconds(60)))
         << shell.output();
-    const std::size_t stoppedAt = shell.output().size();
+    // What came after the shell's line; fg may have come with it already.
+    const std::size_t stoppedAt = shell.output().find("[stopped 148");
     ASSERT_TRUE(shell.waitForOutput(
         [&](std::string_view out) {
             return out.size() > stoppedAt && VirtualScreen(out.substr(stoppedAt)).contains("1 node, height 0, modified");
