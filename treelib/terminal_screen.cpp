@@ -54,7 +54,7 @@ int csiKey(char final, int parameter)
         case 7: return key::HOME;
         case 4:
         case 8: return key::END;
-        case 3: return key::DELETE;
+        case 3: return key::DELETE_KEY;
         default: return key::UNKNOWN;
         }
     default: return key::UNKNOWN;
@@ -128,7 +128,7 @@ int windowsExtendedKey(int code)
     case 77: return key::RIGHT;
     case 71: return key::HOME;
     case 79: return key::END;
-    case 83: return key::DELETE;
+    case 83: return key::DELETE_KEY;
     default: return key::UNKNOWN;
     }
 }
@@ -193,8 +193,6 @@ extern "C" void restoreAndResend(int signalNumber)
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
 
-ScreenSize lastSize;
-
 ScreenSize consoleSize()
 {
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -217,7 +215,6 @@ TerminalScreen::TerminalScreen()
 {
     restoring.emplace(RESTORING_SIGNALS, restoreAndResend);
     enter();
-    lastSize = consoleSize();
 }
 
 TerminalScreen::~TerminalScreen()
@@ -249,23 +246,15 @@ bool TerminalScreen::keyWaiting() { return _kbhit() != 0; }
 int TerminalScreen::readKey()
 {
     flush();
-    for (;;) {
-        if (_kbhit()) {
-            const int code = _getch();
-            if (code == 0 || code == 0xE0) return windowsExtendedKey(_getch());
-            if (code == '\r' || code == '\n') return key::ENTER;
-            if (code == 0x08) return key::BACKSPACE;
-            if (code == ESC) return key::ESCAPE;
-            return code;
-        }
-        // The console tells of no change of size to _getch: it is looked at.
-        const ScreenSize now = consoleSize();
-        if (now.rows != lastSize.rows || now.columns != lastSize.columns) {
-            lastSize = now;
-            return key::RESIZED;
-        }
-        Sleep(30);
-    }
+    // _getch itself waits: a console on a terminal (Wine's) takes keys one by
+    // one only while a read waits. The window's size is looked at for every
+    // screen drawn, so a change of size shows with the next key.
+    const int code = _getch();
+    if (code == 0 || code == 0xE0) return windowsExtendedKey(_getch());
+    if (code == '\r' || code == '\n') return key::ENTER;
+    if (code == 0x08) return key::BACKSPACE;
+    if (code == ESC) return key::ESCAPE;
+    return code;
 }
 
 void TerminalScreen::flush()

@@ -36,7 +36,7 @@ TEST(KeyDecoder, SequencesAndBytes)
         {"arrows with a modifier", "\x1b[1;5A\x1b[1;2C", {key::UP, key::RIGHT}},
         {"home and end in every spelling", "\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[F\x1b[4~",
          {key::HOME, key::HOME, key::HOME, key::HOME, key::END, key::END}},
-        {"delete", "\x1b[3~", {key::DELETE}},
+        {"delete", "\x1b[3~", {key::DELETE_KEY}},
         {"an unknown sequence is one unknown key", "\x1b[15~x", {key::UNKNOWN, 'x'}},
         {"enter as CR or LF", "\r\n", {key::ENTER, key::ENTER}},
         {"backspace as DEL or BS", std::string("\x7f\x08"), {key::BACKSPACE, key::BACKSPACE}},
@@ -76,7 +76,7 @@ TEST(KeyDecoder, WindowsExtendedCodes)
     EXPECT_EQ(trees::windowsExtendedKey(75), key::LEFT);
     EXPECT_EQ(trees::windowsExtendedKey(77), key::RIGHT);
     EXPECT_EQ(trees::windowsExtendedKey(71), key::HOME);
-    EXPECT_EQ(trees::windowsExtendedKey(83), key::DELETE);
+    EXPECT_EQ(trees::windowsExtendedKey(83), key::DELETE_KEY);
     EXPECT_EQ(trees::windowsExtendedKey(59), key::UNKNOWN);  // F1
 }
 

@@ -190,7 +190,7 @@ EditorRequest Editor::normalKey(int key)
         else
             startTyping(Typed::Edit, model_.valueText(*model_.current()));
         return EditorRequest::None;
-    case key::DELETE:
+    case key::DELETE_KEY:
     case 'd': report(model_.removeSubtree()); break;
     case 'c': report(model_.copySubtree()); return EditorRequest::None;
     case 'p': report(model_.paste()); break;
