@@ -12,6 +12,12 @@ command -v g++ >/dev/null 2>&1 || packages+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || packages+=(libgmock-dev)
 [ -x /usr/bin/iconv ] || packages+=(libc-bin)
+# Graphviz reads what TreeShow --dot writes in the tests.
+command -v dot >/dev/null 2>&1 || packages+=(graphviz)
+# The fuzz targets are built with clang (scripts/fuzz.sh); the analysers'
+# gate runs clang-tidy (scripts/tidy.sh).
+command -v clang++ >/dev/null 2>&1 || packages+=(clang)
+{ command -v clang-tidy && command -v run-clang-tidy; } >/dev/null 2>&1 || packages+=(clang-tidy)
 if [ "${1:-}" = --windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64-posix)
   command -v wine >/dev/null 2>&1 || packages+=(wine wine64)

@@ -19,8 +19,9 @@ void reportToolError(std::string_view tool, std::string_view message)
     line += ": ";
     line += message;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    // Standard error is where failures are told: its own has nowhere to go.
+    std::fwrite(line.data(), 1, line.size(), stderr);  // NOLINT(cert-err33-c)
+    std::fflush(stderr);                               // NOLINT(cert-err33-c)
 }
 
 void complain(const CommandInfo& tool, std::string_view message) { reportToolError(tool.name, message); }

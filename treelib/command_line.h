@@ -244,7 +244,7 @@ private:
 // --help made of its syntax's texts and the rows' help lines.
 class OptionTable {
 public:
-    explicit OptionTable(CommandSyntax syntax) : syntax_(std::move(syntax)) {}
+    explicit OptionTable(CommandSyntax syntax) : syntax_(syntax) {}
     OptionTable(const OptionTable&) = delete;
     OptionTable& operator=(const OptionTable&) = delete;
 

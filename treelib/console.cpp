@@ -19,12 +19,22 @@
 
 namespace trees {
 
-void printText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// The console's texts are the programs' messages: one that cannot be shown
+// leaves nothing else to tell, and the run goes on as it would.
+void printText(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);  // NOLINT(cert-err33-c): see above
+}
 
 void printLine(std::string_view text)
 {
     printText(text);
-    std::fputc('\n', stdout);
+    std::fputc('\n', stdout);  // NOLINT(cert-err33-c): see printText
+}
+
+void flushConsole()
+{
+    std::fflush(stdout);  // NOLINT(cert-err33-c): see printText
 }
 
 namespace {
@@ -38,8 +48,8 @@ int readByteFromStream()
 void echoKey(int key)
 {
     if (key == KEY_END_OF_INPUT) return;
-    std::fputc(key, stdout);
-    std::fflush(stdout);
+    std::fputc(key, stdout);  // NOLINT(cert-err33-c): see printText
+    flushConsole();
 }
 
 // From a pipe or a file: one byte is one key.
@@ -87,18 +97,23 @@ bool inputIsConsole() { return isConsole(stdin); }
 // the wait again.
 termios savedTerminal;
 termios keyTerminal;
-volatile std::sig_atomic_t terminalChanged = 0;
+
+// Where the wait stands, for the handler. Back to Unchanged only once the
+// settings are back: a signal while they are being put back must still find
+// them to restore. And while they are being put back, a continue after Ctrl-Z
+// must not bring single-key mode back over them.
+enum TerminalState : int { Unchanged, InKeyMode, Restoring };
+volatile std::sig_atomic_t terminalState = Unchanged;
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
 extern "C" void restoreTerminalAndResend(int signalNumber)
 {
     const int savedErrno = errno;
-    const bool waiting = terminalChanged != 0;
-    if (waiting) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    if (terminalState != Unchanged) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
     resendSignal(signalNumber);
     // Continued after Ctrl-Z: the wait goes on, one key again with no echo.
-    if (waiting) tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
+    if (terminalState == InKeyMode) tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
     errno = savedErrno;
 }
 
@@ -128,10 +143,10 @@ int readConsoleKey(KeyEcho echo)
     keyTerminal.c_cc[VMIN] = 1;
     keyTerminal.c_cc[VTIME] = 0;
 
-    // The flag is up for the whole time the terminal may be in single-key
-    // mode, so that a signal at any moment finds it right.
+    // The state says "changed" for the whole time the terminal may be in
+    // single-key mode, so that a signal at any moment finds it right.
     SignalHandlers restoring(RESTORING_SIGNALS, restoreTerminalAndResend);
-    terminalChanged = 1;
+    terminalState = InKeyMode;
     tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
     unsigned char bytes[64];
     ssize_t got;
@@ -139,8 +154,9 @@ int readConsoleKey(KeyEcho echo)
         got = read(STDIN_FILENO, bytes, sizeof bytes);
     } while (got < 0 && errno == EINTR);
     if (got > 0) dropRestOfKey();
-    terminalChanged = 0;
+    terminalState = Restoring;
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    terminalState = Unchanged;
 
     int key = got > 0 ? bytes[0] : KEY_END_OF_INPUT;
     if (echo == KeyEcho::On) echoKey(key);
@@ -155,7 +171,7 @@ bool inputIsConsole() { return isatty(STDIN_FILENO) != 0; }
 
 int readKey(KeyEcho echo)
 {
-    std::fflush(stdout);
+    flushConsole();
     return inputIsConsole() ? readConsoleKey(echo) : readStreamKey(echo);
 }
 

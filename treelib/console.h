@@ -9,6 +9,8 @@ namespace trees {
 void printText(std::string_view text);
 // Line print: the text and one line feed.
 void printLine(std::string_view text);
+// Shows what was printed: before every wait for a key or a number.
+void flushConsole();
 
 inline constexpr int KEY_END_OF_INPUT = -1;
 

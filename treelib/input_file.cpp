@@ -11,6 +11,11 @@
 
 namespace trees {
 
+void closeInput(std::FILE* stream)
+{
+    std::fclose(stream);  // NOLINT(cert-err33-c): see the header
+}
+
 #ifdef _WIN32
 
 std::FILE* openInputTree(const char* name)
@@ -19,7 +24,7 @@ std::FILE* openInputTree(const char* name)
     if (stream == nullptr) return nullptr;
     struct stat info {};
     if (fstat(_fileno(stream), &info) != 0 || (info.st_mode & S_IFMT) != S_IFREG) {
-        std::fclose(stream);
+        closeInput(stream);
         return nullptr;
     }
     return stream;

@@ -10,4 +10,8 @@ namespace trees {
 // waits: a FIFO with no writer is refused at once.
 std::FILE* openInputTree(const char* name);
 
+// Closes a stream that was only read. A read error shows in ferror before
+// this; nothing that closing says could change what was read.
+void closeInput(std::FILE* stream);
+
 }  // namespace trees

@@ -59,6 +59,9 @@ public:
 
     bool failed() const { return failed_; }
 
+    // Forgets what is buffered and not yet handed on.
+    void drop() { used_ = 0; }
+
 protected:
     // Takes `count` bytes for good; false when they could not be taken.
     virtual bool drain(const char* bytes, std::size_t count) = 0;

@@ -76,8 +76,8 @@ void resendSignal(int signalNumber)
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signalNumber);  // NOLINT(cert-err33-c): it fails only for a signal number that is none
     // Continued after a stop.
     sigaction(signalNumber, &handler, nullptr);
 }

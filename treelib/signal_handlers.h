@@ -19,7 +19,7 @@ using SignalHandler = void (*)(int);
 
 class SignalHandlers {
 public:
-    static constexpr std::size_t MAX_SIGNALS = 8;
+    static constexpr std::size_t MAX_SIGNALS = 16;
 
     // Gives `handler` to each of `signals` that is not ignored now. While the
     // handler runs, the other signals of the set wait (POSIX). SIG_IGN as the

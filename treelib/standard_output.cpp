@@ -1,5 +1,7 @@
 #include "treelib/standard_output.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -12,17 +14,36 @@
 
 namespace trees {
 
+namespace {
+
+#ifdef SIGXFSZ
+constexpr int SIZE_LIMIT_SIGNALS[] = {SIGXFSZ};
+#endif
+
+}  // namespace
+
+StandardOutput::StandardOutput()
+{
+#ifdef SIGXFSZ
+    sizeLimit_.emplace(SIZE_LIMIT_SIGNALS, SIG_IGN);
+#endif
+}
+
 StandardOutput::~StandardOutput() { flush(); }
 
 bool StandardOutput::drain(const char* bytes, std::size_t count)
 {
-    return std::fwrite(bytes, 1, count, stdout) == count;
+    if (std::fwrite(bytes, 1, count, stdout) == count) return true;
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return false;
 }
 
 bool StandardOutput::finish()
 {
     const bool passed = flush();
+    errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed && error_ == 0) error_ = errno != 0 ? errno : EIO;
     return passed && flushed && std::ferror(stdout) == 0;
 }
 

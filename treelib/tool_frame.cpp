@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "treelib/standard_output.h"
+
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
 #endif
@@ -19,18 +21,19 @@ int reportMissingInput(MissingInputStatus status)
 {
     printText(MISSING_INPUT_TEXT);
     int key = readKey(KeyEcho::Off);
-    if (status == MissingInputStatus::One || key == KEY_END_OF_INPUT) return 1;
+    if (status == MissingInputStatus::Failure || key == KEY_END_OF_INPUT) return 1;
     return key;
 }
 
-int refuseTree(std::string_view text, PrintStyle style, int status)
+int refuse(const Refusal& refusal)
 {
-    if (style == PrintStyle::Line)
-        printLine(text);
+    if (refusal.text.empty()) return refusal.status;
+    if (refusal.lineEnd == LineEnd::Added)
+        printLine(refusal.text);
     else
-        printText(text);
+        printText(refusal.text);
     readKey(KeyEcho::Off);
-    return status;
+    return refusal.status;
 }
 
 void failWriting(std::string_view name) { failTool("\nError: cannot write " + std::string(name) + "."); }
@@ -44,12 +47,17 @@ void replaceOutputFile(const char* name, const Product::ReportWriter& write)
 
 void writeResultFile(const Product::ReportWriter& write) { replaceOutputFile(RESULT_FILE, write); }
 
-void writeResultFile(std::string_view text)
-{
-    replaceOutputFile(RESULT_FILE, [text](OutputBuffer& out) { out.write(text); });
-}
-
 namespace frame_detail {
+
+int endShowing(const Product::End& end)
+{
+    if (end.show) {
+        StandardOutput out;
+        end.show(out);
+        out.finish();
+    }
+    return end.status;
+}
 
 bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status)
 {
@@ -65,8 +73,10 @@ bool answersInfoRequest(std::string_view name, std::string_view usage, int argc,
     } else {
         return false;
     }
-    std::fflush(stdout);
-    status = 0;
+    // A text that did not reach standard output is a failure, as every
+    // failure of the frame: status 1.
+    const bool flushed = std::fflush(stdout) == 0;
+    status = flushed && std::ferror(stdout) == 0 ? 0 : 1;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "treelib/console.h"
 #include "treelib/input_file.h"
@@ -31,51 +32,66 @@ inline constexpr std::string_view MISSING_INPUT_TEXT = "please run program \"Tre
 inline constexpr std::string_view STRING_TREE_TEXT = "\nError: tree of strings.";
 inline constexpr std::string_view NOT_ENOUGH_MEMORY_TEXT = "\nError: not enough memory.";
 
-// What a program's exit status is after the missing-input text.
-enum class MissingInputStatus { One, KeyCode };
+// What a program's exit status is after the missing-input text: 1, as for
+// any failure, or the code of the key pressed.
+enum class MissingInputStatus { Failure, KeyCode };
 
-enum class PrintStyle { Formatted, Line };
+// Whether a console text is printed as it is, or with one line feed added
+// (the two print styles: formatted print and line print).
+enum class LineEnd { None, Added };
 
-// Kinds a program does not work on, and how it ends on one: with the text, a
-// key wait and `status`; with no text, at once and silently.
-struct KindGate {
-    bool (*applies)(TreeKind kind);
+// An end without the work's output: `text` printed, a key wait and `status`;
+// with no text, an end at once and silently with `status`.
+struct Refusal {
     std::string_view text;
-    PrintStyle style = PrintStyle::Line;
+    LineEnd lineEnd = LineEnd::Added;
     int status = 1;
 };
 
-// What a program's work comes to: a report for Result.txt, its tree saved
-// as Tree2.tre under a kind, or an end with nothing written.
+// Kinds a program does not work on, and how it ends on one.
+struct KindGate {
+    bool (*applies)(TreeKind kind);
+    Refusal refusal;
+};
+
+// What a program's work comes to.
 class Product {
 public:
     using ReportWriter = std::function<void(OutputBuffer&)>;
 
     // The report, written piece by piece straight into the new Result.txt.
-    static Product report(ReportWriter write) { return Product(Kind::Report, std::move(write), 0, 0); }
+    struct Report {
+        ReportWriter write;
+    };
+    // The work's tree, saved as Tree2.tre under `kind`.
+    struct SavedTree {
+        TreeKind kind;
+    };
+    // Nothing written: what `show` writes is printed as it is (no key wait),
+    // then the program ends with `status`.
+    struct End {
+        int status = 0;
+        ReportWriter show = {};
+    };
+    using Outcome = std::variant<Report, SavedTree, End, Refusal>;
+
+    static Product report(ReportWriter write) { return Product(Report{std::move(write)}); }
     static Product report(std::string text)
     {
         return report([text = std::move(text)](OutputBuffer& out) { out.write(text); });
     }
-    static Product tree(TreeKind kind) { return Product(Kind::Tree, {}, kind, 0); }
-    static Product nothing(int status) { return Product(Kind::Nothing, {}, 0, status); }
+    static Product tree(TreeKind kind) { return Product(SavedTree{kind}); }
+    static Product nothing(int status) { return Product(End{status}); }
+    static Product shown(ReportWriter show) { return Product(End{0, std::move(show)}); }
+    // A refusal that only the work could find (input that is no number).
+    static Product refusal(Refusal refusal) { return Product(refusal); }
 
-    enum class Kind { Report, Tree, Nothing };
-    Kind kind() const { return kind_; }
-    const ReportWriter& reportWriter() const { return write_; }
-    TreeKind treeKind() const { return treeKind_; }
-    int status() const { return status_; }
+    const Outcome& outcome() const { return outcome_; }
 
 private:
-    Product(Kind kind, ReportWriter write, TreeKind treeKind, int status)
-        : kind_(kind), write_(std::move(write)), treeKind_(treeKind), status_(status)
-    {
-    }
+    explicit Product(Outcome outcome) : outcome_(std::move(outcome)) {}
 
-    Kind kind_;
-    ReportWriter write_;
-    TreeKind treeKind_;
-    int status_;
+    Outcome outcome_;
 };
 
 // One program, declared.
@@ -84,7 +100,7 @@ struct ToolProfile {
     std::string_view name;   // as the program is called: "LevelSumRu"
     std::string_view usage;  // what --help prints after the usage line
     bool readsTree = true;   // false: the work gets an empty tree to fill
-    MissingInputStatus missingInput = MissingInputStatus::One;
+    MissingInputStatus missingInput = MissingInputStatus::Failure;
     std::span<const KindGate> gates = {};  // tried in order after loading
     Product (*work)(Tree<Record>& tree) = nullptr;
 };
@@ -97,17 +113,15 @@ int stopWithFailure(std::string_view text);
 // A key-code program whose input has ended returns 1.
 int reportMissingInput(MissingInputStatus status);
 
-// A refusal before the work (wrong kind of tree): the text, a key wait, and
-// `status` to end with.
-int refuseTree(std::string_view text, PrintStyle style, int status);
+// Ends as `refusal` says; returns its status.
+int refuse(const Refusal& refusal);
 
 // Replaces `name` with what `write` produces, as it produces it; stops the
 // program with "\nError: cannot write <name>." if it cannot.
 void replaceOutputFile(const char* name, const Product::ReportWriter& write);
 
-// Replaces Result.txt with `text` exactly as given (line feeds become the
+// Replaces Result.txt with what `write` produces (line feeds become the
 // platform's line ends); stops the program if it cannot.
-void writeResultFile(std::string_view text);
 void writeResultFile(const Product::ReportWriter& write);
 
 // Stops the program with "\nError: cannot write <name>.".
@@ -123,11 +137,11 @@ bool loadInputTree(Tree<Record>& tree)
     try {
         tree = loadTreeFile<Record>(stream);
     } catch (...) {
-        std::fclose(stream);
+        closeInput(stream);
         throw;
     }
     const bool readFailed = std::ferror(stream) != 0;
-    std::fclose(stream);
+    closeInput(stream);
     if (readFailed) {  // a read error is no end of the file: the tree is not what it holds
         tree.release();
         return false;
@@ -138,8 +152,19 @@ bool loadInputTree(Tree<Record>& tree)
 namespace frame_detail {
 
 // --help or --version as the only argument: printed, and the status to end
-// with; none for any other arguments, which are ignored.
+// with (0, or 1 when the text could not be written); none for any other
+// arguments, which are ignored.
 bool answersInfoRequest(std::string_view name, std::string_view usage, int argc, char** argv, int& status);
+
+// Prints what `end` shows and returns its status.
+int endShowing(const Product::End& end);
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace frame_detail
 
@@ -154,23 +179,25 @@ int runProgram(const ToolProfile<Record>& profile, int argc, char** argv)
         Tree<Record> tree;
         if (profile.readsTree) {
             if (!loadInputTree(tree)) return reportMissingInput(profile.missingInput);
-            for (const KindGate& gate : profile.gates) {
-                if (!gate.applies(tree.kind())) continue;
-                if (gate.text.empty()) return gate.status;
-                return refuseTree(gate.text, gate.style, gate.status);
-            }
+            for (const KindGate& gate : profile.gates)
+                if (gate.applies(tree.kind())) return refuse(gate.refusal);
         }
         const Product product = profile.work(tree);
-        switch (product.kind()) {
-        case Product::Kind::Report: writeResultFile(product.reportWriter()); break;
-        case Product::Kind::Tree:
-            if (tree.empty()) return 0;
-            replaceOutputFile(TREE_OUTPUT_FILE,
-                              [&](OutputBuffer& out) { saveTreeFile(tree, product.treeKind(), out); });
-            break;
-        case Product::Kind::Nothing: return product.status();
-        }
-        return 0;
+        return std::visit(
+            frame_detail::Overloaded{
+                [](const Product::Report& report) {
+                    writeResultFile(report.write);
+                    return 0;
+                },
+                [&tree](const Product::SavedTree& saved) {
+                    if (!tree.empty())
+                        replaceOutputFile(TREE_OUTPUT_FILE, [&](OutputBuffer& out) { saveTreeFile(tree, saved.kind, out); });
+                    return 0;
+                },
+                [](const Product::End& end) { return frame_detail::endShowing(end); },
+                [](const Refusal& refusal) { return refuse(refusal); },
+            },
+            product.outcome());
     } catch (const ToolFailure& stop) {
         return stopWithFailure(stop.text);
     } catch (const std::bad_alloc&) {

@@ -78,12 +78,4 @@ private:
     TreeKind kind_ = 0;
 };
 
-// Releases every node and every text of the tree at once. The tree's own
-// end does the same; this is for a program that is done with a tree early.
-template <NodeRecord Record>
-void releaseTree(Tree<Record>& tree) noexcept
-{
-    tree.release();
-}
-
 }  // namespace trees

@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "treelib/display_width.h"
+
 namespace trees {
 
 namespace {
@@ -74,6 +76,32 @@ constexpr std::string_view NUL_IN_TEXT = "a text cannot hold a NUL byte (the pro
 
 // ---- Level order ----
 
+// Both spellings of a missing child that students paste: LeetCode's and
+// Python's.
+bool isNullWord(std::string_view word) { return word == "null" || word == "None"; }
+
+// A decimal with a fraction or an exponent: 2.5, 1e3, -0.5E-2.
+bool isFractionOrExponent(std::string_view s)
+{
+    std::size_t i = s.empty() || (s[0] != '-' && s[0] != '+') ? 0 : 1;
+    bool digit = false, dot = false, exponent = false;
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (isDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !dot && !exponent) {
+            dot = true;
+        } else if ((c == 'e' || c == 'E') && digit && !exponent) {
+            exponent = true;
+            if (i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) ++i;
+            if (i + 1 == s.size()) return false;
+        } else {
+            return false;
+        }
+    }
+    return digit && (dot || exponent);
+}
+
 struct ListToken {
     std::size_t offset = 0;
     std::string_view raw;   // as written, quotes included
@@ -85,11 +113,22 @@ struct ListToken {
 // The tokens of a list, without one pair of brackets around the whole of it.
 class ListLexer {
 public:
+    // One pair of brackets around the whole list is dropped; a bracket at
+    // one end without its partner at the other is named where it stands.
+    // A bare text may begin with "[" or end with "]", so with texts only a
+    // bracket beside a quote (a pasted list of quoted texts) is taken as one.
     ListLexer(std::string_view text, bool strings) : text_(text), end_(text.size()), strings_(strings)
     {
-        while (pos_ < end_ && isSeparator(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        while (end_ > pos_ && isSeparator(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
-        if (end_ - pos_ >= 2 && text_[pos_] == '[' && text_[end_ - 1] == ']') {
+        while (pos_ < end_ && isBlank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (end_ > pos_ && isBlank(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
+        const bool opens = pos_ < end_ && text_[pos_] == '[';
+        const bool closes = end_ > pos_ && text_[end_ - 1] == ']';
+        const bool pair = opens && closes && end_ - pos_ >= 2;
+        if (opens && !pair && (!strings || (end_ - pos_ > 1 && text_[pos_ + 1] == '"')))
+            fail(pos_, "this \"[\" is never closed: a list in brackets ends with \"]\"");
+        if (closes && !pair && (!strings || (end_ - pos_ > 1 && text_[end_ - 2] == '"')))
+            fail(end_ - 1, "this \"]\" has no \"[\" before it: a list in brackets begins with \"[\"");
+        if (pair) {
             ++pos_;
             --end_;
         }
@@ -97,8 +136,28 @@ public:
 
     bool next(ListToken& token)
     {
-        while (pos_ < end_ && isSeparator(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        if (pos_ == end_) return false;
+        // Commas separate items; two with nothing between them, or one at
+        // either end, leave an item out, which a list of levels cannot take.
+        std::size_t commas = 0;
+        std::size_t lastComma = 0;
+        while (pos_ < end_ && isSeparator(static_cast<unsigned char>(text_[pos_]))) {
+            if (text_[pos_] == ',') {
+                if (commas != 0 || !started_)
+                    fail(pos_, std::string(commas != 0 ? "an empty item between two commas"
+                                                       : "an empty item before the first comma") +
+                                   ": write null for a missing child" +
+                                   (strings_ ? " (\"\" for an empty text)" : ""));
+                ++commas;
+                lastComma = pos_;
+            }
+            ++pos_;
+        }
+        if (pos_ == end_) {
+            if (commas != 0)
+                fail(lastComma, "an empty item after the last comma: trailing nulls may be left out, commas not");
+            return false;
+        }
+        started_ = true;
         token.offset = pos_;
         if (text_[pos_] == '"') {
             readQuoted(token);
@@ -120,7 +179,7 @@ private:
         }
         token.text = text_.substr(token.offset, pos_ - token.offset);
         token.quoted = false;
-        token.null = token.text == "null";
+        token.null = isNullWord(token.text);
     }
 
     void readQuoted(ListToken& token)
@@ -179,6 +238,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_;
     bool strings_;
+    bool started_ = false;  // a token was read
     std::string decoded_;
 };
 
@@ -201,6 +261,11 @@ std::int32_t parseNumberToken(const ListToken& token)
         if (magnitude > std::uint64_t{1} << 31) tooLarge = true;
     }
     if (!digits) {
+        const std::size_t bracket = s.find_first_of("[]");
+        if (bracket != std::string_view::npos)
+            fail(token.offset + bracket, std::string("a \"") + s[bracket] +
+                                             "\" inside the list: one pair of brackets goes around the whole list");
+        if (isFractionOrExponent(s)) fail(token.offset, shown(token.raw) + " is not a whole number: whole numbers only");
         const bool anyDigit = std::any_of(s.begin(), s.end(), [](char c) { return isDigit(static_cast<unsigned char>(c)); });
         fail(token.offset, shown(token.raw) + " is not a number" +
                                (anyDigit ? "" : " (null marks a missing child; texts want --strings)"));
@@ -257,6 +322,26 @@ Tree<BinaryNode> makeLevelOrder(std::string_view text, bool strings, TreeKind ki
     }
     return tree;
 }
+
+}  // namespace
+
+std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view notation, bool strings)
+{
+    ListLexer lexer(notation, strings);
+    ListToken token;
+    std::vector<BinaryNode*> nodes;
+    while (lexer.next(token)) {
+        if (token.null)
+            fail(token.offset, shown(token.raw) + " marks a missing child; values to insert are all present");
+        BinaryNode* node = tree.newNode(nullptr);
+        fill(tree, *node, token, strings);
+        nodes.push_back(node);
+    }
+    if (nodes.empty()) fail(notation.size(), "the notation is empty" + std::string(NO_EMPTY_TREE));
+    return nodes;
+}
+
+namespace {
 
 // ---- Expressions ----
 
@@ -334,7 +419,8 @@ Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
             operators.push_back({c, at});
             operandNext = true;
         } else {
-            fail(at, shown(text.substr(at, 1)) + " is neither a number nor one of + - * / ^ ( )");
+            fail(at, shown(text.substr(at, decodeUtf8(text, at).length)) + " is neither a number nor one of + - * / ^ ( )" +
+                         (text.substr(at, 3) == "\xe2\x88\x92" ? " (a typeset minus: TreeCalc's minus is -)" : ""));
         }
     }
     if (operands.empty() && operators.empty()) fail(text.size(), "the expression is empty" + std::string(NO_EMPTY_TREE));
@@ -380,6 +466,8 @@ NotationText NotationText::fromArguments(std::span<const std::string_view> argum
 
 NotationText NotationText::fromInput(std::string bytes)
 {
+    // A byte-order mark that an editor put in front is no part of the notation.
+    if (bytes.starts_with("\xef\xbb\xbf")) bytes.erase(0, 3);
     NotationText notation;
     notation.text_ = std::move(bytes);
     return notation;
@@ -391,13 +479,15 @@ std::string NotationText::where(std::size_t offset) const
     if (!argumentStarts_.empty()) {
         const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
         const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
+        const std::size_t start = argumentStarts_[index - 1];
         return "argument " + std::to_string(argumentNumbers_[index - 1]) + ", column " +
-               std::to_string(offset - argumentStarts_[index - 1] + 1);
+               std::to_string(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
     }
     const std::string_view before = std::string_view(text_).substr(0, offset);
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+    return "line " + std::to_string(line) + ", column " +
+           std::to_string(characterCount(before.substr(lineStart)) + 1);
 }
 
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
@@ -423,7 +513,7 @@ void appendEscaped(std::string& out, std::string_view bytes, bool ascii)
 
 void appendTextToken(std::string& out, std::string_view text, bool ascii)
 {
-    bool bare = !text.empty() && text != "null";
+    bool bare = !text.empty() && !isNullWord(text);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7F || c == ',' || c == '"' || c == '\\' || (ascii && c >= 0x80)) {

@@ -4,11 +4,11 @@
 // both, so that one reads exactly what the other writes.
 //
 // Level order, as LeetCode lists a tree: the root, then the two children of
-// every present node in turn, "null" for a missing one, trailing nulls left
-// out; commas and/or white space separate, one pair of brackets around the
-// whole list is dropped. With texts, a token in double quotes may hold
-// blanks, commas and escapes. An infix expression gives the string tree
-// that TreeCalc evaluates.
+// every present node in turn, "null" (or Python's None) for a missing one,
+// trailing nulls left out; commas and/or white space separate, no item left
+// empty; one pair of brackets around the whole list is dropped. With texts,
+// a token in double quotes may hold blanks, commas and escapes. An infix
+// expression gives the string tree that TreeCalc evaluates.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +70,11 @@ struct NotationError {
 // The tree the notation describes, under `kind` (which must fit it).
 // Throws NotationError; memory running out throws std::bad_alloc.
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind);
+
+// The values of a list in the order written, each a new node of `tree`
+// with no links (no null among them): what TreeMake --bst inserts.
+// Throws NotationError as makeTree does.
+std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view notation, bool strings);
 
 // ---- Writing the notation back ----
 

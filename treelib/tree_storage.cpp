@@ -6,6 +6,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace trees {
@@ -19,18 +20,26 @@ constexpr std::size_t LARGE_REQUEST = BLOCK_SIZE / 8;  // gets a block of its ow
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 
 // Large blocks on huge pages where the system offers them: a tree of millions
-// of nodes otherwise spends much of its loading time in page faults.
+// of nodes otherwise spends much of its loading time in page faults. The
+// mapping is made larger by a huge page and trimmed to an aligned block of
+// whole pages (only whole pages can be given back); a trim that fails gives
+// everything back rather than keep what the block does not use.
 void* mapBlock(std::size_t size)
 {
-    void* mapped = mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    std::uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    if (aligned != start) munmap(mapped, aligned - start);
-    std::size_t tail = (start + size + HUGE_PAGE) - (aligned + size);
-    if (tail != 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, size, MADV_HUGEPAGE);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t length = (size + page - 1) / page * page;
+    void* mapping = mmap(nullptr, length + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    auto* const mapped = static_cast<unsigned char*>(mapping);
+    const std::size_t head = (HUGE_PAGE - reinterpret_cast<std::uintptr_t>(mapped) % HUGE_PAGE) % HUGE_PAGE;
+    unsigned char* const block = mapped + head;
+    // The tail is never empty: the block starts less than a huge page in.
+    const bool trimmed = (head == 0 || munmap(mapped, head) == 0) && munmap(block + length, HUGE_PAGE - head) == 0;
+    if (!trimmed) {
+        munmap(mapped, length + HUGE_PAGE);  // what is gone already is no error
+        return nullptr;
+    }
+    madvise(block, length, MADV_HUGEPAGE);
     return block;
 }
 

@@ -10,9 +10,9 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree.h"
 #include "treelib/tree_kind.h"
-#include "treelib/tree_walk.h"
 
 namespace trees {
 

@@ -1,11 +1,13 @@
 // A key wait on a real terminal: one key, no Enter, no echo, and the
 // terminal's settings as they were afterwards; also after Ctrl-Z and fg,
-// under nohup, and for a key that sends several bytes.
+// under nohup, for a key that sends several bytes, and for a signal that
+// comes just as the settings are being put back.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -204,5 +206,79 @@ TEST(TerminalKeyWait, AnArrowKeyAtTheMenuIsOneRejectedKey)
     EXPECT_EQ(menus, 2u) << program.output();
     EXPECT_EQ(readFileBytes("Result.txt"), "Inorder\n\n20\n10\n30");
 }
+
+// A signal that arrives right at the call that puts the terminal's settings
+// back, just before it or just after it (restore_probe raises it there): the
+// program ends by that signal with the terminal as it was.
+struct SignalAtRestore {
+    const char* name;
+    int number;
+    const char* when;
+};
+
+void PrintTo(const SignalAtRestore& signal, std::ostream* out) { *out << "SIG" << signal.name << ' ' << signal.when; }
+
+class TerminalRestoredOnASignal : public ::testing::TestWithParam<SignalAtRestore> {};
+
+TEST_P(TerminalRestoredOnASignal, EndsByItWithTheTerminalAsItWas)
+{
+    const SignalAtRestore& signal = GetParam();
+    ScratchDirectory scratch;
+    ChildOptions options = onNewTerminal();
+    options.program = TREES_RESTORE_PROBE;
+    options.arguments = {signal.name, signal.when};
+    ChildProcess program(std::move(options));
+    ASSERT_TRUE(shows(program, "Press any key ...")) << program.output() << program.errors();
+    ASSERT_TRUE(inSingleKeyMode(program));
+    program.send("q");
+
+    const auto& end = program.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.signal, signal.number) << "status " << end.status << ": " << program.errors();
+    EXPECT_TRUE(sameLineDiscipline(program.terminal(), program.terminalAtStart()))
+        << "the terminal was left in single-key mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEndingSignal, TerminalRestoredOnASignal,
+    ::testing::Values(SignalAtRestore{"INT", SIGINT, "before"}, SignalAtRestore{"TERM", SIGTERM, "before"},
+                      SignalAtRestore{"HUP", SIGHUP, "before"}, SignalAtRestore{"QUIT", SIGQUIT, "before"},
+                      SignalAtRestore{"TERM", SIGTERM, "after"}),
+    [](const ::testing::TestParamInfo<SignalAtRestore>& param) {
+        return std::string(param.param.name) + "_" + param.param.when;
+    });
+
+// Ctrl-Z's signal at the same moment, under a shell with job control: the
+// program stops with the terminal as it was, and after fg it ends with the
+// key already read and leaves the terminal so, without single-key mode
+// brought back over the restored settings. (The program itself says how it
+// left the terminal: the shell puts its own settings back after a job it
+// has seen stopped.)
+class TerminalRestoredOnAStop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalRestoredOnAStop, StopsAndEndsWithTheTerminalAsItWas)
+{
+    ScratchDirectory scratch;
+    ChildOptions options = onNewTerminal();
+    options.program = "/bin/bash";
+    options.arguments = {"-c",
+                         "set -m; before=$(stty -g); "
+                         "same() { if [ \"$(stty -g)\" = \"$before\" ]; then echo as-before; else echo changed; fi; }; "
+                         "\"$0\" TSTP \"$1\"; stopped=$?; echo \"[stopped $stopped, terminal $(same)]\"; "
+                         "fg; echo \"[ended $?]\"",
+                         TREES_RESTORE_PROBE, GetParam()};
+    ChildProcess shell(std::move(options));
+    ASSERT_TRUE(shows(shell, "Press any key ...")) << shell.output();
+    ASSERT_TRUE(inSingleKeyMode(shell));
+    shell.send("q");
+    ASSERT_TRUE(shows(shell, "[stopped 148, terminal as-before]")) << shell.output();
+    ASSERT_TRUE(shows(shell, "[ended 113")) << shell.output();
+    EXPECT_NE(shell.output().find("[terminal as-before]"), std::string::npos) << shell.output();
+    const auto& end = shell.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheRestoringCall, TerminalRestoredOnAStop, ::testing::Values("before", "after"));
 
 }  // namespace

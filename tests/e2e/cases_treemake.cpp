@@ -15,10 +15,14 @@ const std::string OLDER = "KX-3150-t1277#00000063";
 
 const std::string HELP =
     "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
+    "       TreeMake [-o FILE] [--kind HEX] [--strings] --bst VALUES...\n"
+    "       TreeMake [-o FILE] [--kind HEX] [--strings] --random N [--seed S]\n"
+    "                [--range LO HI]\n"
     "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
     "output), from a notation given as arguments (joined by blanks) or, when\n"
     "there are none, on standard input. The file is replaced only once it is\n"
-    "complete; on an error nothing is written.\n"
+    "complete; on an error nothing is written. A link is followed to the file it\n"
+    "names (the link stays); a device or a FIFO is written straight into.\n"
     "\n"
     "Notations:\n"
     "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
@@ -34,10 +38,22 @@ const std::string HELP =
     "             and to the right: the string tree that TreeCalc evaluates.\n"
     "             Kind 2277.\n"
     "\n"
+    "Trees built rather than written out:\n"
+    "  --bst          the values (numbers, or texts with --strings) are inserted in the\n"
+    "                 order given into a search tree: a smaller value to the left, an\n"
+    "                 equal or greater one to the right (TreeSort's order)\n"
+    "  --random N     a random tree of N nodes, shaped as a search tree built\n"
+    "                 from a random insertion order; numbers 0 to 99, or words of\n"
+    "                 1 to 8 small letters with --strings\n"
+    "  --seed S       the seed of --random: the same seed gives the same tree on\n"
+    "                 every platform (default: the time in seconds)\n"
+    "  --range LO HI  the numbers of --random, from LO to HI\n"
+    "\n"
     "Options:\n"
     "  -o FILE     the file to write; - for standard output\n"
-    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...): above 17FF\n"
-    "              for texts, 17FF or below for numbers\n"
+    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...), read as a\n"
+    "              signed 16-bit number: 1800 to 7FFF for texts; 0000 to 17FF and\n"
+    "              8000 to FFFF (negative) for numbers\n"
     "  --          everything after it is notation, also where it begins with -\n"
     "  --help      this text; --version the version\n"
     "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -59,6 +75,8 @@ ProgramCase refused(std::string name, std::vector<std::string> arguments, std::s
 }
 
 const std::string SEE_HELP = " (TreeMake --help lists the options)";
+const std::string KIND_RULE = "a kind is read as a signed 16-bit number: ";
+const std::string TEXT_KINDS = "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF numbers";
 
 const ProgramCase TREE_MAKE_CASES[] = {
     {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
@@ -114,7 +132,7 @@ const ProgramCase TREE_MAKE_CASES[] = {
     {"standard_output", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2\n3 4", "KX-3150-t1277LLFFRF#00000001000000020000000400000003",
      0, {file("Tree1.tre", OLDER)}, {"-o", "-"}},
     {"cannot_write", "TreeMake", {directory("out.tre")}, "", "", 1, {directory("out.tre")}, {"-o", "out.tre", "1"},
-     "TreeMake: cannot write out.tre\n"},
+     "TreeMake: cannot write out.tre: Is a directory\n"},
 
     // Bad notation: what and where (argument and column, or line and column of standard input).
     refused("number_out_of_range", {"1", "2147483648"}, "",
@@ -157,14 +175,53 @@ const ProgramCase TREE_MAKE_CASES[] = {
     refused("output_without_a_name", {"1", "-o"}, "", "-o wants a file name" + SEE_HELP),
     refused("kind_not_four_digits", {"--kind", "12", "1"}, "", "--kind \"12\" is not four hexadecimal digits" + SEE_HELP),
     refused("kind_of_texts_for_numbers", {"--kind", "1A77", "1"}, "",
-            "kind 1A77 holds texts, but the notation gives numbers (texts want --strings; a number kind is 17FF or "
-            "below)" + SEE_HELP),
+            "kind 1A77 holds texts, but the notation gives numbers (texts want --strings; " + KIND_RULE +
+                "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)" + SEE_HELP),
     refused("kind_of_numbers_for_texts", {"--strings", "--kind", "17FF", "a"}, "",
-            "kind 17FF holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
-            "1A77)" + SEE_HELP),
+            "kind 17FF holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
+    // A kind above 7FFF is negative, so numbers, whatever its digits look like.
+    refused("kind_negative_for_texts", {"--kind", "FFFF", "--strings", "a"}, "",
+            "kind FFFF holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
     refused("kind_of_numbers_for_an_expression", {"--expr", "--kind", "0A77", "1"}, "",
-            "kind 0A77 holds numbers, but the notation gives texts (a string kind is above 17FF, such as 2277 or "
-            "1A77)" + SEE_HELP),
+            "kind 0A77 holds numbers, but the notation gives texts (" + KIND_RULE + TEXT_KINDS + ")" + SEE_HELP),
+    // A minus before anything but a letter is notation, never an option: the expression explains it.
+    refused("minus_before_a_parenthesis", {"--expr", "-(3)"}, "",
+            "argument 2, column 1: a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)"),
+    // A word that names a file: the notation was meant to come from it.
+    {"file_named_as_notation", "TreeMake", {file("list.txt", "1 2 3")}, "", "", 2, {file("list.txt", "1 2 3")},
+     {"list.txt"},
+     "TreeMake: argument 1, column 1: \"list.txt\" is not a number (null marks a missing child; texts want "
+     "--strings); to read the notation from the file list.txt, write TreeMake < list.txt\n"},
+    // Texts an unquoted blank split: made as documented, with a note on how to quote.
+    {"blank_splits_a_text", "TreeMake", {}, "", "", 0,
+     {file("Tree1.tre", "KX-3150-t2277LFRF#00000007passion00000005fruit00000004pear")},
+     {"--strings", "passion fruit", "pear"},
+     "TreeMake: note: argument 2 (\"passion fruit\") made 2 texts, split at its blanks; for one text, quote it "
+     "inside: '\"passion fruit\"'\n"},
+    makes("python_none_is_null", {"[5,3,4,10,None,None,7]"}, "", LEETCODE),
+    makes("byte_order_mark_before_input", {}, "\xef\xbb\xbf" "5 3 4 10 null null 7", LEETCODE),
+    // Search trees by insertion, equal values to the right; texts in byte order.
+    makes("search_tree", {"--bst", "5", "3", "8", "1", "4", "9"}, "",
+          "KX-3150-t1277LLFRFFRRFF#000000050000000300000001000000040000000800000009"),
+    makes("search_tree_of_texts", {"--strings", "--bst", "pear,apple,fig,kiwi,apple"}, "",
+          "KX-3150-t2277LRLFRFFF#00000004pear00000005apple00000003fig00000005apple00000004kiwi"),
+    makes("search_tree_from_input", {"--bst"}, "[2, 1, 3]\n", "KX-3150-t1277LFRF#000000020000000100000003"),
+    // Random trees: one seed, one tree, on every platform (these rows run under Wine too).
+    makes("random_tree", {"--random", "6", "--seed", "42"}, "",
+          "KX-3150-t1277LLFFRLRFFF#00000008000000190000003E00000007000000050000004A"),
+    makes("random_tree_of_texts", {"--random", "6", "--seed", "42", "--strings"}, "",
+          "KX-3150-t2277LLFFRLRFFF#00000006dkrddb00000008ievlhmwh00000007xmrgvcy00000002an00000004fgpo00000006txvuim"),
+    makes("random_tree_in_a_range", {"--random", "10", "--seed", "5", "--range", "-5", "5"}, "",
+          "KX-3150-t1277LRFFRLRFFRRLFRFFFF#0000000000000005FFFFFFFFFFFFFFFC00000000FFFFFFFDFFFFFFFB00000004FFFFFFFB"
+          "00000001"),
+    refused("random_too_many_nodes", {"--random", "4000000000"}, "",
+            "--random \"4000000000\" is not a number of nodes from 1 to 100000000" + SEE_HELP),
+    refused("random_range_reversed", {"--random", "3", "--range", "5", "1"}, "",
+            "--range 5 1 is empty: LO comes first, then HI, at least as large" + SEE_HELP),
+    refused("random_with_notation", {"--random", "3", "1", "2"}, "",
+            "--random makes the whole tree; \"1\" has no place beside it" + SEE_HELP),
+    refused("seed_without_random", {"--seed", "3", "1"}, "", "--seed shapes --random, which is not given" + SEE_HELP),
+    refused("search_tree_of_an_expression", {"--bst", "--expr", "1"}, "", "--bst and --expr exclude each other" + SEE_HELP),
     // Nothing goes to standard output either when -o - meets bad notation.
     {"standard_output_nothing_on_error", "TreeMake", {}, "1 x", "", 2, {}, {"-o", "-"},
      "TreeMake: line 1, column 3: \"x\" is not a number (null marks a missing child; texts want --strings)\n"},

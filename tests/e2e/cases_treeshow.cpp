@@ -30,20 +30,29 @@ const std::string HELP =
     "otherwise. Texts show control bytes as escapes (\\n, \\x1b, ...).\n"
     "\n"
     "Options:\n"
-    "  --width N   the width the top-down drawing must fit (default: the\n"
-    "              terminal's, or 80 when standard output is none)\n"
-    "  --sideways  the sideways drawing, whatever the size\n"
-    "  --depth N   draw levels 0 to N only; what hangs below is marked ...\n"
-    "  --list      the tree in TreeMake's level-order notation instead (texts\n"
-    "              quoted where needed), which TreeMake --kind HEX (with --strings\n"
-    "              for texts) makes into the same file again\n"
-    "  --dot       the tree as Graphviz DOT instead\n"
-    "  --paths     every node with its path from the root in L and R instead\n"
-    "  --check     read the file strictly instead: every place where it departs\n"
-    "              from the format, by byte offset, with what the programs read\n"
-    "              there instead; then \"well-formed\" or the number of faults\n"
-    "  --ascii     bytes above 127 as escapes too (else passed on as they are)\n"
-    "  --help      this text; --version the version\n"
+    "  --width N        the width the top-down drawing must fit (default: the\n"
+    "                   terminal's, or 80 when standard output is none)\n"
+    "  --sideways       the sideways drawing, whatever the size\n"
+    "  --depth N        draw levels 0 to N only; what hangs below is marked ...\n"
+    "  --list           the tree in TreeMake's level-order notation instead (texts\n"
+    "                   quoted where needed), which TreeMake --kind HEX (with --strings\n"
+    "                   for texts) makes into the same file again\n"
+    "  --dot            the tree as Graphviz DOT instead\n"
+    "  --paths          every node with its path from the root in L and R instead\n"
+    "  --stats          the tree's measures instead: nodes, leaves, height, width,\n"
+    "                   smallest and largest payload, and whether it is a search tree\n"
+    "                   (in TreeSort's order), height-balanced, complete, perfect, full\n"
+    "  --order ORDER    the payloads one a line instead, in ORDER: pre, in, post or\n"
+    "                   level\n"
+    "  --check          read the file strictly instead: every place where it departs\n"
+    "                   from the format, by byte offset, with what the programs read\n"
+    "                   there instead; then \"well-formed\" or the number of faults\n"
+    "  --encoding NAME  what the texts' bytes are: utf-8, cp1251 (the Russian\n"
+    "                   editions'), cp1255 (the Hebrew ones') or bytes; shown in UTF-8\n"
+    "                   and measured in columns (default: utf-8 where every text is\n"
+    "                   valid UTF-8, else bytes, passed on as they are)\n"
+    "  --ascii          bytes above 127 as escapes too (else passed on as they are)\n"
+    "  --help           this text; --version the version\n"
     "\n"
     "Status: 0 when the tree is shown (with --check: well-formed); 1 with --check\n"
     "when it found faults; 2 for a usage error, a file that cannot be read, or\n"
@@ -59,6 +68,18 @@ const std::string ESCAPES = "KX-3150-t2277LLLFFFRRFF#00000001+00000003a b0000000
                             "00000005\x1b[31m00000004t\tab";
 // Root 5; left 3 with a left leaf 10; right 4 with a right leaf 7.
 const std::string LEETCODE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A0000000400000007";
+// кот, with пёс (and its left child ёж) and мышь below: in Windows-1251 and in UTF-8.
+const std::string CP1251 = "KX-3150-t2277LLFFRF#00000003\xea\xee\xf2" "00000003\xef\xb8\xf1" "00000002\xb8\xe6" "00000004\xec\xfb\xf8\xfc";
+const std::string UTF8 = "KX-3150-t2277LLFFRF#00000006\xd0\xba\xd0\xbe\xd1\x82" "00000006\xd0\xbf\xd1\x91\xd1\x81"
+                         "00000004\xd1\x91\xd0\xb6" "00000008\xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c";
+// Both drawn in UTF-8, each branch beside its word.
+const std::string KOT_DRAWING =
+    "Tree1.tre: kind 2277 (strings), 4 nodes, height 2\n"
+    "      _\xd0\xba\xd0\xbe\xd1\x82_\n"
+    "     /     \\\n"
+    "  _\xd0\xbf\xd1\x91\xd1\x81     \xd0\xbc\xd1\x8b\xd1\x88\xd1\x8c\n"
+    " /\n"
+    "\xd1\x91\xd0\xb6\n";
 
 // TreeShow on `tree` as the file `name`, with `arguments`: `output` and status 0.
 ProgramCase shows(std::string caseName, const std::string& name, const std::string& tree, std::vector<std::string> arguments,
@@ -209,12 +230,52 @@ const ProgramCase TREE_SHOW_CASES[] = {
     shows("list_of_texts_ascii", "Tree2.tre", ESCAPES, {"--list", "--ascii"},
           "[+,\"a b\",\"\\x1b[31m\",\"\",null,null,\"t\\tab\",\"\\xe9t\\xe9\"]\n"),
     shows("paths", "Tree1.tre", LEETCODE, {"--paths"}, "(root) 5\nL 3\nLL 10\nR 4\nRR 7\n"),
+    // The four orders, one payload a line.
+    shows("order_pre", "Tree1.tre", LEETCODE, {"--order", "pre"}, "5\n3\n10\n4\n7\n"),
+    shows("order_in", "Tree1.tre", LEETCODE, {"--order=in"}, "10\n3\n5\n4\n7\n"),
+    shows("order_post", "Tree1.tre", LEETCODE, {"--order", "post"}, "10\n3\n7\n4\n5\n"),
+    shows("order_level", "Tree1.tre", LEETCODE, {"--order", "level"}, "5\n3\n4\n10\n7\n"),
+    shows("stats", "Tree1.tre", FULL, {"--stats"},
+          "Tree1.tre: kind 1277 (numbers)\n"
+          "nodes: 7\n"
+          "leaves: 4\n"
+          "height: 2 (edges from the root down to the deepest node)\n"
+          "width: 4 (nodes on the widest level, level 2)\n"
+          "smallest: 1\n"
+          "largest: 7\n"
+          "search tree: no (the inorder sequence falls from 4 to 2)\n"
+          "height-balanced: yes (at every node the two subtrees' heights differ by at most 1)\n"
+          "complete: yes (every level full but the last, filled from the left)\n"
+          "perfect: yes (every level full)\n"
+          "full: yes (every node has two children or none)\n"),
+    // Windows-1251 texts, as the Russian editions write them: bytes by default, converted when asked.
+    shows("texts_in_windows_1251_converted", "Tree1.tre", CP1251, {"--encoding", "cp1251"},
+          KOT_DRAWING),
+    shows("texts_in_windows_1251_stats", "Tree1.tre", CP1251, {"--stats", "--encoding=cp1251"},
+          "Tree1.tre: kind 2277 (strings)\n"
+          "nodes: 4\n"
+          "leaves: 2\n"
+          "height: 2 (edges from the root down to the deepest node)\n"
+          "width: 2 (nodes on the widest level, level 1)\n"
+          "smallest: \xd1\x91\xd0\xb6\n"
+          "largest: \xd0\xbf\xd1\x91\xd1\x81\n"
+          "search tree: no (the inorder sequence falls from \xd0\xbf\xd1\x91\xd1\x81 to \xd0\xba\xd0\xbe\xd1\x82)\n"
+          "height-balanced: yes (at every node the two subtrees' heights differ by at most 1)\n"
+          "complete: yes (every level full but the last, filled from the left)\n"
+          "perfect: no (level 2 is not full)\n"
+          "full: no (\xd0\xbf\xd1\x91\xd1\x81 has one child)\n"),
+    // UTF-8 texts are taken as UTF-8 without a word and measured in columns.
+    shows("texts_in_utf_8", "Tree1.tre", UTF8, {},
+          KOT_DRAWING),
+
     shows("dot_keeps_a_lone_right_child_on_the_right", "Tree1.tre", LONE_RIGHT, {"--dot"},
           "digraph tree {\n"
           "  graph [ordering=out];\n"
           "  n1 [label=\"1\"];\n"
           "  p1 [label=\"\", style=invis];\n"
           "  n1 -> p1 [style=invis];\n"
+          "  m1 [label=\"\", width=0.1, style=invis];\n"
+          "  n1 -> m1 [style=invis, weight=10];\n"
           "  n2 [label=\"2\"];\n"
           "  n1 -> n2 [label=\"R\"];\n"
           "}\n"),
@@ -224,6 +285,8 @@ const ProgramCase TREE_SHOW_CASES[] = {
           "  n1 [label=\"1\"];\n"
           "  n2 [label=\"2\"];\n"
           "  n1 -> n2 [label=\"L\"];\n"
+          "  m1 [label=\"\", width=0.1, style=invis];\n"
+          "  n1 -> m1 [style=invis, weight=10];\n"
           "  p1 [label=\"\", style=invis];\n"
           "  n1 -> p1 [style=invis];\n"
           "}\n"),
@@ -334,6 +397,15 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("depth_not_a_number", {file("Tree1.tre", FULL)}, {"--depth=-1"},
             "--depth \"-1\" is not a number of 0 or more" + SEE_HELP),
     refused("two_views", {file("Tree1.tre", FULL)}, {"--list", "--dot"}, "--list and --dot exclude each other" + SEE_HELP),
+    refused("order_unknown", {file("Tree1.tre", FULL)}, {"--order", "sideways"},
+            "--order \"sideways\" is not pre, in, post or level" + SEE_HELP),
+    refused("order_with_a_view", {file("Tree1.tre", FULL)}, {"--stats", "--order", "in"},
+            "--stats and --order exclude each other" + SEE_HELP),
+    refused("encoding_unknown", {file("Tree1.tre", FULL)}, {"--encoding", "koi8"},
+            "--encoding \"koi8\" is not utf-8, cp1251, cp1255 or bytes" + SEE_HELP),
+    refused("encoding_with_the_list", {file("Tree1.tre", FULL)}, {"--list", "--encoding", "cp1251"},
+            "--encoding shows texts in UTF-8; --list keeps their bytes, so that TreeMake makes the same file again" +
+                SEE_HELP),
     refused("drawing_options_with_a_view", {file("Tree1.tre", FULL)}, {"--check", "--depth", "2"},
             "--width, --depth and --sideways shape the drawing, not --check" + SEE_HELP),
 };

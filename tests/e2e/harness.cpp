@@ -55,10 +55,16 @@ trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::
                                          const fs::path& directory, const std::string& input)
 {
     ChildOptions options;
-    options.program = programPath(program);
+    options.program = program;
     options.arguments = arguments;
     options.directory = directory;
     options.input = input;
+    return runBuiltProgram(std::move(options));
+}
+
+trees::testing::ChildRun runBuiltProgram(ChildOptions options)
+{
+    options.program = programPath(options.program.string());
     const std::string launcher = setting("TREES_LAUNCHER", "");
     if (launcher.empty()) return trees::testing::runChild(std::move(options));
     options.launcher = {launcher};
@@ -71,6 +77,8 @@ trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::
         run = trees::testing::runChild(std::move(options));
     return run;
 }
+
+bool runsWindowsPrograms() { return setting("TREES_EXE_SUFFIX", "") == ".exe"; }
 
 std::string withPlatformLineEnds(const std::string& text) { return withLineEnds(text, setting("TREES_CRLF", "0") == "1"); }
 

@@ -53,6 +53,11 @@ inline const std::string CANNOT_WRITE_TREE2 = "\nError: cannot write Tree2.tre.\
 // on standard input; for tests that chain programs, which a row cannot.
 trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::vector<std::string>& arguments,
                                          const std::filesystem::path& directory, const std::string& input);
+// The same with options of the test's own (program is a deliverable name).
+trees::testing::ChildRun runBuiltProgram(trees::testing::ChildOptions options);
+
+// Whether the cases run Windows programs (through a launcher such as Wine).
+bool runsWindowsPrograms();
 
 // `text` with the line ends the programs under test write: CR LF where the
 // cases run Windows programs (TREES_CRLF=1), else as it is.

@@ -1,20 +1,26 @@
 // Whole programs under conditions that a user or the system brings about: a
 // Tree1.tre that is no file (a FIFO with no writer, a device), signals that
 // were ignored when the program started (nohup), a program killed in the
-// middle of its write, and an output file whose mode the user chose.
+// middle of its write, an output file whose mode the user chose, and a
+// standard output that takes nothing (a full device).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -269,5 +275,55 @@ const ModeCase MODE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Programs, OutputMode, ::testing::ValuesIn(MODE_CASES), [](const auto& p) {
     return std::string(p.param.program) + (p.param.oldMode == 0 ? "_new_file" : "_replaced_file");
 });
+
+// ---- Standard output that takes nothing ----
+
+// --help and --version into a full device (made here, as /dev/full is: every
+// write fails with ENOSPC): a failure status, the program's own for output
+// it cannot write. The fourteen end so on every failure; TreeShow's 1 means
+// faults found, and its trouble is 2.
+struct InfoIntoFullDevice {
+    const char* program;
+    int status;
+};
+
+void PrintTo(const InfoIntoFullDevice& run, std::ostream* out) { *out << run.program << ", status " << run.status; }
+
+class InfoOptionIntoAFullDevice : public ::testing::TestWithParam<InfoIntoFullDevice> {};
+
+TEST_P(InfoOptionIntoAFullDevice, EndsWithAFailure)
+{
+    ScratchDirectory scratch;
+    if (mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << ")";
+    {
+        std::FILE* probe = std::fopen("full", "w");
+        if (probe == nullptr) GTEST_SKIP() << "devices cannot be opened here (" << std::strerror(errno) << ")";
+        std::fclose(probe);
+    }
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        ChildOptions options = programIn(GetParam().program, scratch.path(), "");
+        options.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >full"};
+        options.arguments = {option};
+        const ChildRun run = runChild(std::move(options));
+        ASSERT_EQ(run.end.failure, "");
+        EXPECT_EQ(run.end.signal, 0);
+        EXPECT_EQ(run.end.status, GetParam().status) << run.errors;
+        EXPECT_EQ(names(scratch.path()), std::vector<std::string>{"full"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryProgram, InfoOptionIntoAFullDevice,
+    ::testing::Values(InfoIntoFullDevice{"NodeCountEn", 1}, InfoIntoFullDevice{"NodeCountRu", 1},
+                      InfoIntoFullDevice{"NodeCountHe", 1}, InfoIntoFullDevice{"TreeGen", 1},
+                      InfoIntoFullDevice{"TreeCalc", 1}, InfoIntoFullDevice{"TreeSort", 1},
+                      InfoIntoFullDevice{"LevelSumEn", 1}, InfoIntoFullDevice{"LevelSumRu", 1},
+                      InfoIntoFullDevice{"LevelSumHe", 1}, InfoIntoFullDevice{"TreeWalk", 1},
+                      InfoIntoFullDevice{"PathWeight", 1}, InfoIntoFullDevice{"TreeHeight", 1},
+                      InfoIntoFullDevice{"ChainTestRu", 1}, InfoIntoFullDevice{"ChainTestHe", 1},
+                      InfoIntoFullDevice{"TreeMake", 1}, InfoIntoFullDevice{"TreeShow", 2}),
+    [](const ::testing::TestParamInfo<InfoIntoFullDevice>& param) { return std::string(param.param.program); });
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <system_error>
 
 #include "tools/chaintest/chain_test.h"
+#include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
+#include "tools/nodecount/editions.h"
 #include "tools/nodecount/node_count.h"
 #include "tools/pathweight/path_weight.h"
 #include "tools/treecalc/tree_calc.h"
@@ -27,9 +29,9 @@
 #include "treelib/input_file.h"
 #include "treelib/output_buffer.h"
 #include "treelib/output_file.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tool_failure.h"
 #include "treelib/tree_file.h"
-#include "treelib/tree_walk.h"
 
 #include <stdlib.h>  // mkdtemp
 
@@ -135,14 +137,15 @@ void runOnBinaryNodes(const std::uint8_t* data, std::size_t size)
     Tree<BinaryNode> tree = load<BinaryNode>(data, size);
     BinaryNode* root = tree.root();
     const NodeCounts counts = countNodes(root);
-    std::string report = buildNodeCountReport(counts, editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, "He"));
-    report += buildLevelReport(root, editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "Ru"));
+    StringOutput report;
+    writeNodeCountReport(report, counts, editionTexts(NODE_COUNT_EDITIONS, "He"));
+    writeLevelReport(report, root, editionTexts(LEVEL_SUM_EDITIONS, "Ru"));
     if (testChain(root, root->value) != root->value && root->leftChild == nullptr && root->rightChild == nullptr)
         finding("a lone root is no chain of its own value");
     if (isStringKind(tree.kind())) {
         Evaluation evaluation;
-        evaluation.show = [](std::string_view) {};
-        report += formatResult(narrowToDouble(evaluateNode(root, evaluation)));
+        report.write(formatResult(narrowToDouble(evaluateNode(root, evaluation))));
+        writeFaults(report, evaluation);
     }
     computeHeights(root);
     saveAndReadBack(tree, KIND_NUMBERS);
@@ -174,9 +177,9 @@ void runSorts(const std::uint8_t* data, std::size_t size)
 void runOnParentLinkedNodes(const std::uint8_t* data, std::size_t size)
 {
     Tree<ParentLinkedNode> tree = load<ParentLinkedNode>(data, size);
-    std::string report;
+    StringOutput report;
     for (ListOrder order : {ListOrder::Preorder, ListOrder::Inorder, ListOrder::Postorder})
-        report += listTraversal(tree.root(), tree.kind(), order);
+        writeTraversal(report, tree.root(), tree.kind(), order);
     const PathWeights weights = weighPaths(tree.root());
     StringOutput pathReport;
     writePathWeightReport(pathReport, weights);

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include <cstddef>
+
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
@@ -14,6 +17,12 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#endif
 
 namespace trees::testing {
 
@@ -30,7 +39,7 @@ constexpr milliseconds EXIT_CHECK{5};
 constexpr milliseconds TERMINAL_GRACE{1000};
 
 // What the child reports on a pipe that closes on exec when it cannot start.
-enum class StartStage : int { Terminal, Descriptors, Directory, Limits, Exec };
+enum class StartStage : int { Terminal, Descriptors, Directory, Limits, Output, User, Filter, Exec };
 
 struct StartReport {
     StartStage stage;
@@ -44,6 +53,9 @@ const char* stageName(StartStage stage)
     case StartStage::Descriptors: return "cannot set up standard input and output";
     case StartStage::Directory: return "cannot enter the directory";
     case StartStage::Limits: return "cannot set the resource limits";
+    case StartStage::Output: return "cannot open the file for standard output";
+    case StartStage::User: return "cannot switch the user";
+    case StartStage::Filter: return "cannot refuse unnamed files";
     case StartStage::Exec: return "cannot execute";
     }
     return "cannot start";
@@ -114,6 +126,33 @@ ssize_t writeWithoutPipeSignal(int fd, const char* data, std::size_t size)
 
 }  // namespace
 
+bool canSwitchUser() { return geteuid() == 0; }
+
+bool refuseUnnamedFiles()
+{
+#if defined(__linux__) && defined(__O_TMPFILE) && defined(SECCOMP_MODE_FILTER)
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr unsigned FLAGS_LOW_WORD = offsetof(seccomp_data, args[2]);
+#else
+    constexpr unsigned FLAGS_LOW_WORD = offsetof(seccomp_data, args[2]) + 4;
+#endif
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, FLAGS_LOW_WORD),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, __O_TMPFILE),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __O_TMPFILE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+    return true;  // no unnamed files to refuse
+#endif
+}
+
+
 ChildProcess::ChildProcess(ChildOptions options) : options_(std::move(options))
 {
     deadline_ = Clock::now() + options_.deadline;
@@ -148,6 +187,7 @@ void ChildProcess::start()
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const std::string directory = options_.directory.string();
+    const std::string outputFile = options_.outputFile.string();
     const bool onTerminal = options_.inputKind == InputKind::Terminal;
 
     int in[2] = {-1, -1};
@@ -191,6 +231,16 @@ void ChildProcess::start()
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!directory.empty() && chdir(directory.c_str()) != 0) failStart(report[1], StartStage::Directory);
+        if (!outputFile.empty()) {
+            const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+            if (fd < 0 || !moveTo(fd, STDOUT_FILENO)) failStart(report[1], StartStage::Output);
+            if (fd != STDOUT_FILENO) close(fd);
+        }
+        if (options_.groupId >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options_.groupId)) != 0))
+            failStart(report[1], StartStage::User);
+        if (options_.userId >= 0 && setuid(static_cast<uid_t>(options_.userId)) != 0)
+            failStart(report[1], StartStage::User);
+        if (options_.withoutUnnamedFiles && !refuseUnnamedFiles()) failStart(report[1], StartStage::Filter);
         if (!setLimit(RLIMIT_FSIZE, options_.limits.fileSize) || !setLimit(RLIMIT_AS, options_.limits.addressSpace))
             failStart(report[1], StartStage::Limits);
         execvp(argv[0], argv.data());

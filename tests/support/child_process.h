@@ -46,7 +46,27 @@ struct ChildOptions {
     // has its default action, whatever the test process does with it.
     std::vector<int> ignoredSignals;
     std::chrono::milliseconds deadline = std::chrono::seconds(120);  // from the start
+    // Standard output into this file (in `directory` where relative), opened
+    // as a shell's > opens it; output() then holds nothing. Empty: a pipe.
+    std::filesystem::path outputFile;
+    // Run as this user and group (root only: a test that can switch); -1:
+    // as the test.
+    int userId = -1;
+    int groupId = -1;
+    // Linux: creating an unnamed file (O_TMPFILE) fails with EOPNOTSUPP, as on
+    // a file system that has none, so that the program takes a named
+    // temporary instead.
+    bool withoutUnnamedFiles = false;
 };
+
+// Whether the child can be run as another user.
+bool canSwitchUser();
+
+// From now on, in this process and every process it starts, an open() that
+// would make an unnamed file (O_TMPFILE) fails with EOPNOTSUPP, through a
+// system call filter (Linux; elsewhere there are none to refuse). For a
+// death test's child, or between fork and exec.
+bool refuseUnnamedFiles();
 
 struct ChildEnd {
     int status = -1;      // the exit status, when the program exited

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/treelib/plain_operations.h"
 #include "treelib/code_page.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_frame.h"
@@ -22,6 +23,7 @@ namespace {
 
 using namespace trees;
 using trees::testing::ScratchDirectory;
+using trees::testing::writeResultFile;
 using trees::testing::readFileBytes;
 using trees::testing::writeFileBytes;
 

@@ -14,6 +14,8 @@
 #include "treelib/output_file.h"
 
 #ifndef _WIN32
+#include "tests/support/child_process.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +99,55 @@ TEST(OutputFileDeathTest, InterruptOrKillWhileWritingLeavesOnlyTheOldFile)
         EXPECT_EQ(names(scratch.path()), std::vector<std::string>{OUTPUT}) << "signal " << signalNumber;
         EXPECT_EQ(readFileBytes(OUTPUT), "older");
     }
+}
+
+// Where the file system has no unnamed files, the new file is a temporary of
+// its own name beside the target: every signal whose default ends the
+// program removes it first, also for two files written at once, and the
+// program still ends by that signal.
+TEST(OutputFileDeathTest, EverySignalThatEndsTheProgramRemovesNamedTemporaries)
+{
+    ScratchDirectory scratch;
+    writeFileBytes(OUTPUT, "older");
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                             SIGXCPU}) {
+        EXPECT_EXIT(
+            {
+                if (!trees::testing::refuseUnnamedFiles()) std::exit(3);
+                OutputFile out(OUTPUT);
+                OutputFile other("Other.txt");
+                out.write(std::string(5'000'000, 'h'));
+                other.write(std::string(5'000'000, 'o'));
+                if (names(fs::current_path()).size() != 3) std::exit(4);  // both temporaries are there
+                std::raise(signalNumber);
+                std::exit(5);
+            },
+            ::testing::KilledBySignal(signalNumber), "")
+            << "signal " << signalNumber;
+        EXPECT_EQ(names(scratch.path()), std::vector<std::string>{OUTPUT}) << "signal " << signalNumber;
+        EXPECT_EQ(readFileBytes(OUTPUT), "older");
+    }
+}
+
+TEST(OutputFile, NamedTemporariesOfFilesWrittenAtOnceAreTheirOwn)
+{
+    ScratchDirectory scratch;
+    EXPECT_EXIT(
+        {
+            if (!trees::testing::refuseUnnamedFiles()) std::exit(3);
+            bool committed = true;
+            {
+                OutputFile first(OUTPUT);
+                OutputFile second("Other.txt");
+                first.write("first");
+                second.write("second");
+                committed = second.commit() && first.commit();
+            }
+            std::exit(committed && names(fs::current_path()).size() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFileBytes(OUTPUT), "first");
+    EXPECT_EQ(readFileBytes("Other.txt"), "second");
 }
 
 // Under nohup a hang-up is ignored; writing a file does not undo that.

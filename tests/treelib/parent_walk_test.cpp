@@ -13,8 +13,8 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "treelib/parent_walk.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_file.h"
-#include "treelib/tree_walk.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "treelib/binary_node.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree.h"
 #include "treelib/tree_kind.h"
-#include "treelib/tree_walk.h"
 
 namespace trees::testing {
 

@@ -12,6 +12,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tests/treelib/plain_operations.h"
 #include "treelib/tool_frame.h"
 #include "treelib/tree_file.h"
 

@@ -47,7 +47,7 @@ std::optional<std::int32_t> readNumber(std::FILE* input)
         c = std::fgetc(input);
     }
     if (!isDigit(c)) {
-        if (c != EOF) std::ungetc(c, input);
+        if (c != EOF) std::ungetc(c, input);  // NOLINT(cert-err33-c): one character back always fits
         return std::nullopt;
     }
     // The magnitude the sign allows: 2147483647, or 2147483648 below zero.
@@ -62,7 +62,7 @@ std::optional<std::int32_t> readNumber(std::FILE* input)
         }
         magnitude = magnitude * 10u + digit;
     }
-    if (c != EOF) std::ungetc(c, input);
+    if (c != EOF) std::ungetc(c, input);  // NOLINT(cert-err33-c): one character back always fits
     if (tooLarge) return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "treelib/binary_node.h"
-#include "treelib/edition.h"
 
 namespace trees {
 
@@ -29,8 +28,6 @@ struct ChainTestTexts {
     std::string_view yesText;  // %1$d: x
     std::string_view noText;   // %1$d: x
 };
-
-extern const Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[2];
 
 // The refusal of a string tree: formatted print, no line feed before or after.
 inline constexpr std::string_view CHAIN_STRING_TREE_TEXT = "Error: tree of strings.";

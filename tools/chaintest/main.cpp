@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/chaintest/chain_test.h"
+#include "tools/chaintest/editions.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_frame.h"
 
@@ -10,21 +11,22 @@ namespace {
 
 using namespace trees;
 
+constexpr const ChainTestTexts& TEXTS = builtEdition(CHAIN_TEST_EDITIONS);
+
 Product work(Tree<BinaryNode>& tree)
 {
-    const ChainTestTexts& texts = editionTexts<ChainTestTexts>(CHAIN_TEST_EDITIONS, TREES_EDITION);
     printText(NUMBER_PROMPT);
-    std::fflush(stdout);  // the prompt must show while the number is awaited
+    flushConsole();  // the prompt must show while the number is awaited
     // Through the stdin stream that the key waits read too, so that what the
     // number leaves unread is still there for them.
     const std::optional<std::int32_t> x = readNumber(stdin);
-    if (!x) return Product::nothing(refuseTree(NOT_A_NUMBER_TEXT, PrintStyle::Line, 1));
-    const std::string_view verdict = testChain(tree.root(), *x) == *x ? texts.yesText : texts.noText;
+    if (!x) return Product::refusal({NOT_A_NUMBER_TEXT, LineEnd::Added, 1});
+    const std::string_view verdict = testChain(tree.root(), *x) == *x ? TEXTS.yesText : TEXTS.noText;
     return Product::report([verdict, x = *x](OutputBuffer& out) { formatTo(out, verdict, {x}); });
 }
 
 // A string tree is refused before the prompt.
-constexpr KindGate GATES[] = {{isStringKind, CHAIN_STRING_TREE_TEXT, PrintStyle::Formatted, 1}};
+constexpr KindGate GATES[] = {{isStringKind, {CHAIN_STRING_TREE_TEXT, LineEnd::None, 1}}};
 
 constexpr ToolProfile<BinaryNode> PROFILE{
     .name = "ChainTest" TREES_EDITION,

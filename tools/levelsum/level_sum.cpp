@@ -12,10 +12,9 @@ namespace trees {
 namespace {
 
 // A right subtree still to be entered, and the level of its root.
-template <class Depth>
 struct PendingRight {
     const BinaryNode* node;
-    Depth depth;
+    std::size_t depth;
 };
 
 }  // namespace
@@ -41,40 +40,10 @@ void LevelLineWriter::nextLevel()
     ++level_;
 }
 
-LevelSum sumLevel(const BinaryNode* node, std::int32_t depth)
-{
-    LevelSum level;
-    std::vector<PendingRight<std::int32_t>> pendingRights;  // how far below each the level lies
-    for (;;) {
-        // Down to the level: the left child first, its right sibling waits.
-        while (depth > 0) {
-            const BinaryNode* left = node->leftChild;
-            const BinaryNode* right = node->rightChild;
-            if (left != nullptr) {
-                if (right != nullptr) pendingRights.push_back({right, depth - 1});
-                node = left;
-            } else if (right != nullptr) {
-                node = right;
-            } else {
-                break;  // this branch ends above the level
-            }
-            --depth;
-        }
-        if (depth == 0) {
-            level.sum = wrapAdd(level.sum, node->value);
-            if (node->leftChild != nullptr || node->rightChild != nullptr) level.nextLevelFound = true;
-        }
-        if (pendingRights.empty()) return level;
-        node = pendingRights.back().node;
-        depth = pendingRights.back().depth;
-        pendingRights.pop_back();
-    }
-}
-
 std::vector<std::int32_t> sumLevels(const BinaryNode* root, std::int32_t deepestLevel)
 {
     std::vector<std::int32_t> sums;
-    std::vector<PendingRight<std::size_t>> pendingRights;
+    std::vector<PendingRight> pendingRights;
     const auto deepest = static_cast<std::size_t>(deepestLevel);
     const BinaryNode* node = root;
     std::size_t depth = 0;
@@ -114,13 +83,6 @@ void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumT
         levelLines.write(out, sum);
     }
     formatTo(out, texts.maximumLine, {maxLevelSum});
-}
-
-std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
-{
-    StringOutput out;
-    writeLevelReport(out, root, texts);
-    return out.text();
 }
 
 }  // namespace trees

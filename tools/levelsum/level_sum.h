@@ -10,21 +10,10 @@
 #include <vector>
 
 #include "treelib/binary_node.h"
-#include "treelib/edition.h"
 #include "treelib/output_buffer.h"
 #include "treelib/report_text.h"
 
 namespace trees {
-
-// One level as sumLevel measures it.
-struct LevelSum {
-    std::int32_t sum = 0;         // the values on the level, wrapping at 32 bits
-    bool nextLevelFound = false;  // a node of the level has a child
-};
-
-// The level exactly `depth` levels below `node` (node itself at depth 0),
-// left subtree before right subtree: one walk that goes no deeper.
-LevelSum sumLevel(const BinaryNode* node, std::int32_t depth);
 
 // Every level's sum below `root`, level 0 first, from one walk over the tree.
 // A node below `deepestLevel` (at least 0; by default the last level the
@@ -36,8 +25,6 @@ struct LevelSumTexts {
     std::string_view levelLine;    // %1$d the level, %2$d its sum
     std::string_view maximumLine;  // %1$d the largest level sum
 };
-
-extern const Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[3];
 
 // Writes the level lines of levels 0, 1, 2 ... (or from `firstLevel`, at
 // least 0, on) in turn, as formatTo writes them from `pattern`, which is
@@ -61,7 +48,6 @@ private:
 // The report: a line per level from the root down, then the largest sum
 // (which starts from the root's own, compared signed).
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
-std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts);
 
 inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
 

@@ -1,5 +1,6 @@
 // LevelSumEn, LevelSumRu, LevelSumHe: every level's sum of the number tree in
 // Tree1.tre, and the largest, into Result.txt in the edition the build names.
+#include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
 #include "treelib/tool_frame.h"
 
@@ -7,13 +8,14 @@ namespace {
 
 using namespace trees;
 
+constexpr const LevelSumTexts& TEXTS = builtEdition(LEVEL_SUM_EDITIONS);
+
 Product work(Tree<BinaryNode>& tree)
 {
-    const LevelSumTexts& texts = editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, TREES_EDITION);
-    return Product::report([&tree, &texts](OutputBuffer& out) { writeLevelReport(out, tree.root(), texts); });
+    return Product::report([&tree](OutputBuffer& out) { writeLevelReport(out, tree.root(), TEXTS); });
 }
 
-constexpr KindGate GATES[] = {{isStringKind, STRING_TREE_TEXT, PrintStyle::Line, 1}};
+constexpr KindGate GATES[] = {{isStringKind, {STRING_TREE_TEXT, LineEnd::Added, 1}}};
 
 constexpr ToolProfile<BinaryNode> PROFILE{
     .name = "LevelSum" TREES_EDITION,
@@ -21,7 +23,7 @@ constexpr ToolProfile<BinaryNode> PROFILE{
              "level's sum and the largest of them to Result.txt. Asks nothing.\n"
              "Status: 0 when Result.txt is written; 1 when Tree1.tre is missing (after a\n"
              "key), holds a string tree (after a key), or Result.txt cannot be written.\n",
-    .missingInput = MissingInputStatus::One,
+    .missingInput = MissingInputStatus::Failure,
     .gates = GATES,
     .work = work,
 };

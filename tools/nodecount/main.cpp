@@ -1,5 +1,6 @@
 // NodeCountEn, NodeCountRu, NodeCountHe: counts the nodes of Tree1.tre into
 // Result.txt in the edition the build names.
+#include "tools/nodecount/editions.h"
 #include "tools/nodecount/node_count.h"
 #include "treelib/tool_frame.h"
 
@@ -7,11 +8,12 @@ namespace {
 
 using namespace trees;
 
+constexpr const NodeCountTexts& TEXTS = builtEdition(NODE_COUNT_EDITIONS);
+
 Product work(Tree<BinaryNode>& tree)
 {
-    const NodeCountTexts texts = editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, TREES_EDITION);
     const NodeCounts counts = countNodes(tree.root());
-    return Product::report([counts, texts](OutputBuffer& out) { writeNodeCountReport(out, counts, texts); });
+    return Product::report([counts](OutputBuffer& out) { writeNodeCountReport(out, counts, TEXTS); });
 }
 
 constexpr ToolProfile<BinaryNode> PROFILE{

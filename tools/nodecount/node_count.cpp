@@ -1,7 +1,7 @@
 #include "tools/nodecount/node_count.h"
 
 #include "treelib/report_text.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 #include "treelib/wrapping.h"
 
 namespace trees {
@@ -44,13 +44,6 @@ void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCount
         formatTo(out, piece.text,
                  {counts.nodeCount, counts.leafCount, counts.leftChildCount, counts.rightChildCount}, ArgumentUse::Any);
     }
-}
-
-std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition)
-{
-    StringOutput out;
-    writeNodeCountReport(out, counts, edition);
-    return out.text();
 }
 
 }  // namespace trees

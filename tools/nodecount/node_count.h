@@ -4,11 +4,9 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "treelib/binary_node.h"
-#include "treelib/edition.h"
 #include "treelib/output_buffer.h"
 
 namespace trees {
@@ -39,9 +37,6 @@ struct ReportPiece {
 
 using NodeCountTexts = std::span<const ReportPiece>;
 
-extern const Edition<NodeCountTexts> NODE_COUNT_EDITIONS[3];
-
 void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition);
-std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition);
 
 }  // namespace trees

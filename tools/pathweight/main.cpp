@@ -12,7 +12,7 @@ Product work(Tree<ParentLinkedNode>& tree)
     return Product::report([weights](OutputBuffer& out) { writePathWeightReport(out, weights); });
 }
 
-constexpr KindGate GATES[] = {{isStringKind, STRING_TREE_TEXT, PrintStyle::Line, 1}};
+constexpr KindGate GATES[] = {{isStringKind, {STRING_TREE_TEXT, LineEnd::Added, 1}}};
 
 constexpr ToolProfile<ParentLinkedNode> PROFILE{
     .name = "PathWeight",

@@ -14,14 +14,16 @@ Product work(Tree<BinaryNode>& tree)
 {
     Evaluation evaluation;
     std::optional<std::string> result = calculateResult(tree.root(), evaluation);
-    // After a fault nothing is written: an older report stays as it was.
-    if (!result) return Product::nothing(0);
+    // After a fault nothing is written (an older report stays as it was): the
+    // faults are shown, and the status is 0 all the same.
+    if (!result)
+        return Product::shown([faults = std::move(evaluation)](OutputBuffer& out) { writeFaults(out, faults); });
     return Product::report(std::move(*result));
 }
 
 constexpr bool isNumberKind(TreeKind kind) { return !isStringKind(kind); }
 
-constexpr KindGate GATES[] = {{isNumberKind, NUMBERS_TREE_TEXT, PrintStyle::Formatted, 1}};
+constexpr KindGate GATES[] = {{isNumberKind, {NUMBERS_TREE_TEXT, LineEnd::None, 1}}};
 
 constexpr ToolProfile<BinaryNode> PROFILE{
     .name = "TreeCalc",
@@ -32,7 +34,7 @@ constexpr ToolProfile<BinaryNode> PROFILE{
              "Status: 0 when the expression was evaluated, faults or not; 1 when Tree1.tre\n"
              "is missing (after a key), holds a number tree (after a key), or Result.txt\n"
              "cannot be written.\n",
-    .missingInput = MissingInputStatus::One,
+    .missingInput = MissingInputStatus::Failure,
     .gates = GATES,
     .work = work,
 };

@@ -12,10 +12,12 @@ namespace trees {
 
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText)
 {
-    std::string message;
-    appendFormatted(message, pattern, {nodeText});
-    evaluation.show(message);
-    evaluation.failed = true;
+    evaluation.faults.push_back({pattern, nodeText});
+}
+
+void writeFaults(OutputBuffer& out, const Evaluation& evaluation)
+{
+    for (const EvaluationFault& fault : evaluation.faults) formatTo(out, fault.pattern, {fault.nodeText});
 }
 
 namespace {
@@ -100,7 +102,7 @@ struct PendingOperator {
 bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluation)
 {
     value = 0;
-    if (evaluation.failed) return false;
+    if (evaluation.failed()) return false;
     const bool hasLeft = node->leftChild != nullptr;
     if (hasLeft != (node->rightChild != nullptr)) {
         reportFault(evaluation, NODE_FAULT_TEXT, node->text);
@@ -162,7 +164,7 @@ std::string formatResult(double value)
 std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation)
 {
     const Extended value = evaluateNode(root, evaluation);
-    if (evaluation.failed) return std::nullopt;
+    if (evaluation.failed()) return std::nullopt;
     return formatResult(narrowToDouble(value));
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // TreeCalc: the value of the arithmetic expression held in a string tree.
 // Inner nodes hold one of the operators + - * / ^, leaves decimal numbers;
-// the first fault is reported and stops the evaluation of every node that
+// the first fault is recorded and stops the evaluation of every node that
 // begins after it.
 
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "treelib/binary_node.h"
-#include "treelib/console.h"
+#include "treelib/output_buffer.h"
 
 namespace trees {
 
@@ -35,18 +35,27 @@ inline constexpr std::string_view ZERO_POWER_FAULT_TEXT = "\n\tError: negative d
 inline constexpr std::string_view NEGATIVE_POWER_FAULT_TEXT =
     "\n\tError: negative number in non-integral degree in node %s\n";
 
-// One evaluation's fault state. The first fault sets `failed` and it is
-// never cleared: no node begins to evaluate after it, and no report is
-// written. Each fault text is shown as it happens (on the console, where the
-// program runs; tests may catch them).
-struct Evaluation {
-    bool failed = false;
-    std::function<void(std::string_view)> show = printText;
+// A fault as it happened: one of the fault texts, and the text of the node
+// (owned by the tree) for its %s.
+struct EvaluationFault {
+    std::string_view pattern;
+    const char* nodeText;
 };
 
-// Shows `pattern` with `nodeText` for its %s and marks the evaluation failed.
-// No key wait: evaluation goes on up the tree.
+// One evaluation's faults, in the order they happened. After the first, no
+// node begins to evaluate and no report is written; operators already begun
+// may still add theirs on the way up.
+struct Evaluation {
+    std::vector<EvaluationFault> faults;
+    bool failed() const { return !faults.empty(); }
+};
+
+// Records the fault `pattern` at the node whose text is `nodeText`; the
+// evaluation goes on up the tree.
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText);
+
+// The console text of the faults: each fault text with its node's text, in order.
+void writeFaults(OutputBuffer& out, const Evaluation& evaluation);
 
 // The value of a leaf text, built digit by digit in extended precision (so
 // its rounding is that of these steps, not of a library conversion): digits
@@ -109,7 +118,7 @@ std::string formatResult(double value);
 
 // What TreeCalc writes to Result.txt for the expression below `root`: the
 // text of its value narrowed to double, or nothing once the evaluation has
-// failed (its faults shown as they happened).
+// failed (its faults are in `evaluation`).
 std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation);
 
 }  // namespace trees

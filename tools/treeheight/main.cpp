@@ -13,7 +13,7 @@ Product work(Tree<BinaryNode>& tree)
     return Product::tree(KIND_NUMBERS);  // whatever number kind came in
 }
 
-constexpr KindGate GATES[] = {{isStringKind, STRING_TREE_TEXT, PrintStyle::Line, 1}};
+constexpr KindGate GATES[] = {{isStringKind, {STRING_TREE_TEXT, LineEnd::Added, 1}}};
 
 constexpr ToolProfile<BinaryNode> PROFILE{
     .name = "TreeHeight",

@@ -1,16 +1,21 @@
 // TreeMake: writes a tree file from a notation given as arguments or on
 // standard input. An ordinary command-line tool: it never waits for a key,
 // and on any error it writes nothing.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "treelib/tree_notation.h"
+#include "tools/treemake/tree_building.h"
 #include "treelib/command_line.h"
+#include "treelib/tree_notation.h"
 #include "treelib/output_file.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
@@ -24,22 +29,28 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr CommandInfo TOOL{"TreeMake", STATUS_USAGE, STATUS_CANNOT_WRITE};
 
-// An argument that begins with - but is a value: a negative number (or, in an
-// expression, the minus before one, which the notation then explains).
+// An argument that begins with - but is no option: a negative number, or
+// whatever else a minus leads that is no letter (-(3), -.5, - 3), which the
+// notation then takes or explains. Options are - or -- and a letter.
 bool isNotationArgument(std::string_view argument)
 {
     if (argument.size() < 2 || argument[0] != '-') return true;
-    return (argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.';
+    const auto c = static_cast<unsigned char>(argument[1]);
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-');
 }
 
 const CommandSyntax SYNTAX{
     .tool = TOOL,
     .helpBefore =
         "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
+        "       TreeMake [-o FILE] [--kind HEX] [--strings] --bst VALUES...\n"
+        "       TreeMake [-o FILE] [--kind HEX] [--strings] --random N [--seed S]\n"
+        "                [--range LO HI]\n"
         "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
         "output), from a notation given as arguments (joined by blanks) or, when\n"
         "there are none, on standard input. The file is replaced only once it is\n"
-        "complete; on an error nothing is written.\n"
+        "complete; on an error nothing is written. A link is followed to the file it\n"
+        "names (the link stays); a device or a FIFO is written straight into.\n"
         "\n",
     .helpAfter =
         "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -48,6 +59,19 @@ const CommandSyntax SYNTAX{
         "runs out; 2 for a usage error or a notation that makes no tree.\n",
     .isOperand = isNotationArgument,
 };
+
+template <class Number>
+ValueSyntax<Number> decimalOf(std::string_view wants, std::string mustBe, Number least, Number most)
+{
+    auto read = [least, most](std::string_view text) -> std::optional<Number> {
+        Number value{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+            return std::nullopt;
+        return value;
+    };
+    return {wants, std::move(mustBe), read};
+}
 
 ValueSyntax<TreeKind> kindOf()
 {
@@ -76,19 +100,48 @@ struct Options : OptionTable {
                                      "and to the right: the string tree that TreeCalc evaluates.\n"
                                      "Kind 2277."};
 
+    Heading built{*this, "Trees built rather than written out:"};
+    Flag bst{*this, "--bst",
+             "the values (numbers, or texts with --strings) are inserted in the\n"
+             "order given into a search tree: a smaller value to the left, an\n"
+             "equal or greater one to the right (TreeSort's order)"};
+    Value<std::uint64_t> random{*this, "--random", "N",
+                                decimalOf<std::uint64_t>("a number of nodes", "a number of nodes from 1 to 100000000",
+                                                         1, RANDOM_TREE_MAX_NODES),
+                                "a random tree of N nodes, shaped as a search tree built\n"
+                                "from a random insertion order; numbers 0 to 99, or words of\n"
+                                "1 to 8 small letters with --strings",
+                                Repeat::Refused};
+    Value<std::uint64_t> seed{*this, "--seed", "S",
+                              decimalOf<std::uint64_t>("a number", "a number from 0 to 18446744073709551615", 0,
+                                                       UINT64_MAX),
+                              "the seed of --random: the same seed gives the same tree on\n"
+                              "every platform (default: the time in seconds)",
+                              Repeat::Refused};
+    Value<std::int32_t> range{*this, "--range", "LO HI",
+                              decimalOf<std::int32_t>("two numbers, LO and HI", "a number from -2147483648 to 2147483647",
+                                                      INT32_MIN, INT32_MAX),
+                              "the numbers of --random, from LO to HI", Repeat::Refused};
+
     Heading options{*this, "Options:"};
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
                               "the file to write; - for standard output", Repeat::Refused};
     Value<TreeKind> kind{*this, "--kind", "HEX", kindOf(),
-                         "the kind, four hexadecimal digits (0A77, 1A77, ...): above 17FF\n"
-                         "for texts, 17FF or below for numbers",
+                         "the kind, four hexadecimal digits (0A77, 1A77, ...), read as a\n"
+                         "signed 16-bit number: 1800 to 7FFF for texts; 0000 to 17FF and\n"
+                         "8000 to FFFF (negative) for numbers",
                          Repeat::Refused};
     Note endOfOptions{*this, "--", "everything after it is notation, also where it begins with -"};
 };
 
+// How every program tells the two apart: the kind is a signed 16-bit number,
+// and above 17FF it holds texts.
+constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number: ";
+
 std::string kindName(TreeKind kind)
 {
     char digits[5];
+    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
     return digits;
 }
@@ -110,22 +163,74 @@ std::optional<std::string> readStandardInput()
     return bytes;
 }
 
-int run(int argc, char** argv)
+// The word that stands at `offset`; where it names a file, the notation was
+// most likely meant to come from it.
+std::string fileHint(std::string_view text, std::size_t offset, bool fromArguments)
 {
-    Options options;
-    if (auto status = options.parse(argc, argv)) return *status;
-    const Notation chosen = options.notation.value();
-    const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
-    if (!kindFits(kind, chosen)) {
-        if (chosen == Notation::Numbers)
-            return options.usageError("kind " + kindName(kind) +
-                                      " holds texts, but the notation gives numbers (texts want --strings; a "
-                                      "number kind is 17FF or below)");
-        return options.usageError("kind " + kindName(kind) +
-                                  " holds numbers, but the notation gives texts (a string kind is above 17FF, "
-                                  "such as 2277 or 1A77)");
-    }
+    if (!fromArguments || offset >= text.size()) return {};
+    std::size_t end = offset;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string word(text.substr(offset, end - offset));
+    std::error_code error;
+    if (word.empty() || !std::filesystem::is_regular_file(word, error)) return {};
+    return "; to read the notation from the file " + word + ", write TreeMake < " + word;
+}
 
+// Texts given unquoted in one argument that blanks split into several
+// nodes: right as documented, but often not what was meant.
+void noteSplitTexts(const std::vector<Operand>& operands)
+{
+    for (const Operand& operand : operands) {
+        const std::string_view text = operand.text;
+        if (text.find('"') != std::string_view::npos) continue;  // quoting already
+        std::size_t words = 0;
+        bool blank = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool separator = text[i] == ' ' || text[i] == '\t' || text[i] == ',' || text[i] == '\n' || text[i] == '\r';
+            if (!separator && (i == 0 || blank)) ++words;
+            blank = separator;
+        }
+        const bool hasBlank = text.find_first_of(" \t") != std::string_view::npos;
+        if (words < 2 || !hasBlank) continue;
+        complain("note: argument " + std::to_string(operand.argument) + " (" + quoted(text) + ") made " +
+                 std::to_string(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
+                 std::string(text) + "\"'");
+    }
+}
+
+// --random, with --seed and --range: the one operand is --range's HI.
+std::optional<int> makeRandom(const Options& options, TreeKind kind, Tree<BinaryNode>& tree)
+{
+    RandomTreeRequest request;
+    request.nodes = *options.random.value();
+    request.strings = options.notation.value() == Notation::Strings;
+    request.seed = options.seed.value().value_or(static_cast<std::uint64_t>(std::time(nullptr)));
+    std::size_t operandsTaken = 0;
+    if (options.range.given()) {
+        if (request.strings) return options.usageError("--range bounds the numbers of --random; texts are words");
+        if (options.operands().empty()) return options.usageError("--range wants two numbers, LO and HI");
+        const std::string_view high = options.operands().front().text;
+        const auto parsed = decimalOf<std::int32_t>("", "", INT32_MIN, INT32_MAX).read(high);
+        if (!parsed) return options.usageError("--range HI " + quoted(high) + " is not a number from -2147483648 to 2147483647");
+        request.low = *options.range.value();
+        request.high = *parsed;
+        if (request.low > request.high)
+            return options.usageError("--range " + std::to_string(request.low) + " " + std::to_string(request.high) +
+                                      " is empty: LO comes first, then HI, at least as large");
+        operandsTaken = 1;
+    }
+    if (options.operands().size() > operandsTaken)
+        return options.usageError("--random makes the whole tree; " + quoted(options.operands()[operandsTaken].text) +
+                                  " has no place beside it");
+    tree = makeRandomTree(request, kind);
+    return std::nullopt;
+}
+
+// The notation from the operands or standard input; with --bst, its values
+// inserted into a search tree in the order given.
+std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<BinaryNode>& tree)
+{
+    const Notation chosen = options.notation.value();
     NotationText notation;
     if (!options.operands().empty()) {
         std::vector<std::string_view> arguments;
@@ -143,13 +248,50 @@ int run(int argc, char** argv)
         }
         notation = NotationText::fromInput(std::move(*input));
     }
+    try {
+        if (options.bst) {
+            tree = Tree<BinaryNode>(kind);
+            const std::vector<BinaryNode*> values = makeValues(tree, notation.text(), chosen == Notation::Strings);
+            tree.setRoot(linkSearchTree(values, chosen == Notation::Strings));
+        } else {
+            tree = makeTree(notation.text(), chosen, kind);
+        }
+    } catch (const NotationError& error) {
+        complain(notation.where(error.offset) + ": " + error.what + fileHint(notation.text(), error.offset, !options.operands().empty()));
+        return STATUS_USAGE;
+    }
+    if (chosen == Notation::Strings) noteSplitTexts(options.operands());
+    return std::nullopt;
+}
+
+int run(int argc, char** argv)
+{
+    Options options;
+    if (auto status = options.parse(argc, argv)) return *status;
+    const Notation chosen = options.notation.value();
+    if ((options.bst || options.random.given()) && chosen == Notation::Expression)
+        return options.usageError(std::string(options.bst ? "--bst" : "--random") + " and --expr exclude each other");
+    if (options.bst && options.random.given()) return options.usageError("--bst and --random exclude each other");
+    if (!options.random.given() && (options.seed.given() || options.range.given()))
+        return options.usageError(std::string(options.seed.given() ? "--seed" : "--range") + " shapes --random, which is not given");
+    const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
+    if (!kindFits(kind, chosen)) {
+        if (chosen == Notation::Numbers)
+            return options.usageError("kind " + kindName(kind) +
+                                      " holds texts, but the notation gives numbers (texts want --strings; " +
+                                      std::string(KIND_RULE) +
+                                      "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)");
+        return options.usageError("kind " + kindName(kind) + " holds numbers, but the notation gives texts (" +
+                                  std::string(KIND_RULE) +
+                                  "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF "
+                                  "numbers)");
+    }
 
     Tree<BinaryNode> tree;
-    try {
-        tree = makeTree(notation.text(), chosen, kind);
-    } catch (const NotationError& error) {
-        complain(notation.where(error.offset) + ": " + error.what);
-        return STATUS_USAGE;
+    if (options.random.given()) {
+        if (auto status = makeRandom(options, kind, tree)) return *status;
+    } else if (auto status = makeFromNotation(options, kind, tree)) {
+        return *status;
     }
 
     const std::string file = options.output.value().value_or("Tree1.tre");
@@ -157,7 +299,7 @@ int run(int argc, char** argv)
         StandardOutput out;
         saveTreeFile(tree, kind, out);
         if (!out.finish()) {
-            complain("cannot write standard output");
+            complain("cannot write standard output: " + systemReason(out.error()));
             return STATUS_CANNOT_WRITE;
         }
         return 0;
@@ -165,7 +307,7 @@ int run(int argc, char** argv)
     OutputFile out(file);
     saveTreeFile(tree, kind, out);
     if (!out.commit()) {
-        complain("cannot write " + file);
+        complain("cannot write " + file + ": " + systemReason(out.error()));
         return STATUS_CANNOT_WRITE;
     }
     return 0;

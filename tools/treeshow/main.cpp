@@ -1,5 +1,6 @@
 // TreeShow: shows a tree file as every program of the suite reads it, or
 // checks it strictly. An ordinary command-line tool: it never waits for a key.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +13,11 @@
 #include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_check.h"
 #include "tools/treeshow/tree_show.h"
+#include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"
 #include "treelib/input_file.h"
+#include "treelib/output_file.h"
+#include "treelib/payload_label.h"
 #include "treelib/standard_output.h"
 #include "treelib/tree_file.h"
 
@@ -52,7 +56,17 @@ const CommandSyntax SYNTAX{
     .tooManyOperands = secondFile,
 };
 
-enum class Mode { Drawing, List, Dot, Paths, Check };
+enum class Mode { Drawing, List, Dot, Paths, Stats, Order, Check };
+
+ValueSyntax<TraversalOrder> orderOf()
+{
+    return {"an order: pre, in, post or level", "pre, in, post or level", parseTraversalOrder};
+}
+
+ValueSyntax<TextEncoding> encodingOf()
+{
+    return {"an encoding: utf-8, cp1251, cp1255 or bytes", "utf-8, cp1251, cp1255 or bytes", parseTextEncoding};
+}
 
 struct Options : OptionTable {
     Options() : OptionTable(SYNTAX) {}
@@ -70,10 +84,22 @@ struct Options : OptionTable {
                            "for texts) makes into the same file again"};
     Alternative<Mode> dot{mode, "--dot", Mode::Dot, "the tree as Graphviz DOT instead"};
     Alternative<Mode> paths{mode, "--paths", Mode::Paths, "every node with its path from the root in L and R instead"};
+    Alternative<Mode> stats{mode, "--stats", Mode::Stats,
+                            "the tree's measures instead: nodes, leaves, height, width,\n"
+                            "smallest and largest payload, and whether it is a search tree\n"
+                            "(in TreeSort's order), height-balanced, complete, perfect, full"};
+    Value<TraversalOrder> order{*this, "--order", "ORDER", orderOf(),
+                                "the payloads one a line instead, in ORDER: pre, in, post or\n"
+                                "level"};
     Alternative<Mode> check{mode, "--check", Mode::Check,
                             "read the file strictly instead: every place where it departs\n"
                             "from the format, by byte offset, with what the programs read\n"
                             "there instead; then \"well-formed\" or the number of faults"};
+    Value<TextEncoding> encoding{*this, "--encoding", "NAME", encodingOf(),
+                                 "what the texts' bytes are: utf-8, cp1251 (the Russian\n"
+                                 "editions'), cp1255 (the Hebrew ones') or bytes; shown in UTF-8\n"
+                                 "and measured in columns (default: utf-8 where every text is\n"
+                                 "valid UTF-8, else bytes, passed on as they are)"};
     Flag ascii{*this, "--ascii", "bytes above 127 as escapes too (else passed on as they are)"};
 
     // The file to read, and whether the command line named it.
@@ -92,9 +118,12 @@ std::optional<std::string> unreadable(const std::string& file)
 {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::string(NO_SUCH_FILE);
+    // A path through a file that is no directory is no such file to the
+    // library, but the system says more.
+    if (status.type() == std::filesystem::file_type::not_found && error != std::errc::not_a_directory)
+        return std::string(NO_SUCH_FILE);
     if (status.type() == std::filesystem::file_type::directory) return "it is a directory";
-    if (error) return "it cannot be looked at";
+    if (error) return error.message();
     if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
     return std::nullopt;
 }
@@ -125,17 +154,21 @@ int runCheck(const Options& request)
     } else {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = std::fopen(file.c_str(), "rb");
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
     StandardOutput out;
     CheckOptions options;
     options.ascii = bool(request.ascii);
     const CheckSummary summary =
         writeCheckReport(out, fromInput ? "standard input" : file, stream, options);
-    if (!fromInput) std::fclose(stream);
-    if (summary.readFailed) return cannotRead(file, "a read error");
+    const int readError = errno;
+    if (!fromInput) closeInput(stream);
+    if (summary.readFailed) {
+        out.drop();  // what was read before the error is no report of the file
+        return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
+    }
     if (!out.finish()) {
-        complain("cannot write standard output");
+        complain("cannot write standard output: " + systemReason(out.error()));
         return STATUS_TROUBLE;
     }
     return summary.faults == 0 ? 0 : STATUS_FAULTS;
@@ -148,7 +181,7 @@ std::uint64_t quietFaultCount(const std::string& file)
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) return 0;
     const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    std::fclose(stream);
+    closeInput(stream);
     return summary.readFailed ? 0 : summary.faults;
 }
 
@@ -160,35 +193,46 @@ int runShow(const Options& request)
     if (!fromInput) {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
         stream = openInputTree(file.c_str());
-        if (stream == nullptr) return cannotRead(file, "it cannot be opened");
+        if (stream == nullptr) return cannotRead(file, systemReason(errno));
     }
+    errno = 0;
     Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
     const bool readFailed = std::ferror(stream) != 0;
-    if (!fromInput) std::fclose(stream);
-    if (readFailed) return cannotRead(file, "a read error");
+    const int readError = errno;
+    if (!fromInput) closeInput(stream);
+    if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());
+    LabelStyle style{strings, bool(request.ascii),
+                     request.encoding.value().value_or(guessTextEncoding(tree.root(), strings))};
+    if (!strings) style.encoding = TextEncoding::Bytes;
+    const std::string name = fromInput ? "standard input" : file;
     StandardOutput out;
-    switch (request.mode.value()) {
+    switch (request.order.given() ? Mode::Order : request.mode.value()) {
     case Mode::Drawing: {
-        const std::string name = fromInput ? "standard input" : file;
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
         DrawingOptions options;
         const std::size_t columns = terminalColumns();
         options.width = request.width.value().value_or(columns != 0 ? columns : 80);
         options.sideways = bool(request.sideways);
         options.depth = request.depth.value();
-        options.ascii = bool(request.ascii);
+        options.ascii = style.ascii;
+        options.encoding = style.encoding;
         writeDrawing(out, tree.root(), strings, options);
         break;
     }
     case Mode::List: writeLevelOrder(out, tree.root(), strings, bool(request.ascii)); break;
-    case Mode::Dot: writeDot(out, tree.root(), strings, bool(request.ascii)); break;
-    case Mode::Paths: writePaths(out, tree.root(), strings, bool(request.ascii)); break;
+    case Mode::Dot: writeDot(out, tree.root(), style); break;
+    case Mode::Paths: writePaths(out, tree.root(), style); break;
+    case Mode::Stats:
+        out.write(name + ": kind " + kindDigits(tree.kind()) + " (" + std::string(kindMeaning(tree.kind())) + ")\n");
+        writeStats(out, computeStats(tree.root(), strings), style);
+        break;
+    case Mode::Order: writeOrder(out, tree.root(), *request.order.value(), style); break;
     case Mode::Check: break;
     }
     if (!out.finish()) {
-        complain("cannot write standard output");
+        complain("cannot write standard output: " + systemReason(out.error()));
         return STATUS_TROUBLE;
     }
     if (!fromInput) {
@@ -204,9 +248,16 @@ int run(int argc, char** argv)
 {
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
-    if (options.mode.value() != Mode::Drawing && (options.width.given() || options.depth.given() || options.sideways))
-        return options.usageError("--width, --depth and --sideways shape the drawing, not " +
-                                  std::string(options.mode.chosenBy()));
+    if (options.order.given() && options.mode.value() != Mode::Drawing)
+        return options.usageError(std::string(options.mode.chosenBy()) + " and --order exclude each other");
+    const std::string_view instead = options.order.given() ? std::string_view("--order") : options.mode.chosenBy();
+    if (!instead.empty() && (options.width.given() || options.depth.given() || options.sideways))
+        return options.usageError("--width, --depth and --sideways shape the drawing, not " + std::string(instead));
+    if (options.encoding.given() && (options.mode.value() == Mode::List || options.mode.value() == Mode::Check))
+        return options.usageError("--encoding shows texts in UTF-8; " + std::string(instead) +
+                                  (options.mode.value() == Mode::List
+                                       ? " keeps their bytes, so that TreeMake makes the same file again"
+                                       : " reports the bytes of the file"));
 
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);

@@ -193,6 +193,7 @@ std::string number(std::uint64_t n) { return std::to_string(n); }
 std::string hex8(std::uint32_t value)
 {
     char digits[9];
+    // NOLINTNEXTLINE(cert-err33-c): eight digits of a 32-bit value always fit
     std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
     return digits;
 }

@@ -14,8 +14,8 @@ Product work(Tree<BinaryNode>& tree)
 }
 
 constexpr KindGate GATES[] = {
-    {isSortedKind, {}, PrintStyle::Line, 0},  // sorted already: silently left alone
-    {lacksSortedKind, UNKNOWN_KIND_TEXT, PrintStyle::Line, 1},
+    {isSortedKind, {{}, LineEnd::Added, 0}},  // sorted already: silently left alone
+    {lacksSortedKind, {UNKNOWN_KIND_TEXT, LineEnd::Added, 1}},
 };
 
 constexpr ToolProfile<BinaryNode> PROFILE{
@@ -27,7 +27,7 @@ constexpr ToolProfile<BinaryNode> PROFILE{
              "Status: 0 when Tree2.tre is written or the tree is sorted already; 1 when\n"
              "Tree1.tre is missing (after a key), its kind has no sorted counterpart (after\n"
              "a key), or Tree2.tre cannot be written.\n",
-    .missingInput = MissingInputStatus::One,
+    .missingInput = MissingInputStatus::Failure,
     .gates = GATES,
     .work = work,
 };

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 
 namespace trees {
 

@@ -39,7 +39,7 @@ void listByRule(OutputBuffer& out, const Node* root, std::string_view title, Emi
 }
 
 template <class WriteLine>
-void listInOrder(OutputBuffer& out, const Node* root, ListOrder order, WriteLine writeLine)
+void listInChosenOrder(OutputBuffer& out, const Node* root, ListOrder order, WriteLine writeLine)
 {
     switch (order) {
     case ListOrder::Preorder:
@@ -67,28 +67,13 @@ bool orderForKey(int key, ListOrder& order)
     }
 }
 
-void writeNodeLine(OutputBuffer& out, const ParentLinkedNode* node, TreeKind kind)
-{
-    if (isStringKind(kind))
-        writeTextLine(out, node->text);
-    else
-        writeNumberLine(out, node->value);
-}
-
 void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind kind, ListOrder order)
 {
     // The kind is the same for every node: chosen once, outside the walk.
     if (isStringKind(kind))
-        listInOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeTextLine(to, node->text); });
+        listInChosenOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeTextLine(to, node->text); });
     else
-        listInOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
-}
-
-std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, ListOrder order)
-{
-    StringOutput out;
-    writeTraversal(out, root, kind, order);
-    return out.text();
+        listInChosenOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
 }
 
 }  // namespace trees

@@ -3,7 +3,6 @@
 // climb back through the parent links and remember only from which side they
 // returned, so they take no memory besides the report, however deep the tree.
 
-#include <string>
 #include <string_view>
 
 #include "treelib/output_buffer.h"
@@ -21,13 +20,10 @@ enum class ListOrder { Preorder, Inorder, Postorder };
 // The order a menu key names ('1', '2', '3'); false for any other key.
 bool orderForKey(int key, ListOrder& order);
 
-// Writes a line feed and the node's payload: its text (up to the first NUL)
-// in a string tree, its value in decimal otherwise.
-void writeNodeLine(OutputBuffer& out, const ParentLinkedNode* node, TreeKind kind);
-
-// The order's title ("Preorder", "Inorder", "Postorder"), a line feed and one
-// node line per node of the tree below `root` (never null).
+// The order's title ("Preorder", "Inorder", "Postorder"), a line feed, and
+// for every node of the tree below `root` (never null) a line feed and its
+// payload: its text (up to the first NUL) in a string tree, its value in
+// decimal otherwise.
 void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind kind, ListOrder order);
-std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, ListOrder order);
 
 }  // namespace trees

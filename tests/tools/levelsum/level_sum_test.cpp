@@ -1,6 +1,6 @@
 // The level summer on small trees that show its edge cases, on chains deep
-// enough to exhaust a call stack, and against the per-level walk it replaced
-// on random and deep trees.
+// enough to exhaust a call stack, and against the per-level walk, one walk a
+// level, on random and deep trees.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tests/tools/levelsum/level_reports.h"
+#include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_failure.h"
@@ -21,7 +23,7 @@ namespace {
 using namespace trees;
 using namespace trees::testing;
 
-const LevelSumTexts& englishTexts() { return editionTexts<LevelSumTexts>(LEVEL_SUM_EDITIONS, "En"); }
+const LevelSumTexts& englishTexts() { return editionTexts(LEVEL_SUM_EDITIONS, "En"); }
 
 class LevelSumTest : public ::testing::Test {
 protected:
@@ -219,21 +221,6 @@ INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
                       DeepCase{"right_spine_with_left_leaves", rightSpineText, spineReport}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The level loop as the tool first had it: one sumLevel walk from the root per
-// level, until a level has no node with a child.
-std::string perLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
-{
-    std::string report;
-    std::int32_t maxLevelSum = 0;
-    for (std::int32_t level = 0;; ++level) {
-        const LevelSum measured = sumLevel(root, level);
-        if (level == 0 || measured.sum > maxLevelSum) maxLevelSum = measured.sum;
-        appendFormatted(report, texts.levelLine, {level, measured.sum});
-        if (!measured.nextLevelFound) break;
-    }
-    appendFormatted(report, texts.maximumLine, {maxLevelSum});
-    return report;
-}
 
 // A random tree of `nodes` nodes. Each new node takes a free child slot: with
 // probability `chainBias` one of the newest node's, else any. Values come

@@ -10,6 +10,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
+#include "tools/nodecount/editions.h"
 #include "tools/nodecount/node_count.h"
 
 namespace {
@@ -18,7 +19,13 @@ using namespace trees;
 using trees::testing::loadTreeText;
 using trees::testing::ScratchDirectory;
 
-NodeCountTexts edition(std::string_view code) { return editionTexts<NodeCountTexts>(NODE_COUNT_EDITIONS, code); }
+// The report writeNodeCountReport writes.
+std::string buildNodeCountReport(const NodeCounts& counts, NodeCountTexts edition)
+{
+    StringOutput out;
+    writeNodeCountReport(out, counts, edition);
+    return out.text();
+}
 
 void expectCounts(const NodeCounts& got, const NodeCounts& want)
 {
@@ -47,7 +54,7 @@ TEST_P(CountsAndVerdicts, CountsTheShapeAndReportsIt)
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(std::string("KX-3150-t1277") + c.shape);
     const NodeCounts counts = countNodes(tree.root());
     expectCounts(counts, c.counts);
-    EXPECT_EQ(buildNodeCountReport(counts, edition("En")), c.englishReport);
+    EXPECT_EQ(buildNodeCountReport(counts, editionTexts(NODE_COUNT_EDITIONS, "En")), c.englishReport);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CountsAndVerdicts, ::testing::Values(
@@ -77,7 +84,7 @@ TEST(NodeCountHebrew, FlatVerdictJoinsTheLineBeforeIt)
 {
     // Two leaves: no Efraim or Menashe verdict, so the flat verdict follows the right-children count.
     const NodeCounts twoLeaves{3, 2, 1, 1};
-    const std::string report = buildNodeCountReport(twoLeaves, edition("He"));
+    const std::string report = buildNodeCountReport(twoLeaves, editionTexts(NODE_COUNT_EDITIONS, "He"));
     // .1 - מספר הבנים הימניים.עץ שתוח
     const std::string lastLine = ".1 -\x20\xee\xf1\xf4\xf8\x20\xe4\xe1\xf0\xe9\xed\x20\xe4\xe9\xee\xf0\xe9\xe9\xed"
                                  "\x2e\xf2\xf5\x20\xf9\xfa\xe5\xe7";

@@ -15,7 +15,7 @@
 #include "tests/support/tree_text.h"
 #include "tools/pathweight/path_weight.h"
 #include "treelib/report_text.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 #include "treelib/wrapping.h"
 
 namespace {

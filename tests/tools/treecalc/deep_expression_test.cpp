@@ -48,8 +48,8 @@ TEST_P(DeepComb, SumsEveryLeaf)
     const std::vector<BinaryNode> nodes = comb(GetParam(), ONE);
     RecordedEvaluation recorded;
     EXPECT_EQ(evaluateNode(nodes.data(), recorded.evaluation), static_cast<Extended>(OPERATORS + 1));
-    EXPECT_FALSE(recorded.evaluation.failed);
-    EXPECT_EQ(recorded.shown, "");
+    EXPECT_FALSE(recorded.evaluation.failed());
+    EXPECT_EQ(recorded.shown(), "");
 }
 
 TEST_P(DeepComb, FaultAtTheBottomStopsEveryLaterNode)
@@ -57,8 +57,8 @@ TEST_P(DeepComb, FaultAtTheBottomStopsEveryLaterNode)
     const std::vector<BinaryNode> nodes = comb(GetParam(), BAD);
     RecordedEvaluation recorded;
     const Extended value = evaluateNode(nodes.data(), recorded.evaluation);
-    EXPECT_EQ(recorded.shown, "\n\tError in number: x\n");
-    EXPECT_TRUE(recorded.evaluation.failed);
+    EXPECT_EQ(recorded.shown(), "\n\tError in number: x\n");
+    EXPECT_TRUE(recorded.evaluation.failed());
     // Left spine: the rejected 1 comes up and every leaf beside it is skipped.
     // Right spine: every leaf beside is summed before the bottom is reached.
     EXPECT_EQ(value, GetParam() == Spine::Left ? 1.0L : static_cast<Extended>(OPERATORS + 1));

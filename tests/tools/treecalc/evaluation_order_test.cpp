@@ -24,7 +24,7 @@ using namespace trees::testing;
 // One call per node, exactly in the stated steps.
 Extended evaluateRecursively(const BinaryNode* node, Evaluation& evaluation)
 {
-    if (evaluation.failed) return 0;
+    if (evaluation.failed()) return 0;
     if ((node->leftChild == nullptr) != (node->rightChild == nullptr)) {
         reportFault(evaluation, NODE_FAULT_TEXT, node->text);
         return 0;
@@ -51,7 +51,7 @@ Outcome runOn(const BinaryNode* root, Evaluate evaluate)
 {
     RecordedEvaluation recorded;
     const Extended value = evaluate(root, recorded.evaluation);
-    return {recorded.shown, value, recorded.evaluation.failed};
+    return {recorded.shown(), value, recorded.evaluation.failed()};
 }
 
 bool sameValue(Extended a, Extended b)

@@ -63,13 +63,20 @@ std::string treeFileText(const ExpressionPtr& root, std::string_view kind)
     return out;
 }
 
+std::string RecordedEvaluation::shown() const
+{
+    StringOutput out;
+    writeFaults(out, evaluation);
+    return out.text();
+}
+
 CalcOutcome calculateOn(const std::string& treeFile)
 {
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(treeFile);
     RecordedEvaluation recorded;
     CalcOutcome outcome;
     outcome.result = calculateResult(tree.root(), recorded.evaluation);
-    outcome.console = recorded.shown;
+    outcome.console = recorded.shown();
     return outcome;
 }
 

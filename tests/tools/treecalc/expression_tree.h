@@ -33,14 +33,11 @@ std::string describe(const ExpressionPtr& expression);
 // The tree file of a string tree holding the expression (kind as four hex digits).
 std::string treeFileText(const ExpressionPtr& root, std::string_view kind = "1A77");
 
-// An evaluation whose fault texts are kept in `shown` instead of printed.
+// An evaluation, and the console text its faults make (while the texts of
+// the nodes they name live).
 struct RecordedEvaluation {
-    RecordedEvaluation() : evaluation{false, [this](std::string_view text) { shown.append(text); }} {}
-    RecordedEvaluation(const RecordedEvaluation&) = delete;
-    RecordedEvaluation& operator=(const RecordedEvaluation&) = delete;
-
-    std::string shown;
     Evaluation evaluation;
+    std::string shown() const;
 };
 
 struct CalcOutcome {

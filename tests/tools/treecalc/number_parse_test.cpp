@@ -38,8 +38,8 @@ TEST_P(ParseNumber, BuildsTheValueDigitByDigit)
     const ParseCase& c = GetParam();
     RecordedEvaluation recorded;
     const Extended value = parseNumber(c.text.c_str(), recorded.evaluation);
-    EXPECT_EQ(recorded.shown, "");
-    EXPECT_FALSE(recorded.evaluation.failed);
+    EXPECT_EQ(recorded.shown(), "");
+    EXPECT_FALSE(recorded.evaluation.failed());
     EXPECT_EQ(value, c.value) << std::hexfloat << "got " << value << ", want " << c.value;
 }
 
@@ -75,8 +75,8 @@ TEST(ParseNumberRange, TooManyDigitsOverflowToInfinity)
     RecordedEvaluation recorded;
     EXPECT_TRUE(std::isinf(parseNumber(spelled("9", 5000, '9').c_str(), recorded.evaluation)));
     EXPECT_EQ(parseNumber(spelled(".", 6000, '0', "5").c_str(), recorded.evaluation), 0.0L);  // far below the smallest value
-    EXPECT_FALSE(recorded.evaluation.failed);
-    EXPECT_EQ(recorded.shown, "");
+    EXPECT_FALSE(recorded.evaluation.failed());
+    EXPECT_EQ(recorded.shown(), "");
 }
 
 class ParseRejected : public ::testing::TestWithParam<std::string> {};
@@ -85,8 +85,8 @@ TEST_P(ParseRejected, PrintsTheWholeTextSetsTheFlagAndYieldsOne)
 {
     RecordedEvaluation recorded;
     const Extended value = parseNumber(GetParam().c_str(), recorded.evaluation);
-    EXPECT_EQ(recorded.shown, "\n\tError in number: " + GetParam() + "\n");
-    EXPECT_TRUE(recorded.evaluation.failed);
+    EXPECT_EQ(recorded.shown(), "\n\tError in number: " + GetParam() + "\n");
+    EXPECT_TRUE(recorded.evaluation.failed());
     EXPECT_EQ(value, 1.0L);
 }
 

@@ -11,8 +11,8 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/treeheight/tree_height.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_file.h"
-#include "treelib/tree_walk.h"
 #include "treelib/wrapping.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "tools/nodecount/node_count.h"
 #include "tools/treecalc/tree_calc.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_notation.h"
-#include "treelib/tree_walk.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST(DeepNotation, NestedParenthesesAndLongSumsNeedNoRecursion)
     std::string sum = "1";
     for (int i = 1; i < DEPTH; ++i) sum += "+1";
     const auto tree = trees::makeTree(sum, Notation::Expression, trees::KIND_PLAIN_STRINGS);
-    trees::Evaluation evaluation{false, [](std::string_view) {}};
+    trees::Evaluation evaluation;
     EXPECT_EQ(trees::formatResult(trees::narrowToDouble(trees::evaluateNode(tree.root(), evaluation))), "1000000.000000");
-    EXPECT_FALSE(evaluation.failed);
+    EXPECT_FALSE(evaluation.failed());
 
     // 1^1^...^1 binds to the right: a right spine; an unclosed parenthesis deep inside is found.
     std::string powers = "1";

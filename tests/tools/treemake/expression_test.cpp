@@ -24,10 +24,13 @@ trees::Tree<trees::BinaryNode> expression(std::string_view text)
 // The Result.txt TreeCalc would write for the tree, or its messages.
 std::string calculated(const trees::Tree<trees::BinaryNode>& tree)
 {
-    std::string messages;
-    trees::Evaluation evaluation{false, [&messages](std::string_view text) { messages += text; }};
+    trees::Evaluation evaluation;
     const trees::Extended value = trees::evaluateNode(tree.root(), evaluation);
-    if (evaluation.failed) return messages;
+    if (evaluation.failed()) {
+        trees::StringOutput messages;
+        trees::writeFaults(messages, evaluation);
+        return messages.text();
+    }
     return trees::formatResult(trees::narrowToDouble(value));
 }
 
@@ -112,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"minus_after_operator", "2*-3", 2, UNARY_MINUS},
         ErrorCase{"minus_after_parenthesis", "2*(-3)", 3, UNARY_MINUS},
         ErrorCase{"leading_plus", "+3", 0, "\"+\" where a number or \"(\" is expected"},
+        // A character of several bytes is named whole; the typeset minus gets a word of its own.
+        ErrorCase{"typeset_minus", "1\xe2\x88\x92" "2", 1,
+                  "\"\xe2\x88\x92\" is neither a number nor one of + - * / ^ ( ) (a typeset minus: TreeCalc's minus is -)"},
+        ErrorCase{"letter_of_two_bytes", "1+\xd0\xb6", 2, "\"\xd0\xb6\" is neither a number nor one of + - * / ^ ( )"},
         ErrorCase{"two_operators", "1*/2", 2, "\"/\" where a number or \"(\" is expected"},
         ErrorCase{"ends_after_operator", "1+", 2, "the expression ends where a number or \"(\" is expected"},
         ErrorCase{"unclosed", "(1+(2)", 0, "this \"(\" is never closed"},

@@ -44,9 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MadeCase{"blanks", "5 3 4 10 null null 7", EXAMPLE},
         MadeCase{"pasted_list", "[5,3,4,10,null,null,7]", EXAMPLE},
-        MadeCase{"commas_and_blanks_mixed", " [ 5, 3 ,4 ,, 10\tnull\nnull,7 ] ", EXAMPLE},
+        MadeCase{"commas_and_blanks_mixed", " [ 5, 3 ,4 , 10\tnull\nnull,7 ] ", EXAMPLE},
         MadeCase{"trailing_nulls_written_out", "[5,3,4,10,null,null,7,null,null,null,null]", EXAMPLE},
         MadeCase{"lone_root", "7", "KX-3150-t1277#00000007"},
+        MadeCase{"python_none", "[5,3,4,10,None,None,7]", EXAMPLE},
         MadeCase{"lone_root_in_brackets", "[7]", "KX-3150-t1277#00000007"},
         MadeCase{"lone_left_child", "1 2", "KX-3150-t1277LF#0000000100000002"},
         MadeCase{"lone_right_child", "1 null 2", "KX-3150-t1277RF#0000000100000002"},
@@ -116,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
     LevelOrder, NotationErrors,
     ::testing::Values(
         ErrorCase{"empty", N, "", 0, "the notation is empty: a tree file holds at least one node"},
-        ErrorCase{"only_separators", N, " , \n", 4, "the notation is empty: a tree file holds at least one node"},
+        ErrorCase{"only_blanks", N, " \t\n", 3, "the notation is empty: a tree file holds at least one node"},
         ErrorCase{"empty_brackets", N, "[ ]", 3, "the notation is empty: a tree file holds at least one node"},
         ErrorCase{"null_root", N, "null 1", 0, "the root cannot be null: a tree file holds at least one node"},
         ErrorCase{"word", N, "1 2 abc", 4,
                   "\"abc\" is not a number (null marks a missing child; texts want --strings)"},
-        ErrorCase{"fraction", N, "1 2.5", 2, "\"2.5\" is not a number"},
+        ErrorCase{"fraction", N, "1 2.5", 2, "\"2.5\" is not a whole number: whole numbers only"},
         ErrorCase{"lone_sign", N, "1 -", 2, "\"-\" is not a number (null marks a missing child; texts want --strings)"},
         ErrorCase{"hexadecimal", N, "0x10", 0, "\"0x10\" is not a number"},
         ErrorCase{"above_32_bits", N, "1 2147483648", 2,
@@ -135,7 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"null_too_many", N, "1 2 3 null null null null null", 26,
                   "\"null\" is one child too many: every node before it has both children given"},
         ErrorCase{"quoted_text_among_numbers", N, "1 \"2\"", 2, "a quoted text in a tree of numbers (texts want --strings)"},
-        ErrorCase{"control_byte_is_shown_escaped", N, "1 \x1b[2J", 2, "\"\\x1b[2J\" is not a number"},
+        ErrorCase{"control_byte_is_shown_escaped", N, "1 \x1b" "2J", 2, "\"\\x1b2J\" is not a number"},
+        // One row a kind of slip people make when they paste or type a list.
+        ErrorCase{"empty_item", N, "[3,9,,20]", 5, "an empty item between two commas: write null for a missing child"},
+        ErrorCase{"empty_item_first", N, "[,3]", 1, "an empty item before the first comma: write null for a missing child"},
+        ErrorCase{"empty_item_last", N, "3, 9,", 4,
+                  "an empty item after the last comma: trailing nulls may be left out, commas not"},
+        ErrorCase{"unclosed_bracket", N, "[3,9,20,null,null,15,7", 0,
+                  "this \"[\" is never closed: a list in brackets ends with \"]\""},
+        ErrorCase{"unopened_bracket", N, "3,9,20]", 6,
+                  "this \"]\" has no \"[\" before it: a list in brackets begins with \"[\""},
+        ErrorCase{"two_lists", N, "[1] [2]", 2,
+                  "a \"]\" inside the list: one pair of brackets goes around the whole list"},
+        ErrorCase{"exponent", N, "1e5", 0, "\"1e5\" is not a whole number: whole numbers only"},
+        ErrorCase{"negative_fraction", N, "1 -.5", 2, "\"-.5\" is not a whole number: whole numbers only"},
+        ErrorCase{"empty_text_item", S, "a,,b", 2,
+                  "an empty item between two commas: write null for a missing child (\"\" for an empty text)"},
+        ErrorCase{"unclosed_list_of_quoted_texts", S, "[\"a\", \"b\"", 0,
+                  "this \"[\" is never closed: a list in brackets ends with \"]\""},
         // Texts
         ErrorCase{"unclosed_quote", S, "a \"b c", 2, "this quoted text has no closing quote"},
         ErrorCase{"unclosed_after_escape", S, "\"b\\", 2, "this quoted text has no closing quote"},
@@ -176,6 +194,17 @@ TEST(NotationPositions, NameTheArgumentOrTheLine)
     EXPECT_EQ(input.where(6), "line 2, column 3");
     EXPECT_EQ(input.where(11), "line 4, column 3");
     EXPECT_EQ(input.where(12), "at the end");
+
+    // Columns count characters, not bytes: 日本 is two, not six.
+    const std::vector<std::string_view> wide{"\xe6\x97\xa5\xe6\x9c\xac \"a"};
+    EXPECT_EQ(trees::NotationText::fromArguments(wide).where(7), "argument 1, column 4");
+    EXPECT_EQ(trees::NotationText::fromInput("\xd0\xba\xd0\xbe\xd1\x82\n\xd0\xba x").where(10), "line 2, column 3");
+    // A byte-order mark in front of standard input is no part of the notation.
+    const auto marked = trees::NotationText::fromInput("\xef\xbb\xbf" "1 2");
+    EXPECT_EQ(marked.text(), "1 2");
+    EXPECT_EQ(trees::testing::saveTreeText(trees::makeTree(marked.text(), Notation::Numbers, trees::KIND_NUMBERS),
+                                           trees::KIND_NUMBERS),
+              "KX-3150-t1277LF#0000000100000002");
 }
 
 TEST(NotationKinds, FourDigitsOnTheSideOfTheirPayloads)

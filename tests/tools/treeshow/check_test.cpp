@@ -16,9 +16,9 @@
 #include "random_trees.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_check.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
+#include "treelib/tree_notation.h"
 
 namespace {
 

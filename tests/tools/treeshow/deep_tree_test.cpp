@@ -80,10 +80,10 @@ TEST(DeepTree, ViewsOfAMillionNodeChainStayLinear)
         EXPECT_LE(sideways.longest, 80u);
 
         LineCounter dot;
-        trees::writeDot(dot, tree.root(), false, false);
+        trees::writeDot(dot, tree.root(), trees::LabelStyle{});
         dot.flush();
         const std::size_t n = NODES;
-        EXPECT_EQ(dot.lines, 2 + n + (n - 1) + 2 * (n - 1) + 1);  // head, nodes, edges, placeholders, end
+        EXPECT_EQ(dot.lines, 2 + n + (n - 1) + 4 * (n - 1) + 1);  // head, nodes, edges, two invisible nodes a parent, end
 
         LineCounter list;
         trees::writeLevelOrder(list, tree.root(), false, false);

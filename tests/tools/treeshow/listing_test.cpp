@@ -40,6 +40,8 @@ TEST(Listing, WritesLevelOrderAsLeetCodeDoes)
 TEST(Listing, QuotesOnlyTextsThatWouldNotReadBackAsThemselves)
 {
     EXPECT_EQ(listed(R"(beta alpha gamma)", Notation::Strings), "[beta,alpha,gamma]\n");
+    // null and None both stand for a missing child, so as texts both are quoted.
+    EXPECT_EQ(listed(R"("None" "null" Nonesuch)", Notation::Strings), "[\"None\",\"null\",Nonesuch]\n");
     EXPECT_EQ(listed(R"("a b" "c,d" "null" "" "q\"" "b\\" "\t\r\x1b\x7f" [x y])", Notation::Strings),
               R"(["a b","c,d","null","","q\"","b\\","\t\r\x1b\x7f",[x,y]])" "\n");
     // Bytes above 127 pass as they are, or as escapes with --ascii.

@@ -17,7 +17,7 @@
 #include "tests/support/tree_text.h"
 #include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 
 namespace {
 

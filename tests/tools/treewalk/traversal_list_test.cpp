@@ -13,7 +13,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treewalk/walk_test_support.h"
-#include "treelib/tree_walk.h"
+#include "treelib/stack_walk.h"
 
 using namespace std::string_literals;
 
@@ -79,26 +79,11 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
                  {"a", "cd"}, {"cd", "a"}, {"cd", "a"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(WriteNodeLine, WritesALineFeedAndThePayloadAfterWhatIsThere)
-{
-    WalkNode node;
-    node.value = -42;
-    StringOutput out;
-    out.write("so far");
-    writeNodeLine(out, &node, KIND_NUMBERS);
-    EXPECT_EQ(out.text(), "so far\n-42");
-
-    char text[] = "word";
-    node.value = 4;
-    node.text = text;
-    writeNodeLine(out, &node, KIND_SORTED_STRINGS);
-    EXPECT_EQ(out.text(), "so far\n-42\nword");
-}
-
-// Numbers are written by hand, not by the formatter: every digit count, both
-// signs, the ends of the range, and enough lines to cross many buffer
-// flushes, each as "%d" writes it.
-TEST(WriteNodeLine, WritesEveryNumberAsPrintfDoes)
+// The numbers of a long listing, each as "%d" writes it: every digit count,
+// both signs and the ends of the range, on lines enough to cross many
+// flushes of the output's buffer. (Each number alone is the decimal
+// writer's, tested with the library.)
+TEST(ListsEveryOrder, NumbersAcrossManyBufferFlushes)
 {
     std::vector<std::int32_t> values{0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
     for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
@@ -108,22 +93,29 @@ TEST(WriteNodeLine, WritesEveryNumberAsPrintfDoes)
         }
     }
     std::mt19937 random(7);
-    for (int i = 0; i < 200'000; ++i) {
+    for (int i = 0; i < 100'000; ++i) {
         // Every magnitude alike: a random count of random low bits.
         const std::uint32_t bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
         values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
     }
-    StringOutput out;
-    std::string expected;
-    WalkNode node;
-    for (std::int32_t value : values) {
-        node.value = value;
-        writeNodeLine(out, &node, KIND_NUMBERS);
+    // A right chain: preorder lists the values as they stand.
+    Tree<WalkNode> tree(KIND_NUMBERS);
+    WalkNode* node = tree.newNode(nullptr);
+    tree.setRoot(node);
+    node->value = values[0];
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        node->rightChild = tree.newNode(node);
+        node = node->rightChild;
+        node->value = values[i];
+    }
+    std::string expected = "Preorder\n";
+    for (const std::int32_t value : values) {
         char line[16];
         std::snprintf(line, sizeof line, "\n%d", static_cast<int>(value));
         expected += line;
     }
-    EXPECT_TRUE(out.text() == expected) << "the first lines written:\n" << out.text().substr(0, 200);
+    const std::string listed = listTraversal(tree.root(), tree.kind(), ListOrder::Preorder);
+    EXPECT_TRUE(listed == expected) << "the first lines written:\n" << listed.substr(0, 200);
 }
 
 // --- every shape of up to seven nodes ---

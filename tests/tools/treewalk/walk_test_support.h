@@ -1,13 +1,22 @@
 #pragma once
-// What the TreeWalk tests share: the report a listing should give, and the
-// three orders by name.
+// What the TreeWalk tests share: the listing the tool writes as a text, the
+// report a listing should give, and the three orders by name.
 
 #include <string>
 #include <vector>
 
 #include "tools/treewalk/tree_walk.h"
+#include "treelib/output_buffer.h"
 
 namespace trees::testing {
+
+// The report writeTraversal writes.
+inline std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, ListOrder order)
+{
+    StringOutput out;
+    writeTraversal(out, root, kind, order);
+    return out.text();
+}
 
 // A report as a reader sees it: the title line, an empty line, one payload a line.
 inline std::string listing(const std::string& title, const std::vector<std::string>& payloads)

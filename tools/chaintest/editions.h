@@ -1,0 +1,29 @@
+#pragma once
+// The chain tester's verdicts in each edition; %1$d is x.
+
+#include "tools/chaintest/chain_test.h"
+#include "treelib/code_page.h"
+#include "treelib/edition.h"
+
+namespace trees {
+
+namespace chain_test_texts {
+
+inline constexpr auto RU_YES = cp1251(u8"Дерево является %1$d-цепью");
+inline constexpr auto RU_NO = cp1251(u8"Дерево не является %1$d-цепью");
+inline constexpr ChainTestTexts RUSSIAN{RU_YES, RU_NO};
+
+// Logical order: x comes first.
+inline constexpr auto HE_YES = cp1255(u8"%1$d העץ הוא בעל שרשרת");
+inline constexpr auto HE_NO = cp1255(u8"%1$d העץ אינו בעל שרשרת");
+inline constexpr ChainTestTexts HEBREW{HE_YES, HE_NO};
+
+}  // namespace chain_test_texts
+
+// The build makes one program per code listed here.
+inline constexpr Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[] = {
+    {"Ru", chain_test_texts::RUSSIAN},
+    {"He", chain_test_texts::HEBREW},
+};
+
+}  // namespace trees

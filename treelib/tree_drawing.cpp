@@ -1,0 +1,283 @@
+#include "treelib/tree_drawing.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "treelib/payload_label.h"
+
+namespace trees {
+
+namespace {
+
+// A line being laid out and the column it has reached, which is not its
+// size in bytes once a label holds characters of several bytes.
+struct Row {
+    std::string text;
+    std::size_t column = 0;
+
+    void padTo(std::size_t to, char fill = ' ')
+    {
+        if (column >= to) return;
+        text.append(to - column, fill);
+        column = to;
+    }
+    void append(std::string_view bytes, std::size_t columns)
+    {
+        text += bytes;
+        column += columns;
+    }
+    void clear()
+    {
+        text.clear();
+        column = 0;
+    }
+};
+
+LabelStyle styleOf(bool strings, const DrawingOptions& options)
+{
+    return {strings, options.ascii, strings ? options.encoding : TextEncoding::Bytes};
+}
+
+std::size_t decimalWidth(std::uint64_t number)
+{
+    std::size_t width = 1;
+    for (; number >= 10; number /= 10) ++width;
+    return width;
+}
+
+void appendNumber(std::string& out, std::uint64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+// One box of the drawing: a node's label above the boxes of its subtrees,
+// the left one, a gap the label's width (and a column on each side where a
+// branch leaves), the right one.
+struct Box {
+    std::string label;
+    std::size_t labelWidth = 1;  // in columns, at least one: characters may take several bytes, two columns or none
+    std::size_t level = 0;
+    std::size_t left = NONE;
+    std::size_t right = NONE;
+    std::size_t width = 0;       // of the whole box
+    std::size_t labelStart = 0;  // within the box
+    std::size_t x = 0;           // of the box, in the drawing
+
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+    std::size_t labelColumn() const { return x + labelStart; }
+    std::size_t labelEnd() const { return labelColumn() + labelWidth; }
+    std::size_t centre() const { return labelColumn() + (labelWidth - 1) / 2; }
+};
+
+// A sink that writes every line, and its line feed, to `out`.
+DrawingSink writer(OutputBuffer& out)
+{
+    return [&out](std::string_view line, std::span<const LabelPlace>) {
+        out.write(line);
+        out.write("\n");
+        return true;
+    };
+}
+
+}  // namespace
+
+TreeSize measureTree(const BinaryNode* root)
+{
+    TreeSize size;
+    struct Step {
+        const BinaryNode* node;
+        std::uint64_t level;
+    };
+    std::vector<Step> pending{{root, 0}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        ++size.nodes;
+        size.height = std::max(size.height, step.level);
+        if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1});
+        if (step.node->leftChild != nullptr) pending.push_back({step.node->leftChild, step.level + 1});
+    }
+    return size;
+}
+
+bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink)
+{
+    // The boxes in level order, children after their parents; a cut child is
+    // a box of its own with the cut mark and no source. Every box is at least
+    // a column wide, so more boxes than columns cannot fit.
+    const LabelStyle style = styleOf(strings, options);
+    auto newBox = [&style](std::string text, std::size_t level) {
+        const std::size_t width = std::max<std::size_t>(1, labelWidth(text, style));
+        return Box{std::move(text), width, level};
+    };
+    std::vector<Box> boxes;
+    std::vector<const BinaryNode*> sources;
+    boxes.push_back(newBox(label(*root, style), 0));
+    sources.push_back(root);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes.size() > options.width) return false;
+        const BinaryNode* node = sources[i];
+        if (node == nullptr) continue;
+        const std::size_t level = boxes[i].level;
+        const bool cut = options.depth && level == *options.depth;
+        for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
+            if (child == nullptr) continue;
+            (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
+            boxes.push_back(newBox(cut ? std::string(CUT_MARK) : label(*child, style), level + 1));
+            sources.push_back(cut ? nullptr : child);
+        }
+    }
+    if (boxes.size() > options.width) return false;
+
+    for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
+        Box& box = boxes[i];
+        box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
+        box.width = box.labelStart + box.labelWidth + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
+    }
+    if (boxes[0].width > options.width) return false;
+    for (Box& box : boxes) {  // parents first
+        if (box.left != Box::NONE) boxes[box.left].x = box.x;
+        if (box.right != Box::NONE) boxes[box.right].x = box.labelEnd() + 1;
+    }
+
+    // The boxes of one level come together, from left to right. A branch
+    // leaves a label's row in a run of underscores and comes down beside the
+    // child's label centre: "/" one column right of it, "\" one column left.
+    Row labels;
+    Row branches;
+    std::vector<LabelPlace> places;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < boxes.size();) {
+        const std::size_t level = boxes[i].level;
+        labels.clear();
+        branches.clear();
+        places.clear();
+        for (; i < boxes.size() && boxes[i].level == level; ++i) {
+            const Box& box = boxes[i];
+            if (box.left != Box::NONE) {
+                const std::size_t slash = boxes[box.left].centre() + 1;
+                branches.padTo(slash);
+                branches.append("/", 1);
+                labels.padTo(slash + 1);
+                labels.padTo(box.labelColumn(), '_');
+            }
+            labels.padTo(box.labelColumn());
+            places.push_back({sources[i], row, labels.text.size(), box.label.size(), labels.column, box.labelWidth});
+            labels.append(box.label, labelWidth(box.label, style));
+            labels.padTo(box.labelEnd());  // a label of no column still holds one
+            if (box.right != Box::NONE) {
+                const std::size_t backslash = boxes[box.right].centre() - 1;
+                labels.padTo(backslash, '_');
+                branches.padTo(backslash);
+                branches.append("\\", 1);
+            }
+        }
+        if (!sink(labels.text, places)) return true;
+        ++row;
+        if (!branches.text.empty()) {
+            if (!sink(branches.text, {})) return true;
+            ++row;
+        }
+    }
+    return true;
+}
+
+void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink)
+{
+    std::uint64_t height = measureTree(root).height;
+    if (options.depth && height > *options.depth) height = *options.depth + 1;  // the cut marks' level
+    // Two columns a level, and room for a connector and a short label.
+    const std::size_t band = std::max<std::size_t>(2, options.width > 20 ? (options.width - 20) / 2 : 0);
+    const bool banded = height > band;
+    const std::size_t levelWidth = decimalWidth(height);
+
+    struct Line {
+        const BinaryNode* node;  // null for a cut mark
+        std::size_t level;
+        char side;  // 'L' or 'R'; 0 for the root
+        bool last;  // no sibling follows it
+    };
+    std::vector<Line> pending{{root, 0, 0, true}};
+    std::vector<bool> siblingFollows;  // by level, along the path to the current node
+    const LabelStyle sideStyle = styleOf(strings, options);
+    std::string line;
+    for (std::size_t row = 0; !pending.empty(); ++row) {
+        const Line current = pending.back();
+        pending.pop_back();
+        line.clear();
+        if (banded) {
+            const std::size_t digits = decimalWidth(current.level);
+            line.append(levelWidth - digits, ' ');
+            appendNumber(line, current.level);
+            line += ' ';
+        }
+        if (current.level > 0) {
+            const std::size_t bandStart = (current.level - 1) / band * band + 1;
+            for (std::size_t level = bandStart; level < current.level; ++level)
+                line += siblingFollows[level] ? "| " : "  ";
+            line += current.last ? "`-" : "|-";
+            line += current.side;
+            line += ' ';
+            if (siblingFollows.size() <= current.level) siblingFollows.resize(current.level + 1);
+            siblingFollows[current.level] = !current.last;
+        }
+        const std::size_t column = line.size();  // the marks before a label are ASCII: bytes and columns agree
+        if (current.node == nullptr) {
+            line += CUT_MARK;
+        } else {
+            appendLabel(line, *current.node, sideStyle);
+        }
+        const std::size_t bytes = line.size() - column;
+        const LabelPlace place{current.node, row, column, bytes, column,
+                               labelWidth(std::string_view(line).substr(column), sideStyle)};
+        if (!sink(line, {&place, 1})) return;
+        if (current.node == nullptr) continue;
+        const BinaryNode* left = current.node->leftChild;
+        const BinaryNode* right = current.node->rightChild;
+        const bool cut = options.depth && current.level == *options.depth;
+        if (right != nullptr) pending.push_back({cut ? nullptr : right, current.level + 1, 'R', true});
+        if (left != nullptr) pending.push_back({cut ? nullptr : left, current.level + 1, 'L', right == nullptr});
+    }
+}
+
+Layout drawTree(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink)
+{
+    if (!options.sideways && drawTopDown(root, strings, options, sink)) return Layout::TopDown;
+    drawSideways(root, strings, options, sink);
+    return Layout::Sideways;
+}
+
+Drawing layOutDrawing(const BinaryNode* root, bool strings, const DrawingOptions& options, std::size_t first,
+                      std::size_t count)
+{
+    Drawing drawing;
+    std::size_t row = 0;
+    drawing.layout = drawTree(root, strings, options, [&](std::string_view line, std::span<const LabelPlace> labels) {
+        if (count == 0) return false;
+        if (row++ < first) return true;
+        drawing.lines.emplace_back(line);
+        drawing.labels.insert(drawing.labels.end(), labels.begin(), labels.end());
+        return drawing.lines.size() < count;
+    });
+    return drawing;
+}
+
+bool writeTopDownDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const DrawingOptions& options)
+{
+    return drawTopDown(root, strings, options, writer(out));
+}
+
+void writeSidewaysDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const DrawingOptions& options)
+{
+    drawSideways(root, strings, options, writer(out));
+}
+
+void writeDrawing(OutputBuffer& out, const BinaryNode* root, bool strings, const DrawingOptions& options)
+{
+    drawTree(root, strings, options, writer(out));
+}
+
+}  // namespace trees
