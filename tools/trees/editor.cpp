@@ -6,32 +6,18 @@
 #include <string_view>
 
 #include "tools/trees/tree_view.h"
+#include "treelib/display_width.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
 
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Columns a text takes: one a character (its first byte), until the
-// library measures wide characters.
-std::size_t columnsOf(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
-}
+// Columns a text takes on the terminal.
+std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
 
 // The byte where column `column` begins (the size when the text is shorter).
-std::size_t byteAtColumn(std::string_view text, std::size_t column)
-{
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isContinuation(text[i])) continue;
-        if (seen == column) return i;
-        ++seen;
-    }
-    return text.size();
-}
+std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
 
 std::string decimal(std::uint64_t number)
 {
@@ -108,7 +94,10 @@ ScreenRow shifted(std::string text, std::size_t reverseStart, std::size_t revers
 
 }  // namespace
 
-Editor::Editor(EditModel model, std::string fileName) : model_(std::move(model)), fileName_(std::move(fileName)) {}
+Editor::Editor(EditModel model, std::string fileName)
+    : model_(std::move(model)), style_(viewStyleOf(model_.root(), model_.strings())), fileName_(std::move(fileName))
+{
+}
 
 std::string Editor::header() const
 {
@@ -240,7 +229,8 @@ EditorRequest Editor::typingKey(int key)
         message_ = "cancelled";
         return EditorRequest::None;
     case key::BACKSPACE:
-        while (!line_.empty() && isContinuation(line_.back())) line_.pop_back();
+        // A whole character: its continuation bytes and the byte they follow.
+        while (!line_.empty() && (static_cast<unsigned char>(line_.back()) & 0xC0) == 0x80) line_.pop_back();
         if (!line_.empty()) line_.pop_back();
         return EditorRequest::None;
     case key::END_OF_INPUT: return EditorRequest::Quit;
@@ -350,7 +340,7 @@ void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std:
     std::size_t depth = topDepth_;
     for (std::size_t i = 0; i < height && node != nullptr; ++i) {
         if (node == current) currentLine = i;
-        lines.push_back(sidewaysLine(*node, depth, shape, model_.strings()));
+        lines.push_back(sidewaysLine(*node, depth, shape, style_));
         node = lineAfter(node, depth);
     }
     // Lines wider than the window move left far enough to show the current label.
@@ -375,14 +365,15 @@ void Editor::drawTree(Frame& frame, std::size_t firstRow, std::size_t rows, std:
     if (model_.root() == nullptr) {
         drawn.push_back({"(an empty tree: Enter, l or r makes the root)"});
     } else {
-        std::optional<Drawing> topDown;
-        if (!sideways_) topDown = topDownDrawing(model_.root(), model_.strings(), columns, model_.nodeCount());
+        style_.strings = model_.strings();
+        std::optional<TopDownView> topDown;
+        if (!sideways_) topDown = topDownDrawing(model_.root(), style_, columns, model_.nodeCount());
         if (topDown && topDown->lines.size() <= rows) {
             for (std::string& line : topDown->lines) drawn.push_back({std::move(line)});
-            for (const LabelPlace& place : topDown->labels) {
+            for (const TopDownView::Place& place : topDown->labels) {
                 if (place.node != model_.current()) continue;
-                drawn[place.line].reverseStart = place.start;
-                drawn[place.line].reverseEnd = place.end;
+                drawn[place.row].reverseStart = place.start;
+                drawn[place.row].reverseEnd = place.end;
             }
             // The sideways view, when it comes back, shows as much above the current node as it can.
             top_ = nullptr;
@@ -439,26 +430,16 @@ std::string renderFrame(const Frame& frame, std::size_t columns)
     for (std::size_t r = 0; r < frame.rows.size(); ++r) {
         const ScreenRow& row = frame.rows[r];
         out += vt::moveTo(r, 0);
-        std::size_t column = 0;
-        bool reversed = false;
-        for (std::size_t i = 0; i < row.text.size(); ++i) {
+        const std::size_t shown = prefixWithinColumns(row.text, columns);
+        const bool reverse = row.reverseEnd > row.reverseStart && row.reverseStart < shown;
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (reverse && i == row.reverseStart) out += vt::REVERSE;
+            if (reverse && i == row.reverseEnd) out += vt::NORMAL;
             const char c = row.text[i];
-            if (!isContinuation(c)) {
-                if (column == columns) break;
-                ++column;
-            }
-            if (row.reverseEnd > row.reverseStart && i == row.reverseStart) {
-                out += vt::REVERSE;
-                reversed = true;
-            }
-            if (reversed && i == row.reverseEnd) {
-                out += vt::NORMAL;
-                reversed = false;
-            }
             const auto byte = static_cast<unsigned char>(c);
             out += byte < 0x20 || byte == 0x7F ? '?' : c;
         }
-        if (reversed) out += vt::NORMAL;
+        if (reverse && row.reverseEnd >= shown) out += vt::NORMAL;
         out += vt::CLEAR_LINE_END;
     }
     if (frame.cursorColumn) {

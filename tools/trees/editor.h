@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/trees/edit_model.h"
+#include "tools/trees/tree_view.h"
 #include "treelib/terminal_screen.h"
 
 namespace trees {
@@ -57,6 +58,7 @@ private:
     void save();
 
     EditModel model_;
+    ViewStyle style_;
     std::string fileName_;
     Mode mode_ = Mode::Keys;
     Typed typed_ = Typed::Edit;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 
-#include "treelib/tree_notation.h"
+#include "treelib/display_width.h"
+#include "treelib/payload_label.h"
+#include "treelib/tree.h"
+#include "treelib/tree_drawing.h"
 
 namespace trees {
 
@@ -16,11 +22,6 @@ std::size_t decimalWidth(std::uint64_t number)
     return width;
 }
 
-void padTo(std::string& line, std::size_t column, char fill = ' ')
-{
-    if (line.size() < column) line.append(column - line.size(), fill);
-}
-
 // Whether a line follows the node's own at its level under the same parent.
 bool siblingFollows(const EditorNode& node)
 {
@@ -29,16 +30,36 @@ bool siblingFollows(const EditorNode& node)
 
 }  // namespace
 
-std::string nodeLabel(const EditorNode& node, bool strings)
+// The shared fields of a node, as the library's labels and drawings take them.
+BinaryNode asBinaryNode(const EditorNode& node)
 {
-    std::string label;
-    if (strings) {
-        appendTextToken(label, node.text != nullptr ? std::string_view(node.text) : std::string_view(), false);
-        return label;
+    BinaryNode plain;
+    plain.value = node.value;
+    plain.text = node.text;
+    return plain;
+}
+
+ViewStyle viewStyleOf(const EditorNode* root, bool strings)
+{
+    // Texts are typed on a UTF-8 terminal; only a file's texts that are no
+    // UTF-8 make the labels show bytes as they are.
+    ViewStyle style;
+    style.strings = strings;
+    style.encoding = TextEncoding::Utf8;
+    if (!strings || root == nullptr) return style;
+    std::size_t depth = 0;
+    for (const EditorNode* node = root; node != nullptr; node = lineAfter(node, depth)) {
+        if (node->text != nullptr && !isValidUtf8(node->text)) {
+            style.encoding = TextEncoding::Bytes;
+            break;
+        }
     }
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, node.value).ptr;
-    return std::string(digits, end);
+    return style;
+}
+
+std::string nodeLabel(const EditorNode& node, const ViewStyle& style)
+{
+    return label(asBinaryNode(node), LabelStyle{style.strings, false, style.encoding});
 }
 
 SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width)
@@ -50,7 +71,7 @@ SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width)
     return shape;
 }
 
-DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, bool strings)
+DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, const ViewStyle& style)
 {
     DrawnLine line;
     std::string& text = line.text;
@@ -76,7 +97,7 @@ DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const Sideways
         text += ' ';
     }
     line.labelStart = text.size();
-    text += nodeLabel(node, strings);
+    text += nodeLabel(node, style);
     line.labelEnd = text.size();
     return line;
 }
@@ -118,88 +139,47 @@ const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth)
     }
 }
 
-namespace {
-
-// One box of the top-down drawing: a node's label above the boxes of its
-// subtrees, the left one, a gap the label's width (and a column on each side
-// where a branch leaves), the right one.
-struct Box {
-    std::string label;
-    const EditorNode* node = nullptr;
-    std::size_t level = 0;
-    std::size_t left = NONE;
-    std::size_t right = NONE;
-    std::size_t width = 0;       // of the whole box
-    std::size_t labelStart = 0;  // within the box
-    std::size_t x = 0;           // of the box, in the drawing
-
-    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-    std::size_t labelColumn() const { return x + labelStart; }
-    std::size_t labelEnd() const { return labelColumn() + label.size(); }
-    std::size_t centre() const { return labelColumn() + (label.size() - 1) / 2; }
-};
-
-}  // namespace
-
-std::optional<Drawing> topDownDrawing(const EditorNode* root, bool strings, std::size_t width,
-                                     std::uint64_t nodeCount)
+std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyle& style, std::size_t width,
+                                          std::uint64_t nodeCount)
 {
-    // Every box is at least a column wide: more nodes than columns cannot fit.
+    // Every label is at least a column wide: more nodes than columns cannot fit.
     if (root == nullptr || nodeCount > width) return std::nullopt;
-    std::vector<Box> boxes;
-    boxes.push_back({nodeLabel(*root, strings), root});
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const EditorNode* node = boxes[i].node;
-        const std::size_t level = boxes[i].level;
-        for (const EditorNode* child : {node->leftChild, node->rightChild}) {
+    // A copy of the few nodes in the library's record, each known by its source.
+    Tree<BinaryNode> copy;
+    std::unordered_map<const BinaryNode*, const EditorNode*> sources;
+    struct Step {
+        const EditorNode* from;
+        BinaryNode* to;
+    };
+    BinaryNode* top = copy.newNode(nullptr);
+    copy.setRoot(top);
+    std::vector<Step> pending{{root, top}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        *step.to = asBinaryNode(*step.from);
+        sources[step.to] = step.from;
+        for (const EditorNode* child : {step.from->leftChild, step.from->rightChild}) {
             if (child == nullptr) continue;
-            (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
-            boxes.push_back({nodeLabel(*child, strings), child, level + 1});
+            BinaryNode* made = copy.newNode(step.to);
+            (child == step.from->leftChild ? step.to->leftChild : step.to->rightChild) = made;
+            pending.push_back({child, made});
         }
     }
-    for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
-        Box& box = boxes[i];
-        box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
-        box.width = box.labelStart + box.label.size() + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
-    }
-    if (boxes[0].width > width) return std::nullopt;
-    for (Box& box : boxes) {  // parents first
-        if (box.left != Box::NONE) boxes[box.left].x = box.x;
-        if (box.right != Box::NONE) boxes[box.right].x = box.labelEnd() + 1;
-    }
-
-    // The boxes of one level come together, from left to right. A branch
-    // leaves a label's row in a run of underscores and comes down beside the
-    // child's label centre: "/" one column right of it, "\" one column left.
-    Drawing drawing;
-    for (std::size_t i = 0; i < boxes.size();) {
-        const std::size_t level = boxes[i].level;
-        std::string labels;
-        std::string branches;
-        for (; i < boxes.size() && boxes[i].level == level; ++i) {
-            const Box& box = boxes[i];
-            if (box.left != Box::NONE) {
-                const std::size_t slash = boxes[box.left].centre() + 1;
-                padTo(branches, slash);
-                branches += '/';
-                padTo(labels, slash + 1);
-                padTo(labels, box.labelColumn(), '_');
-            }
-            padTo(labels, box.labelColumn());
-            drawing.labels.push_back({box.node, drawing.lines.size(), labels.size(), labels.size() + box.label.size()});
-            labels += box.label;
-            if (box.right != Box::NONE) {
-                const std::size_t backslash = boxes[box.right].centre() - 1;
-                padTo(labels, backslash, '_');
-                padTo(branches, backslash);
-                branches += '\\';
-            }
-        }
-        drawing.lines.push_back(std::move(labels));
-        if (!branches.empty()) drawing.lines.push_back(std::move(branches));
-    }
-    return drawing;
+    DrawingOptions options;
+    options.width = width;
+    options.encoding = style.encoding;
+    TopDownView view;
+    const bool fits = drawTopDown(copy.root(), style.strings, options,
+                                  [&](std::string_view line, std::span<const LabelPlace> labels) {
+                                      for (const LabelPlace& place : labels)
+                                          view.labels.push_back({sources.at(place.node), view.lines.size(),
+                                                                 place.column, place.column + place.width});
+                                      view.lines.emplace_back(line);
+                                      return true;
+                                  });
+    if (!fits) return std::nullopt;
+    return view;
 }
 
 }  // namespace trees

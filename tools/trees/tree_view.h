@@ -12,31 +12,29 @@
 #include <vector>
 
 #include "tools/trees/edit_model.h"
+#include "treelib/text_encoding.h"
 
 namespace trees {
 
+// How labels are made: numbers, or texts in the encoding the tree's texts
+// were found in (UTF-8 where all of them are), as TreeShow makes them.
+struct ViewStyle {
+    bool strings = false;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// The style for a tree as it was opened: walks it once.
+ViewStyle viewStyleOf(const EditorNode* root, bool strings);
+
 // A node's payload as TreeShow labels it: the number, or the text as a
 // token of TreeMake's notation (control bytes escaped, quoted where needed).
-std::string nodeLabel(const EditorNode& node, bool strings);
+std::string nodeLabel(const EditorNode& node, const ViewStyle& style);
 
 // One line of the sideways drawing, and where its node's label stands in it.
 struct DrawnLine {
     std::string text;
     std::size_t labelStart = 0;  // byte offsets in text
     std::size_t labelEnd = 0;
-};
-
-// Where a node's label stands in a drawing of several lines.
-struct LabelPlace {
-    const EditorNode* node;
-    std::size_t line;
-    std::size_t start;  // byte offsets in the line
-    std::size_t end;
-};
-
-struct Drawing {
-    std::vector<std::string> lines;
-    std::vector<LabelPlace> labels;
 };
 
 // The sideways drawing's shape for a tree of `height` in `width` columns:
@@ -50,16 +48,26 @@ struct SidewaysShape {
 SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width);
 
 // The sideways line of `node` at `depth`. Costs the levels of its band.
-DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, bool strings);
+DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, const ViewStyle& style);
 
 // Neighbours in the sideways drawing (preorder), with their depth; null
 // where there is none. A step costs the levels climbed or descended.
 const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth);
 const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth);
 
-// The whole top-down drawing, when the tree fits `width` columns: at most
-// one node a column, so it is small. Nothing when it does not fit.
-std::optional<Drawing> topDownDrawing(const EditorNode* root, bool strings, std::size_t width,
-                                     std::uint64_t nodeCount);
+// The library's top-down drawing of the tree, when it fits `width` columns:
+// at most one node a column, so it is small and drawn whole.
+struct TopDownView {
+    struct Place {
+        const EditorNode* node;
+        std::size_t row;
+        std::size_t start;  // byte offsets in the row
+        std::size_t end;
+    };
+    std::vector<std::string> lines;
+    std::vector<Place> labels;
+};
+std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyle& style, std::size_t width,
+                                          std::uint64_t nodeCount);
 
 }  // namespace trees

@@ -39,7 +39,7 @@ std::string sidewaysOf(const EditModel& model, std::size_t width)
     std::string text;
     std::size_t depth = 0;
     for (const EditorNode* node = model.root(); node != nullptr; node = trees::lineAfter(node, depth))
-        text += trees::sidewaysLine(*node, depth, shape, model.strings()).text + "\n";
+        text += trees::sidewaysLine(*node, depth, shape, trees::viewStyleOf(model.root(), model.strings())).text + "\n";
     return text;
 }
 
@@ -57,7 +57,8 @@ std::string sidewaysBackwards(const EditModel& model, std::size_t width)
     for (std::size_t i = lines.size(); i-- > 0;) {
         EXPECT_EQ(node, lines[i].first);
         EXPECT_EQ(depth, lines[i].second);
-        text.insert(0, trees::sidewaysLine(*node, depth, shape, model.strings()).text + "\n");
+        text.insert(0, trees::sidewaysLine(*node, depth, shape, trees::viewStyleOf(model.root(), model.strings())).text +
+                           "\n");
         node = trees::lineBefore(node, depth);
     }
     EXPECT_EQ(node, nullptr);
@@ -70,7 +71,7 @@ std::vector<std::string> randomTree(std::mt19937& random, std::size_t nodes, boo
     std::vector<std::string> tokens;
     std::size_t open = 1;  // places a node may go
     std::size_t placed = 0;
-    const char* texts[] = {"a", "bb", "\"x y\"", "\\t", "ü", "\"null\"", "\"\"", "-", "longer text"};
+    const char* texts[] = {"a", "bb", "\"x y\"", "\\t", "ü", "漢字", "\"null\"", "\"\"", "-", "longer text"};
     while (placed < nodes && open > 0) {
         const bool present = placed == 0 || random() % 3 != 0 || open == 1;
         if (!present) {
@@ -113,8 +114,8 @@ void expectSameDrawings(const std::filesystem::path& directory, std::size_t widt
     EXPECT_EQ(sidewaysOf(model, width), sideways) << "width " << width;
     EXPECT_EQ(sidewaysBackwards(model, width), sideways) << "width " << width;
     const std::string shown = treeShowDrawing(directory, width, false);
-    const std::optional<trees::Drawing> topDown =
-        trees::topDownDrawing(model.root(), model.strings(), width, model.nodeCount());
+    const trees::ViewStyle style = trees::viewStyleOf(model.root(), model.strings());
+    const std::optional<trees::TopDownView> topDown = trees::topDownDrawing(model.root(), style, width, model.nodeCount());
     if (!topDown) {
         EXPECT_EQ(shown, sideways) << "TreeShow draws top-down where Trees found no room, width " << width;
         return;
@@ -124,9 +125,9 @@ void expectSameDrawings(const std::filesystem::path& directory, std::size_t widt
     EXPECT_EQ(text, shown) << "width " << width;
     // Every node's label stands where the drawing says.
     EXPECT_EQ(topDown->labels.size(), model.nodeCount());
-    for (const trees::LabelPlace& place : topDown->labels)
-        EXPECT_EQ(topDown->lines[place.line].substr(place.start, place.end - place.start),
-                  trees::nodeLabel(*place.node, model.strings()));
+    for (const trees::TopDownView::Place& place : topDown->labels)
+        EXPECT_EQ(topDown->lines[place.row].substr(place.start, place.end - place.start),
+                  trees::nodeLabel(*place.node, style));
 }
 
 TEST(TreesDrawing, RandomTreesAsTreeShowDrawsThem)
