@@ -486,7 +486,8 @@ bool TerminalScreen::suspend()
 {
     if (!restoring || !restoring->handles(SIGTSTP)) return false;
     flush();
-    raise(SIGTSTP);  // the handler puts the terminal back, stops, and takes it up again
+    // The handler puts the terminal back, stops, and takes it up again.
+    (void)raise(SIGTSTP);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "tools/trees/edit_model.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -151,13 +150,9 @@ void EditModel::markSaved() { savedAt_ = done_; }
 Outcome EditModel::save(const std::string& name)
 {
     if (tree_.root() == nullptr) return Outcome::no("an empty tree cannot be saved: a tree file always holds a root");
-    errno = 0;
     OutputFile out(name);
     saveTreeFile(tree_, tree_.kind(), out);
-    if (!out.commit()) {
-        const int error = errno;
-        return Outcome::no("cannot write " + name + (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
-    }
+    if (!out.commit()) return Outcome::no("cannot write " + name + ": " + systemReason(out.error()));
     markSaved();
     return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + name);
 }

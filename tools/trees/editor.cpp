@@ -28,8 +28,10 @@ std::string decimal(std::uint64_t number)
 
 std::string kindDigitsOf(TreeKind kind)
 {
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
+    constexpr char HEX[] = "0123456789ABCDEF";
+    const auto word = static_cast<std::uint16_t>(kind);
+    std::string digits(4, '0');
+    for (int i = 0; i < 4; ++i) digits[static_cast<std::size_t>(3 - i)] = HEX[(word >> (4 * i)) & 0xFu];
     return digits;
 }
 
@@ -81,7 +83,7 @@ constexpr std::string_view HELP_LINES[] = {
 };
 
 // What is left of a row from column `skip` on, and its reverse part moved along.
-ScreenRow shifted(std::string text, std::size_t reverseStart, std::size_t reverseEnd, std::size_t skip)
+ScreenRow shifted(const std::string& text, std::size_t reverseStart, std::size_t reverseEnd, std::size_t skip)
 {
     const std::size_t from = byteAtColumn(text, skip);
     ScreenRow row{text.substr(from), 0, 0};
@@ -354,7 +356,7 @@ void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std:
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawnLine& line = lines[i];
         const bool highlighted = i == currentLine;
-        rows.push_back(shifted(std::move(line.text), highlighted ? line.labelStart : 0, highlighted ? line.labelEnd : 0,
+        rows.push_back(shifted(line.text, highlighted ? line.labelStart : 0, highlighted ? line.labelEnd : 0,
                                skip));
     }
 }

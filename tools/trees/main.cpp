@@ -90,7 +90,7 @@ Opened openTree(const std::string& file, bool strings)
     }
     EditModel model = EditModel::load(stream);
     const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
+    std::fclose(stream);  // NOLINT(cert-err33-c): a stream only read from; what it held is read already
     if (failed) {
         opened.failure = "a read error";
         return opened;
