@@ -83,7 +83,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${BENCH_BUILD_DIR:-$root/build}
 runs=${BENCH_RUNS:-5}
-bench_tools=(bench_make_tree bench_floor bench_measure)
+bench_tools=(bench_make_tree bench_floor bench_measure bench_drive_terminal)
 
 build_all() {
   if [[ -n ${BENCH_BUILD_DIR:-} ]]; then
@@ -176,45 +176,39 @@ for row in "${ROWS[@]}"; do
       'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
 done
 
-# Trees wants a terminal: script(1) gives it one and types the keys of a
-# file. "open" is Trees started on the tree and quit at once (the first
-# screen drawn); each other row is that plus its keys, and per_key_us is
-# what the keys added, divided by their number.
-if ! command -v script > /dev/null || [[ ! -x $bin/Trees ]]; then
-  echo "(Trees rows skipped: script(1) or $bin/Trees missing)"
+# Trees wants a terminal: bench_drive_terminal gives it one, waits for its
+# first screen (open_s: from the start to that screen) and then types the
+# row's keys and a final q (keys_s: from the screen to the end;
+# per_key_us: keys_s over the number of keys).
+if [[ ! -x $bin/Trees || ! -x $bin/bench_drive_terminal ]]; then
+  echo "(Trees rows skipped: $bin/Trees or $bin/bench_drive_terminal missing)"
   exit 0
 fi
-trees_time() {  # DIR KEYFILE: the median wall time of $runs runs, in seconds
-  local dir=$1 keys=$2 times=()
-  for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s.%N)
-    (cd "$dir" && script -qec "$bin/Trees" /dev/null < "$keys" > /dev/null)
-    end=$(date +%s.%N)
-    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
-}
-# Rows: tree|label|keys (printf %b, before the final q)|how many keys
+# Rows: tree|label|keys (printf %b, each word times *N)|how many keys|how
+# many of them are typed one at a time, each after the screen it brings, and
+# the bytes of each (N:BYTES).
 TREES_ROWS=(
-  "chain-1M|open|-|0"
-  "chain-1M|Down to the bottom|\e[B*999999|999999"
-  "chain-1M|cut all, undo|d u|2"
-  "random-1M|open|-|0"
-  "random-1M|Down, then Right along a level|\e[B*12 \e[C*20000|20012"
-  "random-1M|cut all, undo|d u|2"
+  "chain-1M|q alone|-|0|0:1"
+  "chain-1M|Down to the bottom, typed ahead|\e[B*999999|999999|0:1"
+  "chain-1M|Down, each screen drawn|\e[B*5000|5000|5000:3"
+  "chain-1M|cut all, undo, each drawn|d u|2|2:1"
+  "random-1M|q alone|-|0|0:1"
+  "random-1M|Right along a level, each drawn|\e[B*12 \e[C*2000|2012|2012:3"
+  "random-1M|Left and Right, each drawn|\e[B*16 \e[C\e[D*1000|2016|2016:3"
+  "random-1M|cut all, undo, each drawn|d u|2|2:1"
 )
-printf '\n%-16s %-32s %10s %12s\n' tree "Trees keys" median_s per_key_us
+median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+printf '\n%-16s %-32s %8s %8s %12s\n' tree "Trees keys" open_s keys_s per_key_us
 for row in "${TREES_ROWS[@]}"; do
-  IFS='|' read -r tree label keys count <<< "$row"
+  IFS='|' read -r tree label keys count paced <<< "$row"
   dir=$scratch/Trees-$tree
   rm -rf "$dir"
   mkdir -p "$dir"
-  cp "$data/$tree.tre" "$dir/Tree1.tre"
   keyfile=$dir/keys.bin
   : > "$keyfile"
   if [[ $keys != "-" ]]; then
-    for word in $keys; do
+    read -r -a words <<< "$keys"
+    for word in "${words[@]}"; do
       key=${word%%\**}
       times=1
       [[ $word == *\** ]] && times=${word##*\*}
@@ -223,12 +217,16 @@ for row in "${TREES_ROWS[@]}"; do
     done
   fi
   printf 'qn' >> "$keyfile"  # quit; n where a change asks about saving
-  median=$(trees_time "$dir" "$keyfile")
-  if [[ $label == open ]]; then
-    open_s=$median
-    per_key="-"
-  else
-    per_key=$(awk -v m="$median" -v o="$open_s" -v n="$count" 'BEGIN { printf "%.2f", (m - o) * 1e6 / n }')
-  fi
-  printf '%-16s %-32s %10s %12s\n' "$tree" "$label" "$median" "$per_key"
+  opens=() times=()
+  for ((i = 0; i < runs; i++)); do
+    cp "$data/$tree.tre" "$dir/Tree1.tre"
+    line=$("$bin/bench_drive_terminal" --dir "$dir" --keys "$keyfile" --ready "? lists the keys" \
+      --paced "$paced" -- "$bin/Trees")
+    opens+=("$(field open_s "$line")")
+    times+=("$(field keys_s "$line")")
+  done
+  open_s=$(printf '%s\n' "${opens[@]}" | median)
+  keys_s=$(printf '%s\n' "${times[@]}" | median)
+  per_key=$(awk -v k="$keys_s" -v n="$count" 'BEGIN { if (n > 0) printf "%.2f", k * 1e6 / n; else print "-" }')
+  printf '%-16s %-32s %8s %8s %12s\n' "$tree" "$label" "$open_s" "$keys_s" "$per_key"
 done
