@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "treelib/digits.h"
+
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
 #endif
@@ -70,7 +72,7 @@ ValueSyntax<std::size_t> countOf(std::size_t least)
             return std::nullopt;
         return value;
     };
-    return {"a number", "a number of " + std::to_string(least) + " or more", read};
+    return {"a number", "a number of " + decimalText(least) + " or more", read};
 }
 
 OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,

@@ -17,6 +17,8 @@
 #include "treelib/signal_handlers.h"
 #endif
 
+#include "treelib/standard_output.h"
+
 namespace trees {
 
 // The console's texts are the programs' messages: one that cannot be shown
@@ -62,20 +64,12 @@ int readStreamKey(KeyEcho echo)
 
 #ifdef _WIN32
 
-// A console, not merely a character device: _isatty holds for NUL too, which
-// is no console but an empty input.
-bool isConsole(std::FILE* stream)
-{
-    DWORD mode = 0;
-    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
-}
-
 int readConsoleKey(KeyEcho echo)
 {
     int key;
     if (echo == KeyEcho::Off) {
         key = _getch();
-    } else if (isConsole(stdout)) {
+    } else if (standardOutputIsTerminal()) {
         key = _getche();
     } else {
         key = _getch();  // the echo must reach the redirected output
@@ -87,8 +81,6 @@ int readConsoleKey(KeyEcho echo)
     if ((key == 0 || key == 0xE0) && _kbhit()) _getch();
     return key;
 }
-
-bool inputIsConsole() { return isConsole(stdin); }
 
 #else
 
@@ -163,8 +155,6 @@ int readConsoleKey(KeyEcho echo)
     return key;
 }
 
-bool inputIsConsole() { return isatty(STDIN_FILENO) != 0; }
-
 #endif
 
 }  // namespace
@@ -172,7 +162,7 @@ bool inputIsConsole() { return isatty(STDIN_FILENO) != 0; }
 int readKey(KeyEcho echo)
 {
     flushConsole();
-    return inputIsConsole() ? readConsoleKey(echo) : readStreamKey(echo);
+    return standardInputIsTerminal() ? readConsoleKey(echo) : readStreamKey(echo);
 }
 
 void prepareStandardInput()
@@ -180,7 +170,7 @@ void prepareStandardInput()
 #ifdef _WIN32
     // From a pipe or a file a key is the byte as it is, as everywhere else:
     // text mode would read CR LF as LF alone and end the input at a Ctrl-Z byte.
-    if (!isConsole(stdin)) _setmode(_fileno(stdin), _O_BINARY);
+    if (!standardInputIsTerminal()) _setmode(_fileno(stdin), _O_BINARY);
 #endif
 }
 

@@ -83,28 +83,30 @@ private:
     char buffer_[1 << 16];
 };
 
-// Output gathered in a string: for tests, and for small texts assembled
-// before they are printed.
+// Output gathered in a string of its own, or appended to one it is given:
+// for tests, and for texts assembled before they are printed or written.
 class StringOutput final : public OutputBuffer {
 public:
     StringOutput() = default;
+    explicit StringOutput(std::string& target) : target_(&target) {}
     ~StringOutput() override = default;
 
-    // Everything written so far.
+    // Everything written so far (to the string given, after what it held).
     const std::string& text()
     {
         flush();
-        return text_;
+        return *target_;
     }
 
 private:
     bool drain(const char* bytes, std::size_t count) override
     {
-        text_.append(bytes, count);
+        target_->append(bytes, count);
         return true;
     }
 
-    std::string text_;
+    std::string own_;
+    std::string* target_ = &own_;
 };
 
 }  // namespace trees

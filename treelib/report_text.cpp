@@ -24,19 +24,6 @@ std::size_t readPosition(std::string_view pattern, std::size_t& i)
     return n;
 }
 
-class StringAppender final : public OutputBuffer {
-public:
-    explicit StringAppender(std::string& target) : target_(target) {}
-    ~StringAppender() override = default;
-
-private:
-    bool drain(const char* bytes, std::size_t count) override
-    {
-        target_.append(bytes, count);
-        return true;
-    }
-    std::string& target_;
-};
 
 }  // namespace
 
@@ -100,7 +87,7 @@ void formatTo(OutputBuffer& out, std::string_view pattern, std::initializer_list
 
 void appendFormatted(std::string& report, std::string_view pattern, std::initializer_list<FormatArg> args)
 {
-    StringAppender out(report);
+    StringOutput out(report);
     formatTo(out, pattern, args);
     out.flush();
 }

@@ -51,6 +51,8 @@ bool StandardOutput::finish()
 
 namespace {
 
+// A console, not merely a character device: _isatty holds for NUL too, which
+// is no console but an empty input.
 bool isConsoleHandle(DWORD which)
 {
     DWORD mode = 0;

@@ -1,19 +1,11 @@
 #include "treelib/text_encoding.h"
 
+#include "treelib/digits.h"
 #include "treelib/display_width.h"
 
 namespace trees {
 
 namespace {
-
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
-
-void appendByteEscape(std::string& out, unsigned char c)
-{
-    out += "\\x";
-    out += HEX_DIGITS[c >> 4];
-    out += HEX_DIGITS[c & 0xFu];
-}
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -66,7 +58,7 @@ void appendAsUtf8(std::string& out, std::string_view bytes, TextEncoding encodin
             if (c.valid)
                 out += bytes.substr(at, c.length);
             else
-                appendByteEscape(out, static_cast<unsigned char>(bytes[at]));
+                appendHexEscape(out, static_cast<unsigned char>(bytes[at]));
             at += c.length;
         }
         return;
@@ -78,7 +70,7 @@ void appendAsUtf8(std::string& out, std::string_view bytes, TextEncoding encodin
             const auto c = static_cast<unsigned char>(ch);
             const char32_t code = codePageCharacter(page, c);
             if (code == 0 && c != 0)
-                appendByteEscape(out, c);
+                appendHexEscape(out, c);
             else
                 appendUtf8(out, code);
         }

@@ -1,8 +1,8 @@
 #include "treelib/tree_drawing.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "treelib/digits.h"
 #include "treelib/payload_label.h"
 
 namespace trees {
@@ -36,20 +36,6 @@ struct Row {
 LabelStyle styleOf(bool strings, const DrawingOptions& options)
 {
     return {strings, options.ascii, strings ? options.encoding : TextEncoding::Bytes};
-}
-
-std::size_t decimalWidth(std::uint64_t number)
-{
-    std::size_t width = 1;
-    for (; number >= 10; number /= 10) ++width;
-    return width;
-}
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
 }
 
 // One box of the drawing: a node's label above the boxes of its subtrees,
@@ -192,7 +178,7 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
     // Two columns a level, and room for a connector and a short label.
     const std::size_t band = std::max<std::size_t>(2, options.width > 20 ? (options.width - 20) / 2 : 0);
     const bool banded = height > band;
-    const std::size_t levelWidth = decimalWidth(height);
+    const std::size_t levelWidth = decimalDigits(height);
 
     struct Line {
         const BinaryNode* node;  // null for a cut mark
@@ -209,9 +195,9 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
         pending.pop_back();
         line.clear();
         if (banded) {
-            const std::size_t digits = decimalWidth(current.level);
+            const std::size_t digits = decimalDigits(current.level);
             line.append(levelWidth - digits, ' ');
-            appendNumber(line, current.level);
+            appendDecimal(line, current.level);
             line += ' ';
         }
         if (current.level > 0) {

@@ -4,16 +4,6 @@
 
 namespace trees {
 
-namespace {
-
-// The white space that a formatted read skips in the C locale.
-constexpr bool isFormatSpace(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
-
 TreeInput::TreeInput(std::FILE* stream)
     : stream_(stream), buffer_(std::make_unique_for_overwrite<unsigned char[]>(BUFFER_SIZE))
 {
@@ -61,7 +51,7 @@ std::uint32_t TreeInput::readHexSlowly(int width)
     std::uint32_t number = 0;
     for (int taken = 0; taken < width; ++taken) {
         if (next_ == limit_ && !refill()) break;
-        const signed char digit = tree_input_detail::HEX_DIGITS.value[*next_];
+        const signed char digit = HEX_VALUES.value[*next_];
         if (digit < 0) break;
         number = (number << 4) | static_cast<std::uint32_t>(digit);
         ++next_;

@@ -13,24 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "treelib/digits.h"
+
 namespace trees {
 
 namespace tree_input_detail {
-
-// The value of each byte as a hexadecimal digit of either case, or -1.
-struct HexDigits {
-    signed char value[256];
-    constexpr HexDigits() : value()
-    {
-        for (int c = 0; c < 256; ++c) {
-            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
-                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
-                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                                              : static_cast<signed char>(-1);
-        }
-    }
-};
-inline constexpr HexDigits HEX_DIGITS;
 
 // Eight bytes as one word, the first byte lowest, whatever the machine's byte
 // order (compilers make this one load where the order matches).

@@ -2,6 +2,9 @@
 // The kind word of a tree file and the kinds the suite names.
 
 #include <cstdint>
+#include <string>
+
+#include "treelib/digits.h"
 
 namespace trees {
 
@@ -16,5 +19,8 @@ inline constexpr TreeKind SORTED_KIND_OFFSET = 2048;
 inline constexpr char TREE_SIGNATURE[] = "KX-3150-t";
 
 constexpr bool isStringKind(TreeKind kind) { return kind > KIND_STRING_LIMIT; }
+
+// The kind as a file holds it: four upper-case hexadecimal digits ("%04X").
+inline std::string kindDigits(TreeKind kind) { return hexText(static_cast<std::uint16_t>(kind), 4); }
 
 }  // namespace trees

@@ -1,42 +1,20 @@
 #include "treelib/tree_notation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <limits>
 #include <utility>
 
+#include "treelib/digits.h"
 #include "treelib/display_width.h"
 
 namespace trees {
 
 namespace {
 
-constexpr bool isBlank(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-constexpr bool isSeparator(unsigned char c) { return isBlank(c) || c == ','; }
+constexpr bool isSeparator(unsigned char c) { return isFormatSpace(c) || c == ','; }
 
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-constexpr int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-constexpr char LOWER_HEX[] = "0123456789abcdef";
-
-void appendHexEscape(std::string& out, unsigned char c)
-{
-    out += "\\x";
-    out += LOWER_HEX[c >> 4];
-    out += LOWER_HEX[c & 0xFu];
-}
 
 // Control bytes as escapes, everything else as it is: safe on a terminal.
 void appendControlEscaped(std::string& out, std::string_view bytes)
@@ -119,8 +97,8 @@ public:
     // bracket beside a quote (a pasted list of quoted texts) is taken as one.
     ListLexer(std::string_view text, bool strings) : text_(text), end_(text.size()), strings_(strings)
     {
-        while (pos_ < end_ && isBlank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        while (end_ > pos_ && isBlank(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
+        while (pos_ < end_ && isFormatSpace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (end_ > pos_ && isFormatSpace(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
         const bool opens = pos_ < end_ && text_[pos_] == '[';
         const bool closes = end_ > pos_ && text_[end_ - 1] == ']';
         const bool pair = opens && closes && end_ - pos_ >= 2;
@@ -379,7 +357,7 @@ Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
     bool operandNext = true;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && isFormatSpace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == text.size()) break;
         const char c = text[i];
         const std::size_t at = i;
@@ -480,14 +458,14 @@ std::string NotationText::where(std::size_t offset) const
         const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
         const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
         const std::size_t start = argumentStarts_[index - 1];
-        return "argument " + std::to_string(argumentNumbers_[index - 1]) + ", column " +
-               std::to_string(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
+        return "argument " + decimalText(argumentNumbers_[index - 1]) + ", column " +
+               decimalText(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
     }
     const std::string_view before = std::string_view(text_).substr(0, offset);
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return "line " + std::to_string(line) + ", column " +
-           std::to_string(characterCount(before.substr(lineStart)) + 1);
+    return "line " + decimalText(line) + ", column " +
+           decimalText(characterCount(before.substr(lineStart)) + 1);
 }
 
 Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
@@ -536,9 +514,7 @@ void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, 
         appendTextToken(out, node.text != nullptr ? std::string_view(node.text) : std::string_view(), ascii);
         return;
     }
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, node.value).ptr;
-    out.append(digits, end);
+    appendDecimal(out, node.value);
 }
 
 void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)

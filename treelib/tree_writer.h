@@ -3,12 +3,12 @@
 // kind, the shape code with its end mark, the payload records in preorder.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "treelib/binary_node.h"
+#include "treelib/digits.h"
 #include "treelib/output_buffer.h"
 #include "treelib/stack_walk.h"
 #include "treelib/tree.h"
@@ -18,33 +18,9 @@ namespace trees {
 
 namespace tree_writer_detail {
 
-inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
-
-// A number as eight uppercase hexadecimal digits ("%08X"): its nibbles
-// spread one a byte, then all eight turned into digits at once.
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
-
-inline void writeHex8(OutputBuffer& out, std::uint32_t number)
-{
-    std::uint64_t nibbles = number;
-    nibbles = ((nibbles & 0xFFFF0000u) << 16) | (nibbles & 0x0000FFFFu);
-    nibbles = ((nibbles & 0x0000FF000000FF00u) << 8) | (nibbles & 0x000000FF000000FFu);
-    nibbles = ((nibbles & 0x00F000F000F000F0u) << 4) | (nibbles & 0x000F000F000F000Fu);
-    // 1 in each byte whose nibble is 10 or more, which takes a letter.
-    const std::uint64_t letters = ((nibbles + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
-    const std::uint64_t digits = nibbles + 0x3030303030303030u + letters * ('A' - '9' - 1);
-    // The highest nibble's digit comes first: one store of the word, its
-    // bytes reversed first where the machine keeps the lowest byte first.
-    std::uint64_t bytes = digits;
-    if constexpr (std::endian::native == std::endian::little) {
-        bytes = ((bytes & 0x00FF00FF00FF00FFu) << 8) | ((bytes >> 8) & 0x00FF00FF00FF00FFu);
-        bytes = ((bytes & 0x0000FFFF0000FFFFu) << 16) | ((bytes >> 16) & 0x0000FFFF0000FFFFu);
-        bytes = (bytes << 32) | (bytes >> 32);
-    }
-    std::memcpy(out.room(8), &bytes, 8);
-}
-
-void writeHex4(OutputBuffer& out, std::uint16_t number);
+// A number field, "%08X", and the kind, "%04X".
+inline void writeHex8(OutputBuffer& out, std::uint32_t number) { formatHex(out.room(8), number, 8); }
+inline void writeHex4(OutputBuffer& out, std::uint16_t number) { formatHex(out.room(4), number, 4); }
 
 // `count` copies of `c`.
 inline void writeRepeated(OutputBuffer& out, char c, std::size_t count)

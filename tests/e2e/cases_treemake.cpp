@@ -13,53 +13,8 @@ namespace {
 const std::string LEETCODE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A0000000400000007";
 const std::string OLDER = "KX-3150-t1277#00000063";
 
-const std::string HELP =
-    "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n"
-    "       TreeMake [-o FILE] [--kind HEX] [--strings] --bst VALUES...\n"
-    "       TreeMake [-o FILE] [--kind HEX] [--strings] --random N [--seed S]\n"
-    "                [--range LO HI]\n"
-    "Writes a tree file, Tree1.tre unless -o names another (-o - for standard\n"
-    "output), from a notation given as arguments (joined by blanks) or, when\n"
-    "there are none, on standard input. The file is replaced only once it is\n"
-    "complete; on an error nothing is written. A link is followed to the file it\n"
-    "names (the link stays); a device or a FIFO is written straight into.\n"
-    "\n"
-    "Notations:\n"
-    "  (default)  level order, as LeetCode lists trees: 5 3 4 10 null null 7, or\n"
-    "             [5,3,4,10,null,null,7]: the root, then the left and the right\n"
-    "             child of every present node in turn, null for a missing one;\n"
-    "             trailing nulls may be left out. Numbers are decimal, from\n"
-    "             -2147483648 to 2147483647. Kind 1277.\n"
-    "  --strings  the same list with texts: a token is its text; in double quotes\n"
-    "             a text may hold blanks and commas, with \\\" \\\\ \\t \\r and \\xHH;\n"
-    "             \"null\" in quotes is the text null. Kind 2277.\n"
-    "  --expr     an infix expression over TreeCalc's numbers (digits with at\n"
-    "             most one .) and + - * / ^ with parentheses, ^ binding tightest\n"
-    "             and to the right: the string tree that TreeCalc evaluates.\n"
-    "             Kind 2277.\n"
-    "\n"
-    "Trees built rather than written out:\n"
-    "  --bst          the values (numbers, or texts with --strings) are inserted in the\n"
-    "                 order given into a search tree: a smaller value to the left, an\n"
-    "                 equal or greater one to the right (TreeSort's order)\n"
-    "  --random N     a random tree of N nodes, shaped as a search tree built\n"
-    "                 from a random insertion order; numbers 0 to 99, or words of\n"
-    "                 1 to 8 small letters with --strings\n"
-    "  --seed S       the seed of --random: the same seed gives the same tree on\n"
-    "                 every platform (default: the time in seconds)\n"
-    "  --range LO HI  the numbers of --random, from LO to HI\n"
-    "\n"
-    "Options:\n"
-    "  -o FILE     the file to write; - for standard output\n"
-    "  --kind HEX  the kind, four hexadecimal digits (0A77, 1A77, ...), read as a\n"
-    "              signed 16-bit number: 1800 to 7FFF for texts; 0000 to 17FF and\n"
-    "              8000 to FFFF (negative) for numbers\n"
-    "  --          everything after it is notation, also where it begins with -\n"
-    "  --help      this text; --version the version\n"
-    "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
-    "\n"
-    "Status: 0 when the tree is written; 1 when it cannot be written or memory\n"
-    "runs out; 2 for a usage error or a notation that makes no tree.\n";
+// The usage line --help begins with; the rest of the help is the option table's.
+const std::string USAGE_LINE = "Usage: TreeMake [-o FILE] [--kind HEX] [--strings | --expr] [NOTATION...]\n";
 
 // A run in an empty directory that leaves `tree` there as Tree1.tre.
 ProgramCase makes(std::string name, std::vector<std::string> arguments, std::string input, const std::string& tree)
@@ -79,9 +34,9 @@ const std::string KIND_RULE = "a kind is read as a signed 16-bit number: ";
 const std::string TEXT_KINDS = "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF numbers";
 
 const ProgramCase TREE_MAKE_CASES[] = {
-    {"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"--help"}},
-    {"help_among_other_arguments", "TreeMake", {}, "", HELP, 0, {}, {"--strings", "a", "--help"}},
-    {"help_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", HELP, 0, {file("Tree1.tre", OLDER)}, {"-h"}},
+    helpBegins({"help", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", USAGE_LINE, 0, {file("Tree1.tre", OLDER)}, {"--help"}}),
+    helpBegins({"help_among_other_arguments", "TreeMake", {}, "", USAGE_LINE, 0, {}, {"--strings", "a", "--help"}}),
+    helpBegins({"help_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", USAGE_LINE, 0, {file("Tree1.tre", OLDER)}, {"-h"}}),
     {"version", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
      {file("Tree1.tre", OLDER)}, {"--version"}},
 

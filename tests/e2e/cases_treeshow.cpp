@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "tests/tools/treeshow/random_trees.h"
 
 namespace {
 
@@ -21,42 +21,8 @@ using trees::testing::readFileBytes;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 
-const std::string HELP =
-    "Usage: TreeShow [OPTIONS] [FILE]\n"
-    "Shows the tree file FILE (Tree1.tre unless named; - for standard input) as\n"
-    "every program of the suite reads it: a header line with the kind, the number\n"
-    "of nodes and the height, then a drawing, top-down where it fits the width\n"
-    "and sideways (one node a line, L or R for the side a child hangs on)\n"
-    "otherwise. Texts show control bytes as escapes (\\n, \\x1b, ...).\n"
-    "\n"
-    "Options:\n"
-    "  --width N        the width the top-down drawing must fit (default: the\n"
-    "                   terminal's, or 80 when standard output is none)\n"
-    "  --sideways       the sideways drawing, whatever the size\n"
-    "  --depth N        draw levels 0 to N only; what hangs below is marked ...\n"
-    "  --list           the tree in TreeMake's level-order notation instead (texts\n"
-    "                   quoted where needed), which TreeMake --kind HEX (with --strings\n"
-    "                   for texts) makes into the same file again\n"
-    "  --dot            the tree as Graphviz DOT instead\n"
-    "  --paths          every node with its path from the root in L and R instead\n"
-    "  --stats          the tree's measures instead: nodes, leaves, height, width,\n"
-    "                   smallest and largest payload, and whether it is a search tree\n"
-    "                   (in TreeSort's order), height-balanced, complete, perfect, full\n"
-    "  --order ORDER    the payloads one a line instead, in ORDER: pre, in, post or\n"
-    "                   level\n"
-    "  --check          read the file strictly instead: every place where it departs\n"
-    "                   from the format, by byte offset, with what the programs read\n"
-    "                   there instead; then \"well-formed\" or the number of faults\n"
-    "  --encoding NAME  what the texts' bytes are: utf-8, cp1251 (the Russian\n"
-    "                   editions'), cp1255 (the Hebrew ones') or bytes; shown in UTF-8\n"
-    "                   and measured in columns (default: utf-8 where every text is\n"
-    "                   valid UTF-8, else bytes, passed on as they are)\n"
-    "  --ascii          bytes above 127 as escapes too (else passed on as they are)\n"
-    "  --help           this text; --version the version\n"
-    "\n"
-    "Status: 0 when the tree is shown (with --check: well-formed); 1 with --check\n"
-    "when it found faults; 2 for a usage error, a file that cannot be read, or\n"
-    "output that cannot be written.\n";
+// The usage line --help begins with; the rest of the help is the option table's.
+const std::string USAGE_LINE = "Usage: TreeShow [OPTIONS] [FILE]\n";
 
 const std::string LONE_LEFT = "KX-3150-t1277LF#0000000100000002";
 const std::string LONE_RIGHT = "KX-3150-t1277RF#0000000100000002";
@@ -110,9 +76,9 @@ const std::string SEE_HELP = " (TreeShow --help lists the options)";
 const std::string READ_AS = "Tree1.tre as the programs read it: ";
 
 const ProgramCase TREE_SHOW_CASES[] = {
-    {"help", "TreeShow", {file("Tree1.tre", FULL)}, "", HELP, 0, {file("Tree1.tre", FULL)}, {"--help"}},
-    {"help_without_a_tree", "TreeShow", {}, "", HELP, 0, {}, {"--check", "--help"}},
-    {"help_short", "TreeShow", {file("Tree1.tre", FULL)}, "", HELP, 0, {file("Tree1.tre", FULL)}, {"--list", "-h"}},
+    helpBegins({"help", "TreeShow", {file("Tree1.tre", FULL)}, "", USAGE_LINE, 0, {file("Tree1.tre", FULL)}, {"--help"}}),
+    helpBegins({"help_without_a_tree", "TreeShow", {}, "", USAGE_LINE, 0, {}, {"--check", "--help"}}),
+    helpBegins({"help_short", "TreeShow", {file("Tree1.tre", FULL)}, "", USAGE_LINE, 0, {file("Tree1.tre", FULL)}, {"--list", "-h"}}),
     {"version", "TreeShow", {}, "", "TreeShow " TREES_TEST_VERSION "\n", 0, {}, {"--version"}},
 
     // A lone left child and a lone right child look different both ways.
@@ -448,7 +414,7 @@ TEST_F(Chained, ListThroughTreeMakeGivesTheSameFile)
         std::string original;
         do {
             const std::size_t nodes = 1 + random() % (round < 12 ? 10 : 200);
-            const auto tree = trees::testing::randomTree(random, nodes, kind, round % 3 == 0);
+            const auto tree = trees::testing::randomTree(random, nodes, round % 3 == 0 ? 1.0 : 0.0, kind);
             original = trees::testing::saveTreeText(tree, kind);
         } while (original.find('\x1a') != std::string::npos);
         writeFileBytes(where_ / "Tree2.tre", original);

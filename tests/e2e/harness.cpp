@@ -104,7 +104,14 @@ TEST_P(ProgramCaseTest, Runs)
     const ChildRun run = runBuiltProgram(c.program, c.arguments, where, c.input);
     ASSERT_EQ(run.end.failure, "");
     ASSERT_EQ(run.end.signal, 0) << "the program ended by a signal; standard error: " << run.errors;
-    EXPECT_EQ(run.output, withLineEnds(c.output, crlf)) << "standard output";
+    const std::string output = withLineEnds(c.output, crlf);
+    if (c.match == OutputMatch::Exact) {
+        EXPECT_EQ(run.output, output) << "standard output";
+    } else {
+        EXPECT_EQ(run.output.substr(0, output.size()), output) << "the beginning of standard output";
+        EXPECT_GT(run.output.size(), output.size()) << "standard output: " << run.output;
+        EXPECT_TRUE(run.output.ends_with('\n')) << "standard output: " << run.output;
+    }
     EXPECT_EQ(run.end.status, c.status) << "exit status";
     EXPECT_EQ(run.errors, withLineEnds(c.errors, crlf)) << "standard error";
 

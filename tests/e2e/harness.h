@@ -7,7 +7,8 @@
 //
 // A case is a row: {name, program, before, input, output, status, after,
 // arguments, errors}; the last two may be left out (no arguments, nothing on
-// standard error).
+// standard error). A --help row names only how standard output begins
+// (helpBegins): the help's own words are the program's.
 // Adding cases for a program is adding a cases_<program>.cpp with its rows.
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ inline DirEntry file(std::string name, std::string bytes) { return {std::move(na
 inline DirEntry report(std::string name, std::string bytes) { return {std::move(name), std::move(bytes), DirEntry::Report}; }
 inline DirEntry directory(std::string name) { return {std::move(name), {}, DirEntry::Directory}; }
 
+// How the standard output of a run is compared with a case's `output`.
+enum class OutputMatch {
+    Exact,
+    Beginning,  // output begins with it and goes on, to a final line feed
+};
+
 struct ProgramCase {
     std::string name;                // a test name: letters, digits, underscores
     std::string program;             // deliverable name, as in build/bin
@@ -40,7 +47,16 @@ struct ProgramCase {
     std::vector<DirEntry> after;     // every entry of the directory afterwards
     std::vector<std::string> arguments = {};  // passed to the program after its name
     std::string errors = {};         // standard error bytes expected
+    OutputMatch match = OutputMatch::Exact;
 };
+
+// The case with only the beginning of its standard output named, as a
+// --help row names the usage line.
+inline ProgramCase helpBegins(ProgramCase c)
+{
+    c.match = OutputMatch::Beginning;
+    return c;
+}
 
 inline void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program << ' ' << c.name; }
 

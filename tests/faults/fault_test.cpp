@@ -2,7 +2,7 @@
 // make with permissions: a file size limit of 0 (so every write of an output
 // file fails with EFBIG; SIGXFSZ keeps its default action, which the programs
 // must not die of), an output name taken by a directory, and an address
-// space too small for the tree. Each must end with its error text printed
+// space too small for the tree. Every program the build makes has its row. Each must end with its error text printed
 // with line print, wait for a key, end with status 1, leave an earlier output
 // file exactly as it was and leave no temporary file behind.
 
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/suite_programs.h"
 
 using trees::testing::ScratchDirectory;
 using trees::testing::readFileBytes;
@@ -81,17 +83,39 @@ std::vector<std::pair<std::string, std::string>> listing(const fs::path& where)
 
 // ---- Output files that cannot be written ----
 
+// The write-failure path is the frame's, the same for every program: it is
+// run under both faults for each output file, and under one fault for every
+// family of programs, for what the family brings to it (what it reads before
+// writing, the file it writes, the tree it needs). Its editions bring only
+// their texts.
 enum class WriteFault { FileSizeLimit, NameIsADirectory };
 
-struct WriteCase {
-    const char* program;
+struct WriteRow {
+    const char* family;  // a program, or a family of editions
     const char* input;   // what the program reads before it writes
     const char* output;  // the file it writes
-    WriteFault fault;
     // The chain testers leave the byte after x unread, and their key wait
     // takes it at once: the key is in the input already.
     bool keyInInput = false;
     const char* tree = nullptr;  // Tree1.tre; a number tree when null
+};
+
+const WriteRow WRITE_ROWS[] = {
+    {"NodeCount", "", "Result.txt"},
+    {"LevelSum", "", "Result.txt"},
+    {"TreeWalk", "3", "Result.txt"},
+    {"PathWeight", "", "Result.txt"},
+    {"ChainTest", "7\n", "Result.txt", true},
+    {"TreeCalc", "", "Result.txt", false, "KX-3150-t1A77LFRF#00000001+000000012000000013"},
+    {"TreeSort", "", "Tree2.tre"},
+    {"TreeHeight", "", "Tree2.tre"},
+    {"TreeGen", "", "Tree2.tre"},
+};
+
+struct WriteCase {
+    std::string program;
+    WriteRow row;
+    WriteFault fault;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os)
@@ -99,8 +123,44 @@ void PrintTo(const WriteCase& c, std::ostream* os)
     *os << c.program << (c.fault == WriteFault::FileSizeLimit ? " file size limit" : " name is a directory");
 }
 
+// The first program of the row's family, in the build's order; "" for none.
+std::string firstOfFamily(const WriteRow& row)
+{
+    for (const std::string& program : trees::testing::suitePrograms())
+        if (trees::testing::isOfFamily(program, row.family)) return program;
+    return {};
+}
+
+std::vector<WriteCase> writeCases()
+{
+    std::vector<WriteCase> cases;
+    std::vector<std::string> outputsUnderBoth;
+    for (const WriteRow& row : WRITE_ROWS) {
+        const std::string program = firstOfFamily(row);
+        if (program.empty()) continue;  // WriteRows names it
+        cases.push_back({program, row, WriteFault::FileSizeLimit});
+        if (std::find(outputsUnderBoth.begin(), outputsUnderBoth.end(), row.output) != outputsUnderBoth.end()) continue;
+        outputsUnderBoth.emplace_back(row.output);
+        cases.push_back({program, row, WriteFault::NameIsADirectory});
+    }
+    return cases;
+}
+
 const std::string TREE = "KX-3150-t1277LFRF#000000070000000700000007";
 const std::string EARLIER = "earlier output, kept\n";
+
+// Every program the frame runs belongs to a row, and every row to a program.
+TEST(WriteRows, EveryProgramOfTheFrameHasOne)
+{
+    for (const std::string& program : trees::testing::suitePrograms()) {
+        if (trees::testing::isCompanion(program)) continue;  // their -o has cases of its own
+        const bool found = std::any_of(std::begin(WRITE_ROWS), std::end(WRITE_ROWS), [&](const WriteRow& row) {
+            return trees::testing::isOfFamily(program, row.family);
+        });
+        EXPECT_TRUE(found) << program << " has no row in WRITE_ROWS";
+    }
+    for (const WriteRow& row : WRITE_ROWS) EXPECT_NE(firstOfFamily(row), "") << row.family << " is no program of the build";
+}
 
 class OutputFault : public ::testing::TestWithParam<WriteCase> {};
 
@@ -110,23 +170,23 @@ TEST_P(OutputFault, ErrorKeyWaitStatus1AndNothingChanged)
     ScratchDirectory scratch;
     fs::path where = scratch.path() / "run";
     fs::create_directory(where);
-    writeFileBytes(where / "Tree1.tre", c.tree != nullptr ? c.tree : TREE);
+    writeFileBytes(where / "Tree1.tre", c.row.tree != nullptr ? c.row.tree : TREE);
     ResourceLimits limits;
     if (c.fault == WriteFault::FileSizeLimit) {
-        writeFileBytes(where / c.output, EARLIER);
+        writeFileBytes(where / c.row.output, EARLIER);
         limits.fileSize = 0;
     } else {
-        fs::create_directory(where / c.output);
+        fs::create_directory(where / c.row.output);
     }
     const auto before = listing(where);
 
-    const std::string error = std::string("\nError: cannot write ") + c.output + ".\n";
-    FaultRun run = runUnderFault(c.program, where, c.input, error, limits);
+    const std::string error = std::string("\nError: cannot write ") + c.row.output + ".\n";
+    FaultRun run = runUnderFault(c.program, where, c.row.input, error, limits);
     ASSERT_EQ(run.end.failure, "");
     ASSERT_EQ(run.end.signal, 0) << "ended by a signal; standard output: " << run.output;
     EXPECT_TRUE(run.output.size() >= error.size() && run.output.substr(run.output.size() - error.size()) == error)
         << "standard output: " << run.output;
-    if (!c.keyInInput) {
+    if (!c.row.keyInInput) {
         EXPECT_TRUE(run.waitedForKey) << "no key wait after the error";
     }
     EXPECT_EQ(run.end.status, 1);
@@ -134,28 +194,8 @@ TEST_P(OutputFault, ErrorKeyWaitStatus1AndNothingChanged)
     EXPECT_EQ(listing(where), before) << "the directory changed";
 }
 
-const WriteCase WRITE_CASES[] = {
-    {"NodeCountEn", "", "Result.txt", WriteFault::FileSizeLimit},
-    {"NodeCountHe", "", "Result.txt", WriteFault::NameIsADirectory},
-    {"LevelSumRu", "", "Result.txt", WriteFault::FileSizeLimit},
-    {"LevelSumEn", "", "Result.txt", WriteFault::NameIsADirectory},
-    {"TreeWalk", "3", "Result.txt", WriteFault::FileSizeLimit},
-    {"TreeWalk", "1", "Result.txt", WriteFault::NameIsADirectory},
-    {"PathWeight", "", "Result.txt", WriteFault::FileSizeLimit},
-    {"PathWeight", "", "Result.txt", WriteFault::NameIsADirectory},
-    {"ChainTestRu", "7\n", "Result.txt", WriteFault::FileSizeLimit, true},
-    {"ChainTestHe", "7\n", "Result.txt", WriteFault::NameIsADirectory, true},
-    {"TreeSort", "", "Tree2.tre", WriteFault::FileSizeLimit},
-    {"TreeSort", "", "Tree2.tre", WriteFault::NameIsADirectory},
-    {"TreeHeight", "", "Tree2.tre", WriteFault::FileSizeLimit},
-    {"TreeHeight", "", "Tree2.tre", WriteFault::NameIsADirectory},
-    {"TreeGen", "", "Tree2.tre", WriteFault::FileSizeLimit},
-    {"TreeGen", "", "Tree2.tre", WriteFault::NameIsADirectory},
-    {"TreeCalc", "", "Result.txt", WriteFault::FileSizeLimit, false, "KX-3150-t1A77LFRF#00000001+000000012000000013"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Programs, OutputFault, ::testing::ValuesIn(WRITE_CASES), [](const auto& p) {
-    return std::string(p.param.program) + (p.param.fault == WriteFault::FileSizeLimit ? "_file_size_limit" : "_name_is_a_directory");
+INSTANTIATE_TEST_SUITE_P(Programs, OutputFault, ::testing::ValuesIn(writeCases()), [](const auto& p) {
+    return p.param.program + (p.param.fault == WriteFault::FileSizeLimit ? "_file_size_limit" : "_name_is_a_directory");
 });
 
 // ---- Memory that runs out while the tree is loaded ----

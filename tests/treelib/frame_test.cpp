@@ -211,7 +211,7 @@ TEST(FormatDecimal, WritesEveryNumberAsPrintfDoesWithinItsRoom)
         values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
     }
     for (const std::int32_t value : values) {
-        char room[DECIMAL_ROOM + 2];
+        char room[DECIMAL_ROOM_32 + 2];
         std::memset(room, '#', sizeof room);
         char* const end = formatDecimal(room + 1, value);
         char expected[16];

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "treelib/parent_walk.h"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace trees;
 using trees::testing::loadTreeText;
+using trees::testing::randomTree;
 using trees::testing::ScratchDirectory;
 
 using Node = ParentLinkedNode;
@@ -99,33 +101,12 @@ std::vector<const Node*> inorder(const Node* root)
     return nodes;
 }
 
-// A tree of `nodes` nodes grown at random: each new node takes a free child
-// place of the tree so far, any one as likely as another.
-Tree<Node> randomTree(std::mt19937& random, std::size_t nodes)
-{
-    Tree<Node> tree;
-    Node* root = tree.newNode(nullptr);
-    tree.setRoot(root);
-    std::vector<Node**> freePlaces{&root->leftChild, &root->rightChild};
-    std::vector<Node*> parents{root, root};
-    for (std::size_t i = 1; i < nodes; ++i) {
-        const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, freePlaces.size() - 1)(random);
-        Node* child = tree.newNode(parents[pick]);
-        *freePlaces[pick] = child;
-        freePlaces[pick] = &child->leftChild;
-        parents[pick] = child;
-        freePlaces.push_back(&child->rightChild);
-        parents.push_back(child);
-    }
-    return tree;
-}
-
 TEST(ClimbWalk, MakesTheVisitsOfAWalkWithAStackOnRandomTrees)
 {
     std::mt19937 random(20261222);
     for (int round = 0; round < 3000; ++round) {
         const std::size_t nodes = 1 + static_cast<std::size_t>(round % 40);
-        const Tree<Node> tree = randomTree(random, nodes);
+        const Tree<Node> tree = randomTree<Node>(random, nodes, 0.0, KIND_NUMBERS);
         const std::vector<Visit> expected = visitsWithAStack(tree.root());
         const std::vector<Visit> visits = climbingVisits(tree.root());
         ASSERT_EQ(visits, expected) << "round " << round;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/treelib/plain_operations.h"
@@ -97,40 +98,13 @@ INSTANTIATE_TEST_SUITE_P(WellFormedFiles, RoundTrip,
                       "KX-3150-t7FFF#00000003A1B",
                       "KX-3150-t1A77LFRF#000000043.1400000001700000003ABC"));
 
-// The shape code of a random tree of `nodes` nodes, built without
-// recursion: each subtree's size split at random between its two sides, the
-// left side's code first.
-std::string randomShapeCode(std::size_t nodes, std::mt19937& random)
-{
-    struct Part {
-        std::size_t nodes;  // a subtree still to spell, or 0 for a closing mark
-        char side;
-    };
-    std::string code;
-    std::vector<Part> todo{{nodes, '#'}};
-    while (!todo.empty()) {
-        const Part part = todo.back();
-        todo.pop_back();
-        if (part.nodes == 0) {
-            code += 'F';
-            continue;
-        }
-        if (part.side != '#') code += part.side;
-        const std::size_t left = std::uniform_int_distribution<std::size_t>(0, part.nodes - 1)(random);
-        const std::size_t right = part.nodes - 1 - left;
-        if (right > 0) todo.insert(todo.end(), {{0, 'F'}, {right, 'R'}});
-        if (left > 0) todo.insert(todo.end(), {{0, 'F'}, {left, 'L'}});
-    }
-    return code;
-}
-
 // Random shapes and every hexadecimal digit in every place of a number field.
 TEST_F(TreeFileTest, RandomNumberTreesComeBackCharacterForCharacter)
 {
     std::mt19937 random(2024);
     for (int round = 0; round < 3000; ++round) {
         const std::size_t nodes = 1 + static_cast<std::size_t>(round % 60);
-        std::string text = "KX-3150-t1277" + randomShapeCode(nodes, random) + "#";
+        std::string text = "KX-3150-t1277" + randomShapeCode(random, nodes) + "#";
         for (std::size_t i = 0; i < nodes; ++i) {
             char field[9];
             std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(random()));

@@ -24,7 +24,6 @@ namespace {
 using namespace trees;
 using namespace trees::testing;
 using tree_input_detail::decodeHexWord;
-using tree_input_detail::HEX_DIGITS;
 using tree_input_detail::isHexWord;
 using tree_input_detail::loadWord;
 
@@ -33,14 +32,14 @@ using tree_input_detail::loadWord;
 bool isHexWordByBytes(const unsigned char* bytes)
 {
     for (int i = 0; i < 8; ++i)
-        if (HEX_DIGITS.value[bytes[i]] < 0) return false;
+        if (HEX_VALUES.value[bytes[i]] < 0) return false;
     return true;
 }
 
 std::uint32_t decodeByBytes(const unsigned char* bytes)
 {
     std::uint32_t number = 0;
-    for (int i = 0; i < 8; ++i) number = (number << 4) | static_cast<std::uint32_t>(HEX_DIGITS.value[bytes[i]]);
+    for (int i = 0; i < 8; ++i) number = (number << 4) | static_cast<std::uint32_t>(HEX_VALUES.value[bytes[i]]);
     return number;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/wrapping.h"
 
 namespace trees {
@@ -32,7 +33,6 @@ std::int32_t testChain(const BinaryNode* node, std::int32_t x)
 
 namespace {
 
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 std::optional<std::int32_t> readNumber(std::FILE* input)
 {
     int c = std::fgetc(input);
-    while (isBlank(c)) c = std::fgetc(input);
+    while (isFormatSpace(c)) c = std::fgetc(input);
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';

@@ -15,6 +15,7 @@
 
 #include "tools/treemake/tree_building.h"
 #include "treelib/command_line.h"
+#include "treelib/digits.h"
 #include "treelib/tree_notation.h"
 #include "treelib/output_file.h"
 #include "treelib/standard_output.h"
@@ -138,14 +139,6 @@ struct Options : OptionTable {
 // and above 17FF it holds texts.
 constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number: ";
 
-std::string kindName(TreeKind kind)
-{
-    char digits[5];
-    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 void complain(const std::string& message) { trees::complain(TOOL, message); }
 
 std::optional<std::string> readStandardInput()
@@ -192,8 +185,8 @@ void noteSplitTexts(const std::vector<Operand>& operands)
         }
         const bool hasBlank = text.find_first_of(" \t") != std::string_view::npos;
         if (words < 2 || !hasBlank) continue;
-        complain("note: argument " + std::to_string(operand.argument) + " (" + quoted(text) + ") made " +
-                 std::to_string(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
+        complain("note: argument " + decimalText(operand.argument) + " (" + quoted(text) + ") made " +
+                 decimalText(words) + " texts, split at its blanks; for one text, quote it inside: '\"" +
                  std::string(text) + "\"'");
     }
 }
@@ -215,7 +208,7 @@ std::optional<int> makeRandom(const Options& options, TreeKind kind, Tree<Binary
         request.low = *options.range.value();
         request.high = *parsed;
         if (request.low > request.high)
-            return options.usageError("--range " + std::to_string(request.low) + " " + std::to_string(request.high) +
+            return options.usageError("--range " + decimalText(request.low) + " " + decimalText(request.high) +
                                       " is empty: LO comes first, then HI, at least as large");
         operandsTaken = 1;
     }
@@ -277,11 +270,11 @@ int run(int argc, char** argv)
     const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)
-            return options.usageError("kind " + kindName(kind) +
+            return options.usageError("kind " + kindDigits(kind) +
                                       " holds texts, but the notation gives numbers (texts want --strings; " +
                                       std::string(KIND_RULE) +
                                       "0000 to 17FF and 8000 to FFFF hold numbers, 1800 to 7FFF texts)");
-        return options.usageError("kind " + kindName(kind) + " holds numbers, but the notation gives texts (" +
+        return options.usageError("kind " + kindDigits(kind) + " holds numbers, but the notation gives texts (" +
                                   std::string(KIND_RULE) +
                                   "1800 to 7FFF hold texts, such as 2277 or 1A77; 0000 to 17FF and 8000 to FFFF "
                                   "numbers)");

@@ -15,6 +15,7 @@
 #include "tools/treeshow/tree_show.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"
+#include "treelib/digits.h"
 #include "treelib/input_file.h"
 #include "treelib/output_file.h"
 #include "treelib/payload_label.h"
@@ -238,7 +239,7 @@ int runShow(const Options& request)
     if (!fromInput) {
         const std::uint64_t faults = quietFaultCount(file);
         if (faults != 0)
-            complain(file + " departs from the tree file format in " + std::to_string(faults) +
+            complain(file + " departs from the tree file format in " + decimalText(faults) +
                      (faults == 1 ? " place" : " places") + "; TreeShow --check " + file + " lists them");
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/tree_notation.h"
 #include "tools/treeshow/tree_show.h"
 
@@ -118,20 +119,6 @@ private:
     unsigned char buffer_[1 << 16];
 };
 
-// The white space that a formatted read skips in the C locale.
-constexpr bool isFormatSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr int hexDigit(int c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 constexpr std::size_t SEEN_LIMIT = 24;
 
 // One hexadecimal field as the reader takes it: white space skipped, then at
@@ -170,7 +157,7 @@ HexField readHex(CheckInput& in, int width)
     field.digitsAt = in.offset();
     while (field.digits < width) {
         const int c = in.peek();
-        const int digit = hexDigit(c);
+        const int digit = hexValue(c);
         if (digit < 0) break;
         if (c >= 'a') field.lowerCase = true;
         field.value = (field.value << 4) | static_cast<std::uint32_t>(digit);
@@ -188,15 +175,9 @@ HexField readHex(CheckInput& in, int width)
     return field;
 }
 
-std::string number(std::uint64_t n) { return std::to_string(n); }
+std::string number(std::uint64_t n) { return decimalText(n); }
 
-std::string hex8(std::uint32_t value)
-{
-    char digits[9];
-    // NOLINTNEXTLINE(cert-err33-c): eight digits of a 32-bit value always fit
-    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
-    return digits;
-}
+std::string hex8(std::uint32_t value) { return hexText(value, 8); }
 
 std::string nodeName(std::uint64_t node) { return node == 1 ? "the root (node 1)" : "node " + number(node); }
 
@@ -442,7 +423,7 @@ private:
                     report(FaultKind::Number, field.start,
                            "the number of " + nodeName(node) + ", " + excerpt(field.seen) +
                                ", is not eight upper-case hexadecimal digits: " + fieldTrouble(field, 8),
-                           hex8(field.value) + " (" + std::to_string(value) + ")" +
+                           hex8(field.value) + " (" + decimalText(value) + ")" +
                                goesOn(field, 8));
                 if (strings_) readText(node, value, field, text);
             }
@@ -455,7 +436,7 @@ private:
         if (length < 0) {
             report(FaultKind::NegativeLength, field.digitsAt,
                    "the text length of " + nodeName(node) + ", " + hex8(field.value) + ", is negative (" +
-                       std::to_string(length) + ")",
+                       decimalText(length) + ")",
                    "an empty text, and the next record right after the number");
             return;
         }

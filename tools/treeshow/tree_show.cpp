@@ -1,24 +1,12 @@
 #include "tools/treeshow/tree_show.h"
 
-#include <charconv>
-#include <cstdio>
 #include <vector>
 
+#include "treelib/digits.h"
 #include "treelib/text_encoding.h"
 #include "treelib/tree_notation.h"
 
 namespace trees {
-
-namespace {
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
 
 std::string_view kindMeaning(TreeKind kind)
 {
@@ -27,21 +15,13 @@ std::string_view kindMeaning(TreeKind kind)
     return isStringKind(kind) ? "strings" : "numbers";
 }
 
-std::string kindDigits(TreeKind kind)
-{
-    char digits[5];
-    // NOLINTNEXTLINE(cert-err33-c): four digits of a 16-bit value always fit
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(kind)));
-    return digits;
-}
-
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
     std::string line(name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendNumber(line, size.nodes);
+    appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendNumber(line, size.height);
+    appendDecimal(line, size.height);
     line += '\n';
     return line;
 }
@@ -131,13 +111,13 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     auto invisible = [&line](char name, std::uint64_t parentId, std::string_view look, std::string_view edge) {
         line += "  ";
         line += name;
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += look;
         line += "  n";
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += " -> ";
         line += name;
-        appendNumber(line, parentId);
+        appendDecimal(line, parentId);
         line += edge;
     };
     auto middle = [&](std::uint64_t parentId) {
@@ -152,7 +132,7 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         const std::uint64_t id = ++lastId;
         line.clear();
         line += "  n";
-        appendNumber(line, id);
+        appendDecimal(line, id);
         line += " [label=\"";
         if (style.strings)
             appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
@@ -161,9 +141,9 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
         line += "\"];\n";
         if (step.parent != nullptr) {
             line += "  n";
-            appendNumber(line, step.parentId);
+            appendDecimal(line, step.parentId);
             line += " -> n";
-            appendNumber(line, id);
+            appendDecimal(line, id);
             line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
             if (step.side == 'L' && step.parent->rightChild == nullptr) {
                 middle(step.parentId);

@@ -26,9 +26,6 @@ namespace trees {
 // "sorted strings".
 std::string_view kindMeaning(TreeKind kind);
 
-// The kind as it stands in a file: four upper-case hexadecimal digits.
-std::string kindDigits(TreeKind kind);
-
 // "<name>: kind 1277 (numbers), 7 nodes, height 2" and a line feed.
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size);
 

@@ -1,9 +1,10 @@
 #include "tools/treeshow/tree_stats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
+
+#include "treelib/digits.h"
 
 namespace trees {
 
@@ -24,12 +25,6 @@ void walkInorder(const BinaryNode* root, Visit&& visit)
         visit(*node);
         node = node->rightChild;
     }
-}
-
-void appendNumber(std::string& out, std::uint64_t number)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 }  // namespace
@@ -127,7 +122,7 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
     auto count = [&](std::string_view name, std::uint64_t number) {
         text += name;
         text += ": ";
-        appendNumber(text, number);
+        appendDecimal(text, number);
         text += '\n';
     };
     auto verdict = [&](std::string_view name, bool yes, std::string_view why) {
@@ -139,12 +134,12 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
     count("nodes", stats.nodes);
     count("leaves", stats.leaves);
     text += "height: ";
-    appendNumber(text, stats.height);
+    appendDecimal(text, stats.height);
     text += " (edges from the root down to the deepest node)\n";
     text += "width: ";
-    appendNumber(text, stats.width);
+    appendDecimal(text, stats.width);
     text += " (nodes on the widest level, level ";
-    appendNumber(text, stats.widestLevel);
+    appendDecimal(text, stats.widestLevel);
     text += ")\n";
     if (stats.smallest != nullptr) {
         text += "smallest: ";
@@ -172,9 +167,9 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
         verdict("height-balanced", true, "at every node the two subtrees' heights differ by at most 1");
     } else {
         std::string why = "below " + at(*stats.unbalanced) + " the left subtree has ";
-        appendNumber(why, stats.leftHeight);
+        appendDecimal(why, stats.leftHeight);
         why += stats.leftHeight == 1 ? " level, the right one " : " levels, the right one ";
-        appendNumber(why, stats.rightHeight);
+        appendDecimal(why, stats.rightHeight);
         verdict("height-balanced", false, why);
     }
     if (stats.complete)
@@ -185,7 +180,7 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
         verdict("perfect", true, "every level full");
     } else {
         std::string why = "level ";
-        appendNumber(why, stats.levelNotFull);
+        appendDecimal(why, stats.levelNotFull);
         verdict("perfect", false, why + " is not full");
     }
     if (stats.full)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/chaintest/chain_test.h"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace trees;
 using trees::testing::loadTreeText;
+using trees::testing::randomTree;
 using trees::testing::ScratchDirectory;
 
 struct ChainCase {
@@ -81,45 +83,18 @@ std::int32_t testChainAsStated(const BinaryNode* node, std::int32_t x)
     return testChainAsStated(node->rightChild, x);
 }
 
-// A random tree of up to `nodes` nodes, most of them holding x, some x + 1.
-Tree<BinaryNode> randomTree(std::mt19937& random, std::size_t nodes, std::int32_t x)
-{
-    Tree<BinaryNode> tree(KIND_NUMBERS);
-    std::bernoulli_distribution holdsX(0.8);
-    std::uniform_int_distribution<int> children(0, 3);  // none, left, right, both
-    auto fresh = [&](BinaryNode* parent) {
-        BinaryNode* node = tree.newNode(parent);
-        node->value = holdsX(random) ? x : x + 1;
-        return node;
-    };
-    tree.setRoot(fresh(nullptr));
-    std::vector<BinaryNode*> open{tree.root()};
-    std::size_t made = 1;
-    while (!open.empty() && made < nodes) {
-        BinaryNode* node = open.back();
-        open.pop_back();
-        const int which = children(random);
-        if (which == 1 || which == 3) {
-            node->leftChild = fresh(node);
-            open.push_back(node->leftChild);
-            ++made;
-        }
-        if (which == 2 || which == 3) {
-            node->rightChild = fresh(node);
-            open.push_back(node->rightChild);
-            ++made;
-        }
-    }
-    return tree;
-}
-
 TEST(ChainAnswerAsStated, AgreesOnRandomTrees)
 {
     constexpr std::int32_t X = -3;
     std::mt19937 random(20240612);
     int yes = 0;
     for (int i = 0; i < 3000; ++i) {
-        const Tree<BinaryNode> tree = randomTree(random, 1 + random() % 40, X);
+        // Most nodes hold x, some x + 1.
+        std::bernoulli_distribution holdsX(0.8);
+        const Tree<BinaryNode> tree = randomTree<BinaryNode>(random, 1 + random() % 40, 0.5, KIND_NUMBERS,
+                                                             [&](Tree<BinaryNode>&, BinaryNode* node) {
+                                                                 node->value = holdsX(random) ? X : X + 1;
+                                                             });
         const std::int32_t expected = testChainAsStated(tree.root(), X);
         ASSERT_EQ(testChain(tree.root(), X), expected) << "tree " << i;
         if (expected == X) ++yes;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/levelsum/level_reports.h"
@@ -222,41 +223,6 @@ INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
     [](const auto& p) { return std::string(p.param.name); });
 
 
-// A random tree of `nodes` nodes. Each new node takes a free child slot: with
-// probability `chainBias` one of the newest node's, else any. Values come
-// mostly from the ends of the range, so that level sums wrap.
-Tree<BinaryNode> randomTree(int nodes, double chainBias, std::mt19937& random)
-{
-    static constexpr std::int32_t VALUES[] = {0, 1, -1, 7, INT32_MAX, INT32_MIN, INT32_MAX - 1};
-    auto value = [&random] {
-        const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, std::size(VALUES))(random);
-        return pick < std::size(VALUES) ? VALUES[pick] : static_cast<std::int32_t>(random());
-    };
-    struct Slot {
-        BinaryNode* parent;
-        bool right;
-    };
-    Tree<BinaryNode> tree;
-    BinaryNode* root = tree.newNode();
-    root->value = value();
-    tree.setRoot(root);
-    std::vector<Slot> slots{{root, false}, {root, true}};
-    std::bernoulli_distribution newest(chainBias);
-    for (int i = 1; i < nodes; ++i) {
-        std::size_t at = slots.size() - 1 - std::uniform_int_distribution<std::size_t>(0, 1)(random);
-        if (!newest(random)) at = std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(random);
-        const Slot slot = slots[at];
-        slots[at] = slots.back();
-        slots.pop_back();
-        BinaryNode* node = tree.newNode(slot.parent);
-        node->value = value();
-        (slot.right ? slot.parent->rightChild : slot.parent->leftChild) = node;
-        slots.push_back({node, false});
-        slots.push_back({node, true});
-    }
-    return tree;
-}
-
 struct RandomCase {
     const char* name;
     int rounds;
@@ -274,7 +240,7 @@ TEST_P(AgreesWithThePerLevelWalk, InEveryEdition)
     std::mt19937 random(static_cast<std::mt19937::result_type>(c.largest));
     for (int round = 0; round < c.rounds; ++round) {
         const int nodes = std::uniform_int_distribution<int>(1, c.largest)(random);
-        const Tree<BinaryNode> tree = randomTree(nodes, c.chainBias, random);
+        const Tree<BinaryNode> tree = randomTree(random, static_cast<std::size_t>(nodes), c.chainBias, KIND_NUMBERS);
         for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS)
             ASSERT_EQ(buildLevelReport(tree.root(), edition.texts), perLevelReport(tree.root(), edition.texts))
                 << "round " << round << ", " << nodes << " nodes, edition " << edition.code;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/pathweight/path_weight.h"
@@ -171,31 +172,6 @@ std::string weighWithMarks(MarkedNode* root)
     return report;
 }
 
-// The shape code of a random tree of `nodes` nodes: every node splits the
-// nodes below it between its sides at random.
-std::string randomShape(std::mt19937& random, std::size_t nodes)
-{
-    struct Work {
-        std::size_t subtree;  // nodes of a subtree still to spell, or 0
-        char mark;            // else a letter to write
-    };
-    std::string shape;
-    std::vector<Work> work{{nodes, 0}};
-    while (!work.empty()) {
-        const Work next = work.back();
-        work.pop_back();
-        if (next.subtree == 0) {
-            shape += next.mark;
-            continue;
-        }
-        const std::size_t left = std::uniform_int_distribution<std::size_t>(0, next.subtree - 1)(random);
-        const std::size_t right = next.subtree - 1 - left;
-        if (right != 0) work.insert(work.end(), {{0, 'F'}, {right, 0}, {0, 'R'}});
-        if (left != 0) work.insert(work.end(), {{0, 'F'}, {left, 0}, {0, 'L'}});
-    }
-    return shape + '#';
-}
-
 TEST(WeighPaths, AgreesWithTheWalkWithVisitMarksOnRandomTrees)
 {
     // Few distinct values, so that equal weights abound; now and then an
@@ -204,7 +180,7 @@ TEST(WeighPaths, AgreesWithTheWalkWithVisitMarksOnRandomTrees)
     std::mt19937 random(1205);
     ScratchDirectory scratch;
     for (int round = 0; round < 2000; ++round) {
-        std::string text = "KX-3150-t1277" + randomShape(random, 1 + static_cast<std::size_t>(round % 30));
+        std::string text = "KX-3150-t1277" + randomShapeCode(random, 1 + static_cast<std::size_t>(round % 30)) + "#";
         const std::size_t nodes = static_cast<std::size_t>(std::count(text.begin(), text.end(), 'F')) + 1;
         for (std::size_t i = 0; i < nodes; ++i) {
             std::int32_t value = static_cast<std::int32_t>(random() % 5) - 2;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/treeheight/tree_height.h"
@@ -91,30 +92,11 @@ void expectHeightsAsAStackGives(Tree<BinaryNode>& tree, std::mt19937& random)
     EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == expected) << expected.substr(0, 200);
 }
 
-// A tree whose nodes each go down from the root by random turns to the first free place.
-Tree<BinaryNode> randomDescentTree(std::mt19937& random, int nodes)
-{
-    Tree<BinaryNode> tree;
-    tree.setRoot(tree.newNode());
-    for (int i = 1; i < nodes; ++i) {
-        BinaryNode* node = tree.root();
-        for (;;) {
-            BinaryNode*& side = random() % 2 == 0 ? node->leftChild : node->rightChild;
-            if (side == nullptr) {
-                side = tree.newNode(node);
-                break;
-            }
-            node = side;
-        }
-    }
-    return tree;
-}
-
 TEST(ComputeHeights, AgreesWithAWalkWithAStackOnRandomTrees)
 {
     std::mt19937 random(4727);
     for (int round = 0; round < 2000; ++round) {
-        Tree<BinaryNode> tree = randomDescentTree(random, 1 + round % 50);
+        Tree<BinaryNode> tree = randomTree(random, 1 + static_cast<std::size_t>(round % 50), (round % 4) / 3.0, KIND_NUMBERS);
         expectHeightsAsAStackGives(tree, random);
         if (::testing::Test::HasFailure()) FAIL() << "round " << round;
     }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "random_trees.h"
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/treeshow/tree_check.h"
@@ -284,7 +284,7 @@ std::string randomFile(std::mt19937& random, int round)
 {
     const trees::TreeKind kinds[] = {trees::KIND_NUMBERS, trees::KIND_PLAIN_STRINGS, trees::KIND_SORTED_STRINGS};
     const trees::TreeKind kind = kinds[round % 3];
-    const auto tree = trees::testing::randomTree(random, 1 + random() % 8, kind, round % 2 == 0);
+    const auto tree = trees::testing::randomTree(random, 1 + random() % 8, round % 2 == 0 ? 1.0 : 0.0, kind);
     return trees::testing::saveTreeText(tree, kind);
 }
 

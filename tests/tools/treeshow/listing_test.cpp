@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "random_trees.h"
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "treelib/tree_notation.h"
@@ -67,10 +67,10 @@ TEST(Listing, RoundTripsRandomTreesByteForByte)
         const std::size_t nodes = 1 + random() % (round < 200 ? 12 : 300);
         const bool chainy = round % 3 == 0;
         const bool ascii = round % 2 == 0;
-        const auto numberTree = trees::testing::randomTree(random, nodes, trees::KIND_SORTED_NUMBERS, chainy);
+        const auto numberTree = trees::testing::randomTree(random, nodes, chainy ? 1.0 : 0.0, trees::KIND_SORTED_NUMBERS);
         expectRoundTrip(trees::testing::saveTreeText(numberTree, trees::KIND_SORTED_NUMBERS), Notation::Numbers,
                         trees::KIND_SORTED_NUMBERS, ascii);
-        const auto textTree = trees::testing::randomTree(random, nodes, trees::KIND_SORTED_STRINGS, chainy);
+        const auto textTree = trees::testing::randomTree(random, nodes, chainy ? 1.0 : 0.0, trees::KIND_SORTED_STRINGS);
         expectRoundTrip(trees::testing::saveTreeText(textTree, trees::KIND_SORTED_STRINGS), Notation::Strings,
                         trees::KIND_SORTED_STRINGS, ascii);
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/treeshow/random_trees.h"
+#include "tests/support/random_tree.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/tree_notation.h"
 
@@ -158,7 +158,7 @@ TEST(TreeStats, MatchesTheModelWithEveryPropertyBothWays)
         Tree<BinaryNode> tree = round % 3 == 0 ? completeShape(round % 6 == 0 ? (std::size_t{1} << (random() % 5)) - 1 + (random() % 4 == 0)
                                                                               : nodes,
                                                                kind)
-                                               : testing::randomTree(random, nodes, kind, round % 3 == 1 && random() % 2);
+                                               : testing::randomTree(random, nodes, round % 3 == 1 && random() % 2 ? 1.0 : 0.0, kind);
         if (tree.empty()) tree = completeShape(1, kind);
         fill(tree, random, random() % 2 == 0);
         expectMatchesModel(tree, "round " + std::to_string(round));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treesort/selection_sort.h"
@@ -70,18 +71,6 @@ void modelSort(SortNode* root, bool texts)
     }
 }
 
-// The shape code of a random tree of `nodes` nodes, each subtree's size
-// split at random between its two sides.
-std::string randomShape(int nodes, std::mt19937& random)
-{
-    const int left = std::uniform_int_distribution<int>(0, nodes - 1)(random);
-    const int right = nodes - 1 - left;
-    std::string code;
-    if (left > 0) code.append("L").append(randomShape(left, random)).append("F");
-    if (right > 0) code.append("R").append(randomShape(right, random)).append("F");
-    return code;
-}
-
 // Few distinct payloads, so that most trees hold equal ones.
 const std::int32_t NUMBERS[] = {0, 1, -1, INT32_MIN, INT32_MAX, 7};
 const char* const TEXTS[] = {"", "a", "b", "ab", "B", "\x80", "a\x80", "abcdefgh", "abcdefghi", "abcdefghj"};
@@ -97,7 +86,7 @@ enum class Ties {
 std::string randomTree(int nodes, bool texts, Ties ties, std::mt19937& random)
 {
     std::string file = texts ? "KX-3150-t2277" : "KX-3150-t1277";
-    file += randomShape(nodes, random) + "#";
+    file += randomShapeCode(random, static_cast<std::size_t>(nodes)) + "#";
     char field[9];
     for (int i = 0; i < nodes; ++i) {
         if (!texts) {

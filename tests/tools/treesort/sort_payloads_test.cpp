@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treesort/selection_sort.h"
@@ -263,27 +264,8 @@ std::vector<std::int32_t> inorderValues(const BinaryNode* root)
 TEST(Sort, LargeNumberTreesEndWithTheirValuesAscendingInInorder)
 {
     std::mt19937 random(515);
-    Tree<BinaryNode> tree;
-    BinaryNode* root = tree.newNode();
-    tree.setRoot(root);
-    std::vector<BinaryNode*> nodes{root};
-    for (int i = 1; i < 300'000; ++i) {
-        BinaryNode* parent = nodes[random() % nodes.size()];
-        BinaryNode*& side = random() % 2 == 0 ? parent->leftChild : parent->rightChild;
-        if (side != nullptr) continue;
-        side = tree.newNode(parent);
-        nodes.push_back(side);
-    }
-    for (BinaryNode* node : nodes) {
-        switch (random() % 4) {
-        case 0: node->value = random() % 2 == 0 ? INT32_MIN : INT32_MAX; break;
-        case 1: node->value = static_cast<std::int32_t>(random() % 7) - 3; break;
-        default: {
-            const auto bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
-            node->value = static_cast<std::int32_t>(random() % 2 == 0 ? bits : 0u - bits);
-        }
-        }
-    }
+    Tree<BinaryNode> tree = randomTree(random, 300'000, 0.0, KIND_NUMBERS);
+    BinaryNode* root = tree.root();
     std::vector<std::int32_t> expected = inorderValues(root);
     std::sort(expected.begin(), expected.end());
     sortPayloads(root, PayloadOrder::Numbers);

@@ -1,14 +1,18 @@
-// Infix expressions: the string tree each makes, the value TreeCalc finds in
-// it (precedence and associativity seen from the evaluator's side), and the
+// Infix expressions: the string tree each makes, the value it holds
+// (precedence and associativity seen from the evaluating side), and the
 // error for each expression that makes no tree.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/tree_text.h"
-#include "tools/treecalc/tree_calc.h"
+#include "treelib/stack_walk.h"
 #include "treelib/tree_notation.h"
 
 namespace {
@@ -21,17 +25,32 @@ trees::Tree<trees::BinaryNode> expression(std::string_view text)
     return trees::makeTree(text, Notation::Expression, trees::KIND_PLAIN_STRINGS);
 }
 
-// The Result.txt TreeCalc would write for the tree, or its messages.
-std::string calculated(const trees::Tree<trees::BinaryNode>& tree)
+// The value of an expression tree as a reader of it computes it: each
+// operator over its two operands, in doubles, "%.6f" of the result (inf for
+// a division by zero). Enough to see precedence and associativity in the
+// tree the notation makes; TreeCalc's own arithmetic is tested with TreeCalc.
+std::string valueOf(const trees::Tree<trees::BinaryNode>& tree)
 {
-    trees::Evaluation evaluation;
-    const trees::Extended value = trees::evaluateNode(tree.root(), evaluation);
-    if (evaluation.failed()) {
-        trees::StringOutput messages;
-        trees::writeFaults(messages, evaluation);
-        return messages.text();
-    }
-    return trees::formatResult(trees::narrowToDouble(value));
+    std::vector<double> operands;
+    trees::walkPostorder(tree.root(), [&operands](const trees::BinaryNode* node) {
+        if (node->leftChild == nullptr) {
+            operands.push_back(std::strtod(node->text, nullptr));  // "", "." and "5." are TreeCalc's numbers too
+            return;
+        }
+        const double right = operands.back();
+        operands.pop_back();
+        double& left = operands.back();
+        switch (node->text[0]) {
+        case '+': left += right; break;
+        case '-': left -= right; break;
+        case '*': left *= right; break;
+        case '/': left /= right; break;
+        default: left = std::pow(left, right); break;
+        }
+    });
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", operands.back());
+    return text;
 }
 
 TEST(ExpressionTree, HoldsOperatorsAboveTheirOperandsAsWritten)
@@ -58,7 +77,7 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.expression; }
 
 class ExpressionValue : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(ExpressionValue, IsWhatTreeCalcFinds) { EXPECT_EQ(calculated(expression(GetParam().expression)), GetParam().result); }
+TEST_P(ExpressionValue, IsWhatTheTreeHolds) { EXPECT_EQ(valueOf(expression(GetParam().expression)), GetParam().result); }
 
 INSTANTIATE_TEST_SUITE_P(
     PrecedenceAndAssociativity, ExpressionValue,
@@ -78,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"1 + 2 * (3 - 1) / 4", "2.000000"},
                       ValueCase{".5+5.+.", "5.500000"},         // TreeCalc's number forms
                       ValueCase{"((((7))))", "7.000000"},
-                      ValueCase{"1/0", "\n\tError: division by zero in node /\n"}));
+                      ValueCase{"1/0", "inf"}));
 
 struct ErrorCase {
     std::string name;

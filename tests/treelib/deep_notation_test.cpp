@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "tools/nodecount/node_count.h"
-#include "tools/treecalc/tree_calc.h"
 #include "treelib/stack_walk.h"
 #include "treelib/tree_notation.h"
 
@@ -28,14 +26,15 @@ TEST(DeepNotation, LevelOrderChainIsBuiltAsDeepAsItIsLong)
     }
     const auto tree = trees::makeTree(notation, Notation::Numbers, trees::KIND_NUMBERS);
 
-    const trees::NodeCounts counts = trees::countNodes(tree.root());
-    EXPECT_EQ(counts.nodeCount, DEPTH);
-    EXPECT_EQ(counts.leftChildCount, DEPTH - 1);
-    EXPECT_EQ(counts.rightChildCount, 0);
+    // Down the left side only, 1 to DEPTH in preorder.
     int expected = 1;
-    bool inOrder = true;
-    trees::walkPreorder(tree.root(), [&](const trees::BinaryNode* node) { inOrder = inOrder && node->value == expected++; });
-    EXPECT_TRUE(inOrder);
+    bool chained = true;
+    trees::walkPreorder(tree.root(), [&](const trees::BinaryNode* node) {
+        chained = chained && node->value == expected++ && node->rightChild == nullptr &&
+                  (node->leftChild == nullptr) == (node->value == DEPTH);
+    });
+    EXPECT_TRUE(chained);
+    EXPECT_EQ(expected, DEPTH + 1);
 }
 
 TEST(DeepNotation, NestedParenthesesAndLongSumsNeedNoRecursion)
@@ -51,9 +50,16 @@ TEST(DeepNotation, NestedParenthesesAndLongSumsNeedNoRecursion)
     std::string sum = "1";
     for (int i = 1; i < DEPTH; ++i) sum += "+1";
     const auto tree = trees::makeTree(sum, Notation::Expression, trees::KIND_PLAIN_STRINGS);
-    trees::Evaluation evaluation;
-    EXPECT_EQ(trees::formatResult(trees::narrowToDouble(trees::evaluateNode(tree.root(), evaluation))), "1000000.000000");
-    EXPECT_FALSE(evaluation.failed());
+    int leftSpine = 0;
+    const trees::BinaryNode* operand = tree.root();
+    for (; operand->leftChild != nullptr; operand = operand->leftChild) {
+        ++leftSpine;
+        ASSERT_STREQ(operand->text, "+");
+        ASSERT_STREQ(operand->rightChild->text, "1");
+        ASSERT_EQ(operand->rightChild->leftChild, nullptr);
+    }
+    EXPECT_EQ(leftSpine, DEPTH - 1);
+    EXPECT_STREQ(operand->text, "1");
 
     // 1^1^...^1 binds to the right: a right spine; an unclosed parenthesis deep inside is found.
     std::string powers = "1";

@@ -1,0 +1,208 @@
+#pragma once
+// Characters and digits as every reader and writer of the suite takes them,
+// in the C locale whatever the process's: the white space a formatted read
+// skips, hexadecimal digits of either case, and the one decimal and one
+// hexadecimal writer that every number written goes through.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace trees {
+
+// The white space that a formatted read ("%X", "%d") skips in the C locale:
+// blank, tab, line feed, vertical tab, form feed, carriage return. Takes a
+// byte's value (0 to 255) or EOF.
+constexpr bool isFormatSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+namespace digits_detail {
+
+struct HexValues {
+    signed char value[256];
+    constexpr HexValues() : value()
+    {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                              : static_cast<signed char>(-1);
+        }
+    }
+};
+
+}  // namespace digits_detail
+
+// The value of each byte as a hexadecimal digit of either case, or -1: one
+// look-up for a reader's tight loop.
+inline constexpr digits_detail::HexValues HEX_VALUES;
+
+// The same for a byte's value (0 to 255) or EOF.
+constexpr int hexValue(int c) { return c >= 0 && c < 256 ? HEX_VALUES.value[c] : -1; }
+
+inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
+inline constexpr char LOWER_HEX[] = "0123456789abcdef";
+
+// A byte as the escape that texts show it by: \x and two lower-case digits.
+inline void appendHexEscape(std::string& out, unsigned char c)
+{
+    out += "\\x";
+    out += LOWER_HEX[c >> 4];
+    out += LOWER_HEX[c & 0xFu];
+}
+
+// The last `count` (1 to 8) of the eight upper-case hexadecimal digits of
+// `number`, leading zeros kept ("%04X" of a kind, "%08X" of a number field),
+// written at `at`: where they end. The nibbles are spread one a byte and
+// all eight turned into digits at once.
+inline char* formatHex(char* at, std::uint32_t number, std::size_t count = 8)
+{
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    std::uint64_t nibbles = number;
+    nibbles = ((nibbles & 0xFFFF0000u) << 16) | (nibbles & 0x0000FFFFu);
+    nibbles = ((nibbles & 0x0000FF000000FF00u) << 8) | (nibbles & 0x000000FF000000FFu);
+    nibbles = ((nibbles & 0x00F000F000F000F0u) << 4) | (nibbles & 0x000F000F000F000Fu);
+    // 1 in each byte whose nibble is 10 or more, which takes a letter.
+    const std::uint64_t letters = ((nibbles + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    std::uint64_t bytes = nibbles + 0x3030303030303030u + letters * ('A' - '9' - 1);
+    // The highest nibble's digit comes first: the word's bytes reversed
+    // where the machine keeps the lowest byte first.
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes = ((bytes & 0x00FF00FF00FF00FFu) << 8) | ((bytes >> 8) & 0x00FF00FF00FF00FFu);
+        bytes = ((bytes & 0x0000FFFF0000FFFFu) << 16) | ((bytes >> 16) & 0x0000FFFF0000FFFFu);
+        bytes = (bytes << 32) | (bytes >> 32);
+    }
+    char digits[8];
+    std::memcpy(digits, &bytes, 8);
+    std::memcpy(at, digits + 8 - count, count);
+    return at + count;
+}
+
+// The same as a string.
+inline std::string hexText(std::uint32_t number, std::size_t count = 8)
+{
+    char digits[8];
+    return std::string(digits, formatHex(digits, number, count));
+}
+
+namespace digits_detail {
+
+inline constexpr std::uint64_t POWERS_OF_TEN[] = {1u,
+                                                  10u,
+                                                  100u,
+                                                  1000u,
+                                                  10000u,
+                                                  100000u,
+                                                  1000000u,
+                                                  10000000u,
+                                                  100000000u,
+                                                  1000000000u,
+                                                  10000000000u,
+                                                  100000000000u,
+                                                  1000000000000u,
+                                                  10000000000000u,
+                                                  100000000000000u,
+                                                  1000000000000000u,
+                                                  10000000000000000u,
+                                                  100000000000000000u,
+                                                  1000000000000000000u,
+                                                  10000000000000000000u};
+
+// The eight decimal digits of `number` (below 10^8, leading zeros kept) as
+// characters, the first digit in the lowest byte: all eight at once, each
+// division by 100 and by 10 done in every lane of the word together.
+inline std::uint64_t eightDigits(std::uint32_t number)
+{
+    std::uint64_t lanes = (number / 10000u) | (static_cast<std::uint64_t>(number % 10000u) << 32);
+    const std::uint64_t hundreds = ((lanes * 10486u) >> 20) & 0x0000007F0000007Fu;  // x * 10486 >> 20 is x / 100 below 10^4
+    lanes = hundreds | ((lanes - hundreds * 100u) << 16);
+    const std::uint64_t tens = ((lanes * 103u) >> 10) & 0x000F000F000F000Fu;  // x * 103 >> 10 is x / 10 below 100
+    lanes = tens | ((lanes - tens * 10u) << 8);
+    return lanes + 0x3030303030303030u;  // '0' in every byte
+}
+
+// The eight bytes of `word` from the lowest up, whatever the machine's byte
+// order (where it is the lowest first, the compiler makes one store of it).
+inline void storeLowestFirst(char* at, std::uint64_t word)
+{
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((word >> (8 * i)) & 0xFFu);
+}
+
+// The digits of `number`, below 10^8, that has `digits` of them.
+inline char* formatBelow100Million(char* at, std::uint32_t number, unsigned digits)
+{
+    // Whole words are stored: bytes past the number may be written over.
+    storeLowestFirst(at, eightDigits(number) >> (8 * (8 - digits)));  // the leading zeros shifted out
+    return at + digits;
+}
+
+}  // namespace digits_detail
+
+// How many decimal digits `number` has (0 has one).
+inline unsigned decimalDigits(std::uint64_t number)
+{
+    number |= 1u;  // 0 and 1 both have one digit
+    const auto bits = static_cast<unsigned>(std::bit_width(number));
+    const unsigned guess = (bits * 1233u) >> 12;  // 1233 / 4096 is just above log10(2)
+    return guess + (number >= digits_detail::POWERS_OF_TEN[guess] ? 1u : 0u);
+}
+
+// Room enough at `at` for any number the writers below write, a sign and
+// twenty digits; bytes past the number may be written over.
+inline constexpr std::size_t DECIMAL_ROOM = 21;
+// For a signed 32-bit number, a sign and ten digits, the same holds with
+// this much room.
+inline constexpr std::size_t DECIMAL_ROOM_32 = 11;
+
+// `number` in decimal ("%llu") at `at`: where it ends. Without a branch
+// per digit, for reports and drawings of millions of numbers.
+inline char* formatDecimal(char* at, std::uint64_t number)
+{
+    using namespace digits_detail;
+    constexpr std::uint64_t EIGHT = 100000000u;
+    if (number < EIGHT) return formatBelow100Million(at, static_cast<std::uint32_t>(number), decimalDigits(number));
+    const std::uint64_t high = number / EIGHT;
+    if (high < EIGHT) {
+        at = formatBelow100Million(at, static_cast<std::uint32_t>(high), decimalDigits(high));
+    } else {
+        const std::uint64_t top = high / EIGHT;  // below 10^4
+        at = formatBelow100Million(at, static_cast<std::uint32_t>(top), decimalDigits(top));
+        storeLowestFirst(at, eightDigits(static_cast<std::uint32_t>(high % EIGHT)));
+        at += 8;
+    }
+    storeLowestFirst(at, eightDigits(static_cast<std::uint32_t>(number % EIGHT)));
+    return at + 8;
+}
+
+// A signed number ("%d", "%lld"), through unsigned arithmetic so that the
+// smallest value has no overflow.
+inline char* formatDecimal(char* at, std::int64_t number)
+{
+    const bool negative = number < 0;
+    const std::uint64_t magnitude =
+        negative ? 0u - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    *at = '-';
+    return formatDecimal(at + (negative ? 1 : 0), magnitude);
+}
+
+inline char* formatDecimal(char* at, std::int32_t number) { return formatDecimal(at, std::int64_t{number}); }
+inline char* formatDecimal(char* at, std::uint32_t number) { return formatDecimal(at, std::uint64_t{number}); }
+
+// The same appended to a string, and as a string of its own.
+template <class Integer>
+void appendDecimal(std::string& out, Integer number)
+{
+    char digits[DECIMAL_ROOM];
+    out.append(digits, formatDecimal(digits, number));
+}
+
+template <class Integer>
+std::string decimalText(Integer number)
+{
+    std::string text;
+    appendDecimal(text, number);
+    return text;
+}
+
+}  // namespace trees
