@@ -1,13 +1,15 @@
 // bench_measure: runs a program as a whole process several times and prints
 // one machine-readable line:
 //
-//   median_s=0.123456 min_s=0.120001 max_rss_kb=12345 status=0 runs=5
+//   median_s=0.123456 min_s=0.120001 cpu_s=0.110000 max_rss_kb=12345 status=0 runs=5
 //
 //   bench_measure [--runs N] [--dir DIR] [--stdin FILE] -- PROGRAM [ARG...]
 //
 // The program runs in DIR (default: here) with standard input from FILE
 // (default /dev/null) and standard output and error sent to /dev/null.
-// max_rss_kb is the largest peak resident size of any run. status is the
+// cpu_s is the median of the processor time (user and system) a run took:
+// on a busy machine it shows what waiting for a processor hides in the wall
+// time. max_rss_kb is the largest peak resident size of any run. status is the
 // exit status shared by every run, sigN for a run ended by signal N, or
 // mixed when the runs disagree.
 
@@ -42,6 +44,7 @@ struct Options {
 
 struct RunResult {
     double seconds = 0;
+    double cpuSeconds = 0;
     long maxRssKb = 0;
     std::string status;
 };
@@ -115,6 +118,8 @@ bool runOnce(const Options& options, const std::string& program, RunResult& resu
         return false;
     }
     result.seconds = std::chrono::duration<double>(stop - start).count();
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.maxRssKb = usage.ru_maxrss;  // kilobytes on Linux
     if (WIFEXITED(status)) {
         result.status = std::to_string(WEXITSTATUS(status));
@@ -173,6 +178,7 @@ int main(int argc, char** argv) {
     }
     const std::string program = programPath(options.command.front());
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     long maxRssKb = 0;
     std::string status;
     for (int run = 0; run < options.runs; ++run) {
@@ -181,14 +187,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         seconds.push_back(result.seconds);
+        cpuSeconds.push_back(result.cpuSeconds);
         maxRssKb = std::max(maxRssKb, result.maxRssKb);
         status = run == 0 || status == result.status ? result.status : "mixed";
     }
-    std::sort(seconds.begin(), seconds.end());
-    const std::size_t middle = seconds.size() / 2;
-    const double median = seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
-    std::printf("median_s=%.6f min_s=%.6f max_rss_kb=%ld status=%s runs=%d\n", median, seconds.front(), maxRssKb,
-                status.c_str(), options.runs);
+    auto medianOf = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    const double median = medianOf(seconds);
+    std::printf("median_s=%.6f min_s=%.6f cpu_s=%.6f max_rss_kb=%ld status=%s runs=%d\n", median, seconds.front(),
+                medianOf(cpuSeconds), maxRssKb, status.c_str(), options.runs);
     return 0;
 }
 

@@ -6,7 +6,11 @@
 #
 # Environment: BENCH_RUNS (runs per row, default 5); BENCH_BUILD_DIR (build
 # directory, default the release preset's); BENCH_NO_BUILD=1 (use the
-# programs already built there).
+# programs already built there); BENCH_BASELINE_DIR (a second build directory,
+# e.g. of an older commit, whose programs are timed on the same trees in the
+# same run, one run of each in turn, so that a busy machine slows both alike);
+# BENCH_ONLY (an extended regular expression: only the rows whose
+# "program|tree" it matches).
 set -euo pipefail
 
 # Trees: name|generator options. Files land in <build>/bench-data/name.tre.
@@ -32,7 +36,8 @@ TREES=(
   "random-1M|--shape random --nodes 1000000 --payload random --seed 27"
 )
 
-# Rows: program|tree|standard input (printf %b escapes, "-" for none).
+# Rows: program|tree|standard input (printf %b escapes, "-" for none)|arguments
+# (optional; words).
 ROWS=(
   "bench_floor|random-10M|-"
   "bench_floor|left-chain-10M|-"
@@ -75,8 +80,19 @@ ROWS=(
   "TreeSort|chain-2M|-"
   "TreeSort|left-chain-10M|-"
   "TreeSort|right-chain-10M|-"
-  "TreeShow|chain-1M|-"
-  "TreeShow|random-1M|-"
+  "TreeShow|random-10M|-|"
+  "TreeShow|random-10M|-|--width 99999999"
+  "TreeShow|random-10M|-|--list"
+  "TreeShow|random-10M|-|--dot"
+  "TreeShow|random-10M|-|--check"
+  "TreeShow|random-10M|-|--paths"
+  "TreeShow|left-chain-10M|-|"
+  "TreeShow|left-chain-10M|-|--width 99999999"
+  "TreeShow|left-chain-10M|-|--list"
+  "TreeShow|left-chain-10M|-|--dot"
+  "TreeShow|left-chain-10M|-|--check"
+  "TreeShow|chain-1M|-|"
+  "TreeShow|random-1M|-|"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -127,12 +143,39 @@ for tree in "${TREES[@]}"; do
   fi
 done
 
+baseline=${BENCH_BASELINE_DIR:-}
+if [[ -n $baseline && ! -x $baseline/bin/bench_floor ]]; then
+  echo "run.sh: $baseline/bin holds no build" >&2
+  exit 1
+fi
+
+field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
+
+# One line as bench_measure prints it from the lines of single runs: the
+# median and least time, the median processor time, the largest peak, the
+# status they share.
+combine() {
+  local lines times cpus n median cpu rss status
+  lines=$(cat)
+  cpus=$(sed -n 's/.*cpu_s=\([^ ]*\).*/\1/p' <<< "$lines" | sort -g)
+  cpu=$(awk '{ t[NR] = $1 } END { printf "%.6f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }' <<< "$cpus")
+  times=$(sed -n 's/.*median_s=\([^ ]*\).*/\1/p' <<< "$lines" | sort -g)
+  n=$(wc -l <<< "$times")
+  median=$(awk -v n="$n" '{ t[NR] = $1 } END { printf "%.6f", n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2 }' <<< "$times")
+  rss=$(sed -n 's/.*max_rss_kb=\([^ ]*\).*/\1/p' <<< "$lines" | sort -n | tail -n 1)
+  status=$(sed -n 's/.*status=\([^ ]*\).*/\1/p' <<< "$lines" | sort -u)
+  [[ $(wc -l <<< "$status") -eq 1 ]] || status=mixed
+  echo "median_s=$median min_s=$(head -n 1 <<< "$times") cpu_s=$cpu max_rss_kb=$rss status=$status runs=$n"
+}
+
 declare -A measured
-# measure PROGRAM TREE STDIN: sets measured[PROGRAM|TREE] to bench_measure's line.
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
+# (and, with a baseline, measured[base:PROGRAM|TREE|ARGUMENTS]) to
+# bench_measure's line.
 measure() {
-  local program=$1 tree=$2 input=$3 key="$1|$2"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program-$tree
+  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
@@ -141,16 +184,40 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program"); then
-    measured[$key]="failed"
+  if [[ -z $baseline || ! -x $baseline/bin/$program ]]; then
+    [[ -n $baseline ]] && measured["base:$key"]="failed"
+    # shellcheck disable=SC2086  # the arguments are words
+    if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
+      measured[$key]="failed"
+    fi
+    return 0
   fi
+  local new_lines="" base_lines="" line i
+  for ((i = 0; i < runs; ++i)); do
+    # shellcheck disable=SC2086  # the arguments are words
+    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments) ||
+      { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
+    new_lines+=$line$'\n'
+    # shellcheck disable=SC2086  # the arguments are words
+    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$baseline/bin/$program" $arguments) ||
+      { base_lines=""; break; }
+    base_lines+=$line$'\n'
+  done
+  measured[$key]=$(printf '%s' "$new_lines" | combine)
+  measured["base:$key"]=failed
+  [[ -n $base_lines ]] && measured["base:$key"]=$(printf '%s' "$base_lines" | combine)
+  return 0
 }
 
-field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$2"; }
-
-printf '%-16s %-16s %10s %8s %8s %12s %10s %s\n' program tree median_s x_floor x_count bytes/node peak_MB status
+if [[ -n $baseline ]]; then
+  printf '%-26s %-16s %9s %8s %8s %8s %11s %9s %-6s %9s %9s %8s %8s %8s %11s\n' program tree median_s cpu_s x_floor x_count \
+    bytes/node peak_MB status base_s base_cpu x_fl_bas x_base x_b_cpu base_B/node
+else
+  printf '%-26s %-16s %9s %8s %8s %8s %11s %9s %s\n' program tree median_s cpu_s x_floor x_count bytes/node peak_MB status
+fi
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input <<< "$row"
+  IFS='|' read -r program tree input arguments <<< "$row"
+  [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -161,19 +228,36 @@ for row in "${ROWS[@]}"; do
   fi
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
-  measure "$program" "$tree" "$input"
-  line=${measured["$program|$tree"]}
+  measure "$program" "$tree" "$input" "$arguments"
+  program_key="$program|$tree|$arguments"
+  line=${measured[$program_key]}
+  [[ -n $arguments ]] && program="$program $arguments"
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
-  awk -v p="$program" -v t="$tree" -v m="$median_s" -v f="$floor_s" -v kb="$rss_kb" \
+  if [[ -n $baseline ]]; then
+    base=${measured["base:$program_key"]:-failed}
+    base_s=0 base_cpu=0 base_kb=0
+    if [[ $base != failed ]]; then
+      base_s=$(field median_s "$base") base_cpu=$(field cpu_s "$base") base_kb=$(field max_rss_kb "$base")
+    fi
+    awk -v p="$program" -v t="$tree" -v m="$median_s" -v u="$(field cpu_s "$line")" -v f="$floor_s" -v kb="$rss_kb" \
+        -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" -v b="$base_s" -v bu="$base_cpu" \
+        -v bkb="$base_kb" \
+        'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %-6s %9.4f %9.4f %8.1f %8.2f %8.2f %11.1f\n", p, t, m, u,
+                 (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s, b, bu, (f > 0 ? b / f : 0),
+                 (b > 0 ? m / b : 0), (bu > 0 ? u / bu : 0), bkb * 1024 / n }'
+    continue
+  fi
+  awk -v p="$program" -v t="$tree" -v m="$median_s" -v u="$(field cpu_s "$line")" -v f="$floor_s" -v kb="$rss_kb" \
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
-      'BEGIN { printf "%-16s %-16s %10.4f %8.1f %8.2f %12.1f %10.1f %s\n", p, t, m, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0), kb * 1024 / n, kb / 1024, s }'
+      'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
+               kb * 1024 / n, kb / 1024, s }'
 done
 
 # Trees wants a terminal: bench_drive_terminal gives it one, waits for its

@@ -21,9 +21,8 @@ struct NodeFields {
 // The record of every program that needs no extra field.
 struct BinaryNode : NodeFields<BinaryNode> {};
 
-// A record may ask the loader for two duties:
+// A record may ask the loader for one duty:
 //   void onCreated(Record* parent)  right after the node exists (parent null at the root)
-//   void onPayloadRead()            right after the node's payload record was read
 // A tree gives its storage back in one piece, so a record holds nothing that
 // needs a destructor.
 template <class Record>
@@ -35,8 +34,5 @@ concept TreeNode = NodeRecord<std::remove_const_t<Node>>;
 
 template <class Record>
 concept WantsCreatedHook = requires(Record& node, Record* parent) { node.onCreated(parent); };
-
-template <class Record>
-concept WantsPayloadHook = requires(Record& node) { node.onPayloadRead(); };
 
 }  // namespace trees

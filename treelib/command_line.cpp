@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "treelib/digits.h"
+#include "treelib/tree_notation.h"
 
 #ifndef TREES_VERSION
 #error "the build gives the suite's version"
@@ -19,7 +20,7 @@ void reportToolError(std::string_view tool, std::string_view message)
 {
     std::string line(tool);
     line += ": ";
-    line += message;
+    appendTerminalSafe(line, message);  // a name or a token from the user drives no terminal
     line += '\n';
     // Standard error is where failures are told: its own has nowhere to go.
     std::fwrite(line.data(), 1, line.size(), stderr);  // NOLINT(cert-err33-c)

@@ -3,7 +3,11 @@
 // when the tree goes out of scope, on every path, in one piece.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -13,13 +17,25 @@
 
 namespace trees {
 
+// What the shape code of a loaded tree says about it, counted as it was read.
+struct ShapeCounts {
+    std::uint64_t nodes = 0;
+    std::uint64_t leaves = 0;
+    std::uint64_t leftChildren = 0;
+    std::uint64_t rightChildren = 0;
+};
+
 template <NodeRecord Record>
 class Tree {
 public:
     Tree() = default;
     explicit Tree(TreeKind kind) : kind_(kind) {}
     Tree(Tree&& other) noexcept
-        : storage_(std::move(other.storage_)), root_(std::exchange(other.root_, nullptr)), kind_(other.kind_)
+        : storage_(std::move(other.storage_)),
+          root_(std::exchange(other.root_, nullptr)),
+          kind_(other.kind_),
+          counts_(std::exchange(other.counts_, std::nullopt)),
+          nodes_(std::exchange(other.nodes_, {}))
     {
     }
     Tree& operator=(Tree&& other) noexcept
@@ -27,6 +43,8 @@ public:
         storage_ = std::move(other.storage_);
         root_ = std::exchange(other.root_, nullptr);
         kind_ = other.kind_;
+        counts_ = std::exchange(other.counts_, std::nullopt);
+        nodes_ = std::exchange(other.nodes_, {});
         return *this;
     }
     Tree(const Tree&) = delete;
@@ -47,8 +65,33 @@ public:
         return node;
     }
 
+    // Room for `count` records one after another, none of them made yet:
+    // the caller makes each (placement new) before it is used.
+    Record* newNodeRoom(std::size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(Record)) throw std::bad_alloc();
+        return static_cast<Record*>(storage_.allocate(count * sizeof(Record), alignof(Record)));
+    }
+
     // Makes `node`, a node of this tree, its root.
     void setRoot(Record* node) { root_ = node; }
+
+    // A tree read in one piece keeps its nodes in the order they were made,
+    // which is preorder, root first, and its shape's counts. Both go as soon
+    // as the tree may have changed shape: whoever changes it says so.
+    void keepShape(std::span<Record> preorder, const ShapeCounts& counts)
+    {
+        nodes_ = preorder;
+        counts_ = counts;
+    }
+    void forgetShape()
+    {
+        nodes_ = {};
+        counts_.reset();
+    }
+    // Every node in preorder, or empty when the tree was not read in one piece.
+    std::span<Record> nodesInPreorder() const { return nodes_; }
+    const std::optional<ShapeCounts>& shapeCounts() const { return counts_; }
 
     // Room for a text of `length` characters and its terminator, which the
     // caller writes.
@@ -70,12 +113,15 @@ public:
     {
         storage_.releaseAll();
         root_ = nullptr;
+        forgetShape();
     }
 
 private:
     NodeStorage storage_;
     Record* root_ = nullptr;
     TreeKind kind_ = 0;
+    std::optional<ShapeCounts> counts_;
+    std::span<Record> nodes_;
 };
 
 }  // namespace trees

@@ -40,23 +40,112 @@ LabelStyle styleOf(bool strings, const DrawingOptions& options)
 
 // One box of the drawing: a node's label above the boxes of its subtrees,
 // the left one, a gap the label's width (and a column on each side where a
-// branch leaves), the right one.
+// branch leaves), the right one. The label itself is made again when its
+// row is drawn, so that a box holds only numbers.
 struct Box {
-    std::string label;
-    std::size_t labelWidth = 1;  // in columns, at least one: characters may take several bytes, two columns or none
-    std::size_t level = 0;
-    std::size_t left = NONE;
-    std::size_t right = NONE;
-    std::size_t width = 0;       // of the whole box
-    std::size_t labelStart = 0;  // within the box
-    std::size_t x = 0;           // of the box, in the drawing
+    static constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 
-    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::uint32_t labelWidth = 1;  // in columns, at least one: characters may take several bytes, two columns or none
+    std::uint32_t level = 0;
+    std::uint32_t left = NONE;
+    std::uint32_t right = NONE;
+    std::uint64_t width = 0;       // of the whole box
+    std::uint64_t labelStart = 0;  // within the box
+    std::uint64_t x = 0;           // of the box, in the drawing
 
-    std::size_t labelColumn() const { return x + labelStart; }
-    std::size_t labelEnd() const { return labelColumn() + labelWidth; }
-    std::size_t centre() const { return labelColumn() + (labelWidth - 1) / 2; }
+    std::uint64_t labelColumn() const { return x + labelStart; }
+    std::uint64_t labelEnd() const { return labelColumn() + labelWidth; }
+    std::uint64_t centre() const { return labelColumn() + (labelWidth - 1) / 2; }
 };
+
+// A top-down drawing writes at most this many bytes a node besides twice its
+// labels' bytes (the label, and the run of underscores that may lead to it);
+// one that would need more (a deep or a wide tree under a large width) is
+// drawn sideways instead.
+constexpr std::uint64_t TOP_DOWN_BYTES_PER_NODE = 128;
+
+// The sideways drawing indents by at most this many levels before it starts
+// a new band, whatever the width.
+constexpr std::size_t MOST_LEVELS_A_BAND = 50;
+
+// Whether the top-down drawing fits `width` and its bound, found without
+// laying it out: in inorder every node takes the columns of its label and a
+// gap on each side that has a child, so one walk with a stack as deep as the
+// tree tells every label's column, and with it each row's length. `boxes`
+// is then how many boxes the layout needs.
+bool topDownFits(const BinaryNode* root, const LabelStyle& style, std::optional<std::size_t> depth,
+                 std::uint64_t width, std::size_t& boxes)
+{
+    struct Step {
+        const BinaryNode* node;  // null for a cut mark
+        std::uint32_t level;
+        char side;  // 'L', 'R', or 0 for the root
+        bool leftDone;
+    };
+    // Every node pushed is a box: more of them than columns cannot fit, and
+    // the stack stays within the width.
+    std::vector<Step> pending{{root, 0, 0, false}};
+    boxes = 1;
+    if (boxes > width) return false;
+    std::vector<std::uint32_t> labelsLength;    // by level, in columns, as far as seen
+    std::vector<std::uint32_t> branchesLength;  // the row below each level
+    std::uint64_t columns = 0;  // the next free column
+    std::uint64_t total = 0;    // every row's columns and line feeds so far
+    std::uint64_t labelBytes = 0;
+    auto raise = [&total](std::vector<std::uint32_t>& lengths, std::uint32_t level, std::uint64_t to) {
+        if (lengths.size() <= level) {
+            lengths.resize(level + 1);
+            total += 1;  // the row's line feed
+        }
+        if (to > lengths[level]) {
+            total += to - lengths[level];
+            lengths[level] = static_cast<std::uint32_t>(to);
+        }
+    };
+    while (!pending.empty()) {
+        Step& top = pending.back();
+        const BinaryNode* node = top.node;
+        const bool cut = node != nullptr && depth && top.level == *depth;
+        const BinaryNode* left = node != nullptr ? node->leftChild : nullptr;
+        const BinaryNode* right = node != nullptr ? node->rightChild : nullptr;
+        if (!top.leftDone) {
+            top.leftDone = true;
+            if (left != nullptr) {
+                if (++boxes > width) return false;
+                pending.push_back({cut ? nullptr : left, top.level + 1, 'L', false});
+                continue;
+            }
+        }
+        const Step step = top;
+        pending.pop_back();
+        std::uint64_t labelWidthHere = CUT_MARK.size();
+        if (node != nullptr) {
+            const std::string text = label(*node, style);
+            labelBytes += text.size();
+            labelWidthHere = std::max<std::size_t>(1, labelWidth(text, style));
+        } else {
+            labelBytes += CUT_MARK.size();
+        }
+        if (left != nullptr) ++columns;
+        const std::uint64_t labelColumn = columns;
+        columns += labelWidthHere;
+        if (right != nullptr) ++columns;
+        if (columns > width) return false;
+        raise(labelsLength, step.level, labelColumn + labelWidthHere);
+        const std::uint64_t centre = labelColumn + (labelWidthHere - 1) / 2;
+        if (step.side == 'L') raise(branchesLength, step.level - 1, centre + 2);
+        if (step.side == 'R') {
+            raise(labelsLength, step.level - 1, centre - 1);
+            raise(branchesLength, step.level - 1, centre);
+        }
+        if (right != nullptr) {
+            if (++boxes > width) return false;
+            pending.push_back({cut ? nullptr : right, step.level + 1, 'R', false});
+        }
+    }
+    // The bytes are at most the columns and the labels' bytes once more.
+    return total <= TOP_DOWN_BYTES_PER_NODE * boxes + labelBytes;
+}
 
 // A sink that writes every line, and its line feed, to `out`.
 DrawingSink writer(OutputBuffer& out)
@@ -91,39 +180,44 @@ TreeSize measureTree(const BinaryNode* root)
 
 bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink)
 {
-    // The boxes in level order, children after their parents; a cut child is
-    // a box of its own with the cut mark and no source. Every box is at least
-    // a column wide, so more boxes than columns cannot fit.
     const LabelStyle style = styleOf(strings, options);
-    auto newBox = [&style](std::string text, std::size_t level) {
-        const std::size_t width = std::max<std::size_t>(1, labelWidth(text, style));
-        return Box{std::move(text), width, level};
+    const std::uint64_t width = std::min<std::uint64_t>(options.width, Box::NONE - 1);
+    std::size_t count = 0;
+    if (!topDownFits(root, style, options.depth, width, count)) return false;
+
+    // The boxes in level order, children after their parents; a cut child is
+    // a box of its own with the cut mark and no source.
+    auto newBox = [&style](const BinaryNode* node, std::uint32_t level) {
+        const std::size_t columns = node != nullptr ? labelWidth(label(*node, style), style) : CUT_MARK.size();
+        Box box;
+        box.labelWidth = static_cast<std::uint32_t>(std::clamp<std::size_t>(columns, 1, Box::NONE));
+        box.level = level;
+        return box;
     };
     std::vector<Box> boxes;
     std::vector<const BinaryNode*> sources;
-    boxes.push_back(newBox(label(*root, style), 0));
+    boxes.reserve(count);
+    sources.reserve(count);
+    boxes.push_back(newBox(root, 0));
     sources.push_back(root);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes.size() > options.width) return false;
         const BinaryNode* node = sources[i];
         if (node == nullptr) continue;
-        const std::size_t level = boxes[i].level;
+        const std::uint32_t level = boxes[i].level;
         const bool cut = options.depth && level == *options.depth;
         for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
             if (child == nullptr) continue;
-            (child == node->leftChild ? boxes[i].left : boxes[i].right) = boxes.size();
-            boxes.push_back(newBox(cut ? std::string(CUT_MARK) : label(*child, style), level + 1));
+            (child == node->leftChild ? boxes[i].left : boxes[i].right) = static_cast<std::uint32_t>(boxes.size());
+            boxes.push_back(newBox(cut ? nullptr : child, level + 1));
             sources.push_back(cut ? nullptr : child);
         }
     }
-    if (boxes.size() > options.width) return false;
 
     for (std::size_t i = boxes.size(); i-- > 0;) {  // children first
         Box& box = boxes[i];
         box.labelStart = box.left == Box::NONE ? 0 : boxes[box.left].width + 1;
         box.width = box.labelStart + box.labelWidth + (box.right == Box::NONE ? 0 : 1 + boxes[box.right].width);
     }
-    if (boxes[0].width > options.width) return false;
     for (Box& box : boxes) {  // parents first
         if (box.left != Box::NONE) boxes[box.left].x = box.x;
         if (box.right != Box::NONE) boxes[box.right].x = box.labelEnd() + 1;
@@ -134,6 +228,7 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     // child's label centre: "/" one column right of it, "\" one column left.
     Row labels;
     Row branches;
+    std::string text;
     std::vector<LabelPlace> places;
     std::size_t row = 0;
     for (std::size_t i = 0; i < boxes.size();) {
@@ -151,8 +246,9 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
                 labels.padTo(box.labelColumn(), '_');
             }
             labels.padTo(box.labelColumn());
-            places.push_back({sources[i], row, labels.text.size(), box.label.size(), labels.column, box.labelWidth});
-            labels.append(box.label, labelWidth(box.label, style));
+            text = sources[i] != nullptr ? label(*sources[i], style) : std::string(CUT_MARK);
+            places.push_back({sources[i], row, labels.text.size(), text.size(), labels.column, box.labelWidth});
+            labels.append(text, labelWidth(text, style));
             labels.padTo(box.labelEnd());  // a label of no column still holds one
             if (box.right != Box::NONE) {
                 const std::size_t backslash = boxes[box.right].centre() - 1;
@@ -176,7 +272,8 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
     std::uint64_t height = measureTree(root).height;
     if (options.depth && height > *options.depth) height = *options.depth + 1;  // the cut marks' level
     // Two columns a level, and room for a connector and a short label.
-    const std::size_t band = std::max<std::size_t>(2, options.width > 20 ? (options.width - 20) / 2 : 0);
+    const std::size_t band =
+        std::clamp<std::size_t>(options.width > 20 ? (options.width - 20) / 2 : 0, 2, MOST_LEVELS_A_BAND);
     const bool banded = height > band;
     const std::size_t levelWidth = decimalDigits(height);
 

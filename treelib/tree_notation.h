@@ -79,9 +79,14 @@ std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view not
 // ---- Writing the notation back ----
 
 // Appends the bytes as they stand inside a quoted text: \" and \\, \t, \r
-// and \n, \xHH for every other control byte (and, with `ascii`, for every
-// byte above 127).
+// and \n, \xHH for every other control (C0, DEL, and C1: U+0080 to U+009F in
+// UTF-8, or a byte 0x80 to 0x9F that is no part of a UTF-8 character), and,
+// with `ascii`, for every byte above 127.
 void appendEscaped(std::string& out, std::string_view bytes, bool ascii);
+
+// The same controls escaped, and nothing else: for a message or a name on a
+// terminal, which no byte then drives.
+void appendTerminalSafe(std::string& out, std::string_view bytes);
 
 // Appends `text` as one token of the text notation: as it is where it reads
 // back as itself, else quoted and escaped ("" for the empty text, "null" for

@@ -15,10 +15,14 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "treelib/binary_node.h"
+#include "treelib/block_reader.h"
+#include "treelib/file_bytes.h"
 #include "treelib/tree.h"
 #include "treelib/tree_input.h"
 #include "treelib/tree_kind.h"
@@ -163,13 +167,6 @@ inline std::int32_t readNumber(TreeInput& input, const unsigned char*& at, const
     return static_cast<std::int32_t>(number);
 }
 
-template <NodeRecord Record>
-void readValue(Record* node, TreeInput& input, const unsigned char*& at, const unsigned char*& limit)
-{
-    node->value = readNumber(input, at, limit);
-    if constexpr (WantsPayloadHook<Record>) node->onPayloadRead();
-}
-
 // Fills value and text of every node, in the order they were created.
 template <NodeRecord Record>
 void readPayloads(Tree<Record>& tree, const CreationOrder<Record>& order, TreeInput& input)
@@ -179,7 +176,7 @@ void readPayloads(Tree<Record>& tree, const CreationOrder<Record>& order, TreeIn
     if (!isStringKind(tree.kind())) {
         order.forEach([&](Record* node) {
             node->text = nullptr;
-            readValue(node, input, at, limit);
+            node->value = readNumber(input, at, limit);
         });
         input.skipTo(at);
         return;
@@ -187,7 +184,7 @@ void readPayloads(Tree<Record>& tree, const CreationOrder<Record>& order, TreeIn
     std::string line;
     order.forEach([&](Record* node) {
         node->text = nullptr;  // as the record finds it until its text is read
-        readValue(node, input, at, limit);
+        node->value = readNumber(input, at, limit);
         // A negative length reads nothing; a large one only what the file holds.
         const std::size_t length = node->value > 0 ? static_cast<std::size_t>(node->value) : 0;
         if (length <= static_cast<std::size_t>(limit - at) && std::memchr(at, '\n', length) == nullptr) {
@@ -209,11 +206,12 @@ void readPayloads(Tree<Record>& tree, const CreationOrder<Record>& order, TreeIn
 
 }  // namespace tree_reader_detail
 
-// Reads a whole tree from a stream positioned at the start of a tree file.
+// Reads a whole tree from a stream positioned at the start of a tree file,
+// one character at a time: the rule for every file, whatever it holds.
 // The signature is read but never checked; the kind's low 16 bits count,
 // taken as signed. The caller closes the stream.
 template <NodeRecord Record>
-Tree<Record> loadTreeFile(std::FILE* stream)
+Tree<Record> readTreeByCharacters(std::FILE* stream)
 {
     TreeInput input(stream);
     std::string signature;
@@ -226,6 +224,22 @@ Tree<Record> loadTreeFile(std::FILE* stream)
     tree_reader_detail::readShape(tree, root, input, order);
     tree_reader_detail::readPayloads(tree, order, input);
     return tree;
+}
+
+// Reads a whole tree from a stream positioned at the start of a tree file:
+// by blocks where the file is one that the block reader reads exactly as the
+// character reader does (every file the writer makes), by characters from
+// the start otherwise. The result is the same tree either way.
+template <NodeRecord Record>
+Tree<Record> loadTreeFile(std::FILE* stream)
+{
+    {
+        StreamBytes bytes(stream);
+        if (bytes.usable()) {
+            if (std::optional<Tree<Record>> tree = loadTreeByBlocks<Record>(bytes)) return std::move(*tree);
+        }
+    }  // the stream stands where it stood
+    return readTreeByCharacters<Record>(stream);
 }
 
 }  // namespace trees

@@ -1,5 +1,6 @@
 #include "treelib/tree_storage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -15,6 +16,13 @@ namespace {
 
 constexpr std::size_t BLOCK_SIZE = std::size_t{32} << 20;
 constexpr std::size_t LARGE_REQUEST = BLOCK_SIZE / 8;  // gets a block of its own
+// A small tree takes small blocks from the heap: a block of huge pages costs
+// a huge page cleared however little of it is used. Blocks double from the
+// first up to BLOCK_SIZE; from MAPPED_BLOCK on they are mapped.
+constexpr std::size_t FIRST_BLOCK = std::size_t{256} << 10;
+constexpr std::size_t MAPPED_BLOCK = std::size_t{2} << 20;
+
+bool isMapped(std::size_t size) { return !TREES_STORAGE_CHECKED && size >= MAPPED_BLOCK; }
 
 #ifdef __linux__
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -77,7 +85,7 @@ void* NodeStorage::newBlock(std::size_t size)
 {
     // Room first, so that recording the block cannot throw once it exists.
     if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.capacity() + 8);
-    void* block = TREES_STORAGE_CHECKED ? std::malloc(size) : mapBlock(size);
+    void* block = isMapped(size) ? mapBlock(size) : std::malloc(size);
     if (block == nullptr) throw std::bad_alloc();
     blocks_.push_back({block, size});
     bytesHeld_ += TREES_STORAGE_CHECKED ? 1 : size;
@@ -90,9 +98,11 @@ void* NodeStorage::allocateSlowly(std::size_t size)
         if (size > SIZE_MAX / 2) throw std::bad_alloc();
         return newBlock(size);  // page-aligned, so aligned for every record
     }
-    auto* block = static_cast<unsigned char*>(newBlock(BLOCK_SIZE));
+    const std::size_t doublings = blocks_.size() < 7 ? blocks_.size() : 7;
+    const std::size_t blockSize = std::max(FIRST_BLOCK << doublings, size);
+    auto* block = static_cast<unsigned char*>(newBlock(blockSize));
     next_ = block + size;
-    left_ = BLOCK_SIZE - size;
+    left_ = blockSize - size;
     return block;
 }
 
@@ -105,8 +115,7 @@ void* NodeStorage::allocateChecked(std::size_t size)
 void NodeStorage::releaseAll() noexcept
 {
     for (const Block& block : blocks_) {
-        // A plain if: both ways stay compiled, so neither helper is unused.
-        if (TREES_STORAGE_CHECKED)
+        if (!isMapped(block.size))
             std::free(block.start);
         else
             unmapBlock(block.start, block.size);

@@ -10,7 +10,10 @@
 #include "tests/e2e/harness.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -254,6 +257,20 @@ const TargetCase TARGET_CASES[] = {
      {{"T", Kind::Link, LONG_NAME}, {LONG_NAME, Kind::File, NEW}}},
 };
 
+// Root may read and write any file: a row about permission bits runs as
+// nobody, with the directories it works in open to nobody too, so that only
+// the file's own bits refuse. Another user runs as itself. False: no nobody.
+bool runAsNobody(ChildOptions& options, std::initializer_list<fs::path> directories)
+{
+    if (geteuid() != 0) return true;
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return false;
+    options.userId = static_cast<int>(nobody->pw_uid);
+    options.groupId = static_cast<int>(nobody->pw_gid);
+    for (const fs::path& directory : directories) fs::permissions(directory, fs::perms::all);
+    return true;
+}
+
 // Every entry under `dir`, by its path relative to it.
 std::map<std::string, fs::path> everyEntry(const fs::path& dir)
 {
@@ -306,16 +323,7 @@ TEST_P(OutputTarget, GoesWhereTheNameLeads)
         options.directory = dir;
         options.input = writer.input;
         if (writer.throughShell) options.outputFile = writer.target;
-        if (c.asOtherUser && geteuid() == 0) {
-            // Root may write any file: the row runs as nobody, in a directory
-            // that nobody may write too, so that only the file's own bits refuse.
-            const passwd* nobody = getpwnam("nobody");
-            if (nobody == nullptr) GTEST_SKIP() << "no user nobody to run as";
-            options.userId = static_cast<int>(nobody->pw_uid);
-            options.groupId = static_cast<int>(nobody->pw_gid);
-            fs::permissions(scratch.path(), fs::perms::all);
-            fs::permissions(dir, fs::perms::all);
-        }
+        if (c.asOtherUser && !runAsNobody(options, {scratch.path(), dir})) GTEST_SKIP() << "no user nobody to run as";
         int reader = -1;
         if (c.arrival == Arrival::AtReader) {
             reader = open((dir / writer.target).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -382,6 +390,135 @@ TEST_P(OutputTarget, GoesWhereTheNameLeads)
 
 INSTANTIATE_TEST_SUITE_P(Targets, OutputTarget, ::testing::ValuesIn(TARGET_CASES),
                          [](const auto& param) { return param.param.name; });
+
+// Past a file size limit a write to standard output fails like any other:
+// the message with its reason and the status, not SIGXFSZ.
+TEST(WriteEnding, FileSizeLimitOnStandardOutputIsAFailureToWrite)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "a resource limit of this system";
+    struct Run {
+        std::string program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    };
+    std::vector<std::string> many = {"-o", "-"};
+    for (int i = 0; i < 500; ++i) many.push_back("1");
+    const Run runs[] = {
+        {"TreeShow", {"--sideways"}, 2, "TreeShow: cannot write standard output: File too large\n"},
+        {"TreeMake", many, 1, "TreeMake: cannot write standard output: File too large\n"},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.program);
+        ScratchDirectory scratch;
+        std::string chain = "KX-3150-t1277" + std::string(999, 'L') + std::string(999, 'F') + "#";
+        for (int i = 0; i < 1000; ++i) chain += "00000001";
+        writeFileBytes(scratch.path() / "Tree1.tre", chain);
+        ChildOptions options;
+        options.program = r.program;
+        options.arguments = r.arguments;
+        options.directory = scratch.path();
+        options.outputFile = "out.txt";
+        options.limits.fileSize = 1000;
+        const ChildRun run = runBuiltProgram(std::move(options));
+        ASSERT_EQ(run.end.failure, "");
+        ASSERT_EQ(run.end.signal, 0) << "ended by a signal";
+        EXPECT_EQ(run.end.status, r.status);
+        EXPECT_EQ(run.errors, r.errors);
+    }
+}
+
+// Where unnamed files are not to be had, the new file is a temporary of its
+// own name while it is written: a signal whose default ends the program
+// (here PIPE and USR1, sent while TreeMake writes a large tree) removes it.
+TEST(WriteEnding, SignalWhileWritingANamedTemporaryLeavesNothing)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "POSIX signals";
+    std::string notation;
+    for (int i = 0; i < 3'000'000; ++i) notation += "1 ";
+    for (int signalNumber : {SIGPIPE, SIGUSR1}) {
+        SCOPED_TRACE(signalNumber);
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            ScratchDirectory scratch;
+            writeFileBytes(scratch.path() / "Made.tre", OLD);
+            ChildOptions options;
+            options.program = builtProgramPath("TreeMake");
+            options.arguments = {"-o", "Made.tre"};
+            options.directory = scratch.path();
+            options.input = notation;
+            options.withoutUnnamedFiles = true;
+            trees::testing::ChildProcess child(std::move(options));
+            while (child.runsFor(std::chrono::milliseconds(1))) {
+                if (std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()) > 1) {
+                    kill(child.pid(), signalNumber);
+                    break;
+                }
+            }
+            const trees::testing::ChildEnd end = child.finish();
+            ASSERT_EQ(end.failure, "");
+            if (end.signal == 0) continue;  // it was done before the temporary was seen: once more
+            caught = true;
+            EXPECT_EQ(end.signal, signalNumber);
+            std::vector<std::string> left;
+            for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path()))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>{"Made.tre"});
+            EXPECT_EQ(readFileBytes(scratch.path() / "Made.tre"), OLD);
+        }
+        EXPECT_TRUE(caught) << "the temporary was never seen while TreeMake wrote";
+    }
+}
+
+// A name given on the command line reaches a message with its C1 controls
+// escaped (a Windows program gets its arguments in the code page already).
+TEST(ReadEnding, FileNameInAMessageDrivesNoTerminal)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "arguments of raw bytes";
+    ScratchDirectory scratch;
+    const ChildRun run = runBuiltProgram("TreeShow", {"\xc2\x9b" "1m.tre", "--check"}, scratch.path(), "");
+    ASSERT_EQ(run.end.failure, "");
+    EXPECT_EQ(run.end.status, 2);
+    EXPECT_EQ(run.errors, "TreeShow: cannot read \\xc2\\x9b1m.tre: no such file\n");
+}
+
+// What cannot be read is said with the system's reason, and --check of it
+// reports nothing else.
+TEST(ReadEnding, UnreadableInputIsReportedWithItsReasonOnly)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "directories and permissions of this system";
+    ScratchDirectory scratch;
+    fs::create_directory(scratch.path() / "sub");
+    writeFileBytes(scratch.path() / "Locked.tre", TREE1);
+    fs::permissions(scratch.path() / "Locked.tre", fs::perms::none);
+    struct Run {
+        std::vector<std::string> arguments;
+        std::string inputFile;
+        bool asOtherUser;
+        std::string errors;
+    };
+    const Run runs[] = {
+        {{"--check", "-"}, "sub", false, "TreeShow: cannot read standard input: Is a directory\n"},
+        {{"-"}, "sub", false, "TreeShow: cannot read standard input: Is a directory\n"},
+        {{"Locked.tre"}, "", true, "TreeShow: cannot read Locked.tre: Permission denied\n"},
+        {{"--check", "Locked.tre"}, "", true, "TreeShow: cannot read Locked.tre: Permission denied\n"},
+        {{"Locked.tre/Tree1.tre"}, "", false, "TreeShow: cannot read Locked.tre/Tree1.tre: Not a directory\n"},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.arguments.front());
+        ChildOptions options;
+        options.program = "TreeShow";
+        options.arguments = r.arguments;
+        options.directory = scratch.path();
+        options.inputFile = r.inputFile;
+        if (r.asOtherUser && !runAsNobody(options, {scratch.path()})) GTEST_SKIP() << "no user nobody to run as";
+        const ChildRun run = runBuiltProgram(std::move(options));
+        ASSERT_EQ(run.end.failure, "");
+        EXPECT_EQ(run.end.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, r.errors);
+    }
+}
 
 #endif
 

@@ -94,6 +94,13 @@ const ProgramCase TREE_MAKE_CASES[] = {
             "argument 2, column 1: \"2147483648\" is outside the 32-bit range -2147483648 to 2147483647"),
     refused("negative_number_out_of_range", {"1 -2147483649"}, "",
             "argument 1, column 3: \"-2147483649\" is outside the 32-bit range -2147483648 to 2147483647"),
+    // A long token is quoted short; a C1 control (here the one that opens an
+    // escape sequence, in UTF-8 and as a raw byte) reaches no terminal.
+    refused("long_token_quoted_short", {"5", std::string(100, 'x')}, "",
+            "argument 2, column 1: \"" + std::string(40, 'x') +
+                "...\" is not a number (null marks a missing child; texts want --strings)"),
+    refused("c1_controls_escaped_in_a_message", {}, "5 \xc2\x9b" "2J\x9b",
+            "line 1, column 3: \"\\xc2\\x9b" "2J\\x9b\" is not a number"),
     refused("not_a_number", {"1", "2,x"}, "",
             "argument 2, column 3: \"x\" is not a number (null marks a missing child; texts want --strings)"),
     refused("not_a_number_on_input", {}, "1 2\n3 x\n",

@@ -47,6 +47,9 @@ const std::string KOT_DRAWING =
     " /\n"
     "\xd1\x91\xd0\xb6\n";
 
+// Texts with C1 controls: "a", U+009B, "[31m"; then 0x9B, "b", U+045B.
+const std::string C1_TEXTS = "KX-3150-t2277LF#00000007a\xc2\x9b[31m00000004\x9b" "b\xd1\x9b";
+
 // TreeShow on `tree` as the file `name`, with `arguments`: `output` and status 0.
 ProgramCase shows(std::string caseName, const std::string& name, const std::string& tree, std::vector<std::string> arguments,
                   std::string output)
@@ -81,6 +84,15 @@ const ProgramCase TREE_SHOW_CASES[] = {
     helpBegins({"help_short", "TreeShow", {file("Tree1.tre", FULL)}, "", USAGE_LINE, 0, {file("Tree1.tre", FULL)}, {"--list", "-h"}}),
     {"version", "TreeShow", {}, "", "TreeShow " TREES_TEST_VERSION "\n", 0, {}, {"--version"}},
 
+    // C1 controls: U+009B in UTF-8 and a raw 0x9B byte (a text in another
+    // encoding) escaped in every view; a UTF-8 character whose bytes include
+    // 0x9B (U+045B) passes as it is.
+    shows("c1_controls_drawn_escaped", "Tree1.tre", C1_TEXTS, {},
+          "Tree1.tre: kind 2277 (strings), 2 nodes, height 1\n"
+          "      ____\"a\\xc2\\x9b[31m\"\n"
+          "     /\n"
+          "\"\\x9bb\xd1\x9b\"\n"),
+    shows("c1_controls_listed_escaped", "Tree1.tre", C1_TEXTS, {"--list"}, "[\"a\\xc2\\x9b[31m\",\"\\x9bb\xd1\x9b\"]\n"),
     // A lone left child and a lone right child look different both ways.
     shows("lone_left_child", "Tree1.tre", LONE_LEFT, {},
           "Tree1.tre: kind 1277 (numbers), 2 nodes, height 1\n"

@@ -78,6 +78,8 @@ trees::testing::ChildRun runBuiltProgram(ChildOptions options)
     return run;
 }
 
+fs::path builtProgramPath(const std::string& program) { return programPath(program); }
+
 bool runsWindowsPrograms() { return setting("TREES_EXE_SUFFIX", "") == ".exe"; }
 
 std::string withPlatformLineEnds(const std::string& text) { return withLineEnds(text, setting("TREES_CRLF", "0") == "1"); }

@@ -72,6 +72,10 @@ trees::testing::ChildRun runBuiltProgram(const std::string& program, const std::
 // The same with options of the test's own (program is a deliverable name).
 trees::testing::ChildRun runBuiltProgram(trees::testing::ChildOptions options);
 
+// Where a built program is, as the cases run it (for a ChildProcess of a
+// test's own; no launcher).
+std::filesystem::path builtProgramPath(const std::string& program);
+
 // Whether the cases run Windows programs (through a launcher such as Wine).
 bool runsWindowsPrograms();
 

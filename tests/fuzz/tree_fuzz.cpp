@@ -1,5 +1,6 @@
-// Arbitrary bytes as Tree1.tre: the reader loads them into each program's
-// node record, every program's computation runs on the tree in-process, and
+// Arbitrary bytes as Tree1.tre: the block reader and the character reader
+// must give the same tree wherever the block reader takes the file; the
+// reader loads them into each program's node record, every program's computation runs on the tree in-process, and
 // the tree is saved as Tree2.tre (into a scratch directory of the target's
 // own, through the output file the programs write with), read back and saved
 // again, which must give the same bytes. The sanitizers turn any read past a
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +29,8 @@
 #include "tools/treeheight/tree_height.h"
 #include "tools/treesort/tree_sort.h"
 #include "tools/treewalk/tree_walk.h"
+#include "treelib/block_reader.h"
+#include "treelib/file_bytes.h"
 #include "treelib/input_file.h"
 #include "treelib/output_buffer.h"
 #include "treelib/output_file.h"
@@ -95,6 +100,37 @@ Tree<Record> load(const std::uint8_t* data, std::size_t size)
     Tree<Record> tree = loadTreeFile<Record>(stream);
     std::fclose(stream);
     return tree;
+}
+
+// The tree as text: its file as saved under its kind, then every value and
+// every stored text's length in preorder (a text's length and its value may
+// differ, and the saved file shows only one of them).
+template <NodeRecord Record>
+std::string describe(const Tree<Record>& tree)
+{
+    StringOutput out;
+    saveTreeFile(tree, tree.kind(), out);
+    std::string text = out.text();
+    walkPreorder(tree.root(), [&](const Record* node) {
+        text += ' ' + std::to_string(node->value);
+        if (node->text != nullptr) text += ':' + std::to_string(std::strlen(node->text));
+    });
+    return text;
+}
+
+// The block reader on the bytes themselves against the character reader on
+// a stream over them.
+template <NodeRecord Record>
+void compareReaders(const std::uint8_t* data, std::size_t size)
+{
+    MemoryBytes bytes(std::span<const unsigned char>(data, size));
+    const std::optional<Tree<Record>> byBlocks = loadTreeByBlocks<Record>(bytes);
+    if (!byBlocks) return;
+    std::FILE* stream = size == 0 ? std::fopen("/dev/null", "r") : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    if (stream == nullptr) finding("cannot open the input as a stream");
+    const Tree<Record> byCharacters = readTreeByCharacters<Record>(stream);
+    std::fclose(stream);
+    if (describe(*byBlocks) != describe(byCharacters)) finding("the block reader reads another tree than the character reader");
 }
 
 std::string bytesOf(const std::string& name)
@@ -197,6 +233,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
+        compareReaders<BinaryNode>(data, size);
+        compareReaders<ParentLinkedNode>(data, size);
         runOnBinaryNodes(data, size);
         runSorts(data, size);
         runOnParentLinkedNodes(data, size);

@@ -53,7 +53,7 @@ const char* stageName(StartStage stage)
     case StartStage::Descriptors: return "cannot set up standard input and output";
     case StartStage::Directory: return "cannot enter the directory";
     case StartStage::Limits: return "cannot set the resource limits";
-    case StartStage::Output: return "cannot open the file for standard output";
+    case StartStage::Output: return "cannot open the file for standard input or output";
     case StartStage::User: return "cannot switch the user";
     case StartStage::Filter: return "cannot refuse unnamed files";
     case StartStage::Exec: return "cannot execute";
@@ -188,6 +188,7 @@ void ChildProcess::start()
     argv.push_back(nullptr);
     const std::string directory = options_.directory.string();
     const std::string outputFile = options_.outputFile.string();
+    const std::string inputFile = options_.inputFile.string();
     const bool onTerminal = options_.inputKind == InputKind::Terminal;
 
     int in[2] = {-1, -1};
@@ -231,6 +232,11 @@ void ChildProcess::start()
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!directory.empty() && chdir(directory.c_str()) != 0) failStart(report[1], StartStage::Directory);
+        if (!inputFile.empty()) {
+            const int fd = open(inputFile.c_str(), O_RDONLY | O_NOCTTY);
+            if (fd < 0 || !moveTo(fd, STDIN_FILENO)) failStart(report[1], StartStage::Output);
+            if (fd != STDIN_FILENO) close(fd);
+        }
         if (!outputFile.empty()) {
             const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
             if (fd < 0 || !moveTo(fd, STDOUT_FILENO)) failStart(report[1], StartStage::Output);

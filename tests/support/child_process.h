@@ -46,6 +46,9 @@ struct ChildOptions {
     // has its default action, whatever the test process does with it.
     std::vector<int> ignoredSignals;
     std::chrono::milliseconds deadline = std::chrono::seconds(120);  // from the start
+    // Standard input from this file or directory (in `directory` where
+    // relative), instead of `inputKind`'s pipe. Empty: the pipe.
+    std::filesystem::path inputFile;
     // Standard output into this file (in `directory` where relative), opened
     // as a shell's > opens it; output() then holds nothing. Empty: a pipe.
     std::filesystem::path outputFile;

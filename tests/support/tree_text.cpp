@@ -1,14 +1,27 @@
 #include "tests/support/tree_text.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "tests/support/scratch_directory.h"
 
 namespace trees::testing {
 
+namespace {
+
+// A new file each time: overwriting one in place makes some file systems
+// write it out to disk on close, which many thousands of loads wait for.
+void writeFreshFile(const char* name, const std::string& bytes)
+{
+    std::filesystem::remove(name);
+    writeFileBytes(name, bytes);
+}
+
+}  // namespace
+
 std::FILE* openTreeTextStream(const std::string& fileText)
 {
-    writeFileBytes("loaded.tre", fileText);
+    writeFreshFile("loaded.tre", fileText);
     std::FILE* stream = std::fopen("loaded.tre", "r");
     if (stream == nullptr) throw std::runtime_error("cannot open loaded.tre");
     return stream;
@@ -16,7 +29,7 @@ std::FILE* openTreeTextStream(const std::string& fileText)
 
 std::FILE* openTreeBytesStream(const std::string& fileBytes)
 {
-    writeFileBytes("loaded.tre", fileBytes);
+    writeFreshFile("loaded.tre", fileBytes);
     std::FILE* stream = std::fopen("loaded.tre", "rb");
     if (stream == nullptr) throw std::runtime_error("cannot open loaded.tre");
     return stream;

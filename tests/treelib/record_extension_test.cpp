@@ -20,18 +20,11 @@ struct LinkedNode : NodeFields<LinkedNode> {
     void onCreated(LinkedNode* p) { parent = p; }
 };
 
-// Asks for a mark cleared when its payload is read; records what it saw then.
+// Asks for a mark cleared the moment the node is created; reading the
+// records must leave it so.
 struct MarkedNode : NodeFields<MarkedNode> {
     unsigned char placed = 9;
-    std::int32_t valueWhenMarked = -1;
     void onCreated(MarkedNode*) { placed = 0; }
-    void onPayloadRead()
-    {
-        ++payloadCalls;
-        placed = 0;
-        valueWhenMarked = value;
-    }
-    int payloadCalls = 0;
 };
 
 // Fields of its own that the loader must leave as created.
@@ -67,15 +60,14 @@ TEST(RecordExtension, LoaderLinksEveryChildToItsParentAndTheRootToNull)
     EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), FILE_TEXT);
 }
 
-TEST(RecordExtension, LoaderClearsTheMarkOfEveryNodeAsItsPayloadIsRead)
+TEST(RecordExtension, EveryNodeKeepsTheMarkClearedAtItsCreationAndGetsItsPayload)
 {
     ScratchDirectory scratch;
     const Tree<MarkedNode> tree = loadTreeText<MarkedNode>(FILE_TEXT);
     std::vector<std::int32_t> seen;
     for (MarkedNode* node : preorder(tree.root())) {
         EXPECT_EQ(node->placed, 0);
-        EXPECT_EQ(node->payloadCalls, 1);
-        seen.push_back(node->valueWhenMarked);
+        seen.push_back(node->value);
     }
     EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3, 4}));
 }

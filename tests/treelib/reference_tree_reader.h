@@ -18,6 +18,11 @@
 
 namespace trees::testing {
 
+// A record may ask the reference reader to hear of each payload record, right
+// after it was read: the order in which records reach the nodes shows in it.
+template <class Record>
+concept WantsPayloadHook = requires(Record& node) { node.onPayloadRead(); };
+
 namespace reference_detail {
 
 class CharacterInput {

@@ -1,8 +1,10 @@
 // The library's tree file reader against the plain one of
 // reference_tree_reader.h, on random well-formed files, on files broken in
 // every way a byte can break them, on files larger than the reader's buffer
-// and on trees that fill more than one block of storage; and the word-wide
-// check and decoding of eight-digit fields against a byte-by-byte one.
+// and on trees that fill more than one block of storage; the block reader
+// alone on the same files, where it must read every file the writer makes
+// and nothing else than the reference does; and the word-wide check and
+// decoding of eight-digit fields against a byte-by-byte one.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,11 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/treelib/reference_tree_reader.h"
+#include "treelib/block_reader.h"
+#include "treelib/file_bytes.h"
+#include "treelib/parent_walk.h"
 #include "treelib/tree_file.h"
+#include "treelib/stack_walk.h"
 
 namespace {
 
@@ -96,23 +102,11 @@ struct HookedNode : NodeFields<HookedNode> {
     HookedNode* parent = nullptr;
     bool childlessWhenCreated = false;
     int createdCalls = 0;
-    int payloadCalls = 0;
-    std::int32_t valueWhenRead = 0;
-    bool textNullWhenRead = false;
-    bool childrenUnreadWhenRead = false;  // preorder: a node's record comes before its children's
     void onCreated(HookedNode* p)
     {
         parent = p;
         childlessWhenCreated = leftChild == nullptr && rightChild == nullptr;
         ++createdCalls;
-    }
-    void onPayloadRead()
-    {
-        ++payloadCalls;
-        valueWhenRead = value;
-        textNullWhenRead = text == nullptr;
-        childrenUnreadWhenRead = (leftChild == nullptr || leftChild->payloadCalls == 0) &&
-                                 (rightChild == nullptr || rightChild->payloadCalls == 0);
     }
 };
 
@@ -121,23 +115,53 @@ void expectSameHooks(const Record*, const Record*, const Record*)
 {
 }
 
+void expectSameHooks(const ParentLinkedNode* got, const ParentLinkedNode*, const ParentLinkedNode* gotParent)
+{
+    EXPECT_EQ(got->parent, gotParent);
+}
+
 void expectSameHooks(const HookedNode* got, const HookedNode* want, const HookedNode* gotParent)
 {
     EXPECT_EQ(got->parent, gotParent);
     EXPECT_EQ(got->createdCalls, want->createdCalls);
     EXPECT_EQ(got->childlessWhenCreated, want->childlessWhenCreated);
-    EXPECT_EQ(got->payloadCalls, want->payloadCalls);
-    EXPECT_EQ(got->valueWhenRead, want->valueWhenRead);
-    EXPECT_EQ(got->textNullWhenRead, want->textNullWhenRead);
-    EXPECT_EQ(got->childrenUnreadWhenRead, want->childrenUnreadWhenRead);
 }
 
 // The same shape, values, texts (every stored byte and the terminator) and
 // hook records; stops at the first node that differs.
+// What a tree read in one piece keeps of its shape: its nodes in preorder
+// and the counts, as a walk finds them.
+template <NodeRecord Record>
+void expectKeptShapeAsWalked(const Tree<Record>& tree)
+{
+    if (!tree.shapeCounts()) {
+        EXPECT_TRUE(tree.nodesInPreorder().empty());
+        return;
+    }
+    ShapeCounts walked;
+    std::vector<const Record*> preorder;
+    walkPreorder(tree.root(), [&](const Record* node) {
+        preorder.push_back(node);
+        ++walked.nodes;
+        walked.leftChildren += node->leftChild != nullptr;
+        walked.rightChildren += node->rightChild != nullptr;
+        walked.leaves += node->leftChild == nullptr && node->rightChild == nullptr;
+    });
+    const ShapeCounts& kept = *tree.shapeCounts();
+    EXPECT_EQ(kept.nodes, walked.nodes);
+    EXPECT_EQ(kept.leaves, walked.leaves);
+    EXPECT_EQ(kept.leftChildren, walked.leftChildren);
+    EXPECT_EQ(kept.rightChildren, walked.rightChildren);
+    const std::span<Record> kept_nodes = tree.nodesInPreorder();
+    ASSERT_EQ(kept_nodes.size(), preorder.size());
+    for (std::size_t i = 0; i < preorder.size(); ++i) ASSERT_EQ(&kept_nodes[i], preorder[i]) << "node " << i;
+}
+
 template <NodeRecord Record>
 void expectSameTree(const Tree<Record>& got, const ReferenceLoad<Record>& want)
 {
     ASSERT_EQ(got.kind(), want.tree.kind());
+    expectKeptShapeAsWalked(got);
     struct Pair {
         const Record* got;
         const Record* want;
@@ -168,30 +192,74 @@ void expectSameTree(const Tree<Record>& got, const ReferenceLoad<Record>& want)
 }
 
 template <NodeRecord Record>
-void expectReadersAgree(const std::string& fileText)
+ReferenceLoad<Record> loadByReference(std::FILE* stream)
+{
+    ReferenceLoad<Record> load = loadTreeFileByReference<Record>(stream);
+    std::fclose(stream);
+    return load;
+}
+
+// The library's reader through a text-mode stream, as the programs read, and
+// the block reader alone on the file's bytes, each against the reference
+// reading the same way. Whether the block reader took the file.
+template <NodeRecord Record>
+bool expectReadersAgree(const std::string& fileText)
 {
     const Tree<Record> got = loadTreeText<Record>(fileText);
-    std::FILE* stream = openTreeTextStream(fileText);
-    const ReferenceLoad<Record> want = loadTreeFileByReference<Record>(stream);
-    std::fclose(stream);
+    const ReferenceLoad<Record> want = loadByReference<Record>(openTreeTextStream(fileText));
     expectSameTree(got, want);
+    MemoryBytes bytes(std::span(reinterpret_cast<const unsigned char*>(fileText.data()), fileText.size()));
+    const std::optional<Tree<Record>> byBlocks = loadTreeByBlocks<Record>(bytes);
+    if (!byBlocks) return false;
+    EXPECT_TRUE(byBlocks->shapeCounts().has_value());
+    // The bytes themselves, which text mode on Windows reads otherwise where
+    // they hold a carriage return or a Ctrl-Z.
+    if (fileText.find_first_of("\r\x1a") == std::string::npos)
+        expectSameTree(*byBlocks, want);
+    else
+        expectSameTree(*byBlocks, loadByReference<Record>(openTreeBytesStream(fileText)));
+    return true;
 }
 
-void expectReadersAgreeOnEveryRecord(const std::string& fileText)
+// The same for each record given, first the plain node; whether the block
+// reader took the file, which it must do for every record or for none.
+template <NodeRecord... Records>
+bool expectReadersAgreeOn(const std::string& fileText)
 {
     SCOPED_TRACE("file " + ::testing::PrintToString(fileText.size() <= 200 ? fileText : fileText.substr(0, 200) + "..."));
-    expectReadersAgree<BinaryNode>(fileText);
-    expectReadersAgree<HookedNode>(fileText);
+    const bool byBlocks = expectReadersAgree<BinaryNode>(fileText);
+    const bool others[] = {true, expectReadersAgree<Records>(fileText)...};
+    for (const bool each : std::span(others).subspan(1)) EXPECT_EQ(each, byBlocks);
+    return byBlocks;
 }
 
-// A random tree file as the writer makes it: subtree sizes split at random
-// (or a chain), random numbers or texts.
+// The plain node and one that hears of its creation and keeps its parent.
+bool expectReadersAgreeOnEveryRecord(const std::string& fileText) { return expectReadersAgreeOn<HookedNode>(fileText); }
+
+// How a random tree grows: subtree sizes split at random, a chain that
+// turns at random, a chain to one side, or a left spine whose every node
+// but the last has a right leaf.
+enum class Growth { Random, Chain, LeftChain, RightChain, Comb };
+
+// A random tree file as the writer makes it: random numbers or texts.
 struct TreeRecipe {
     std::size_t nodes;
     bool strings;
     std::size_t longestText = 12;
-    bool chain = false;
+    Growth growth = Growth::Random;
 };
+
+std::size_t leftPart(std::mt19937& rng, Growth growth, std::size_t size)
+{
+    switch (growth) {
+    case Growth::Random: return rng() % size;
+    case Growth::Chain: return rng() % 2 == 0 ? size - 1 : 0;
+    case Growth::LeftChain: return size - 1;
+    case Growth::RightChain: return 0;
+    case Growth::Comb: return size == 2 ? 1 : size - 2;
+    }
+    return 0;
+}
 
 std::string randomTreeFile(std::mt19937& rng, const TreeRecipe& recipe)
 {
@@ -212,7 +280,7 @@ std::string randomTreeFile(std::mt19937& rng, const TreeRecipe& recipe)
             node->value = static_cast<std::int32_t>(rng());
         }
         if (size <= 1) continue;
-        const std::size_t left = recipe.chain ? (rng() % 2 == 0 ? size - 1 : 0) : rng() % size;
+        const std::size_t left = leftPart(rng, recipe.growth, size);
         const std::size_t right = size - 1 - left;
         if (left != 0) {
             node->leftChild = tree.newNode(node);
@@ -266,8 +334,9 @@ protected:
 TEST_F(ReaderAgreement, RandomWellFormedFiles)
 {
     for (int round = 0; round < 300; ++round) {
-        const std::string file = randomTreeFile(rng, {1 + rng() % 60, round % 2 == 1, 12, round % 7 == 0});
-        expectReadersAgreeOnEveryRecord(file);
+        const Growth growth = round % 7 == 0 ? Growth::Chain : Growth::Random;
+        const std::string file = randomTreeFile(rng, {1 + rng() % 60, round % 2 == 1, 12, growth});
+        EXPECT_TRUE(expectReadersAgreeOnEveryRecord(file)) << "the block reader refused a well-formed file";
         ASSERT_FALSE(HasFailure());
     }
 }
@@ -275,7 +344,7 @@ TEST_F(ReaderAgreement, RandomWellFormedFiles)
 TEST_F(ReaderAgreement, BrokenFiles)
 {
     for (int round = 0; round < 3000; ++round) {
-        const std::string file = broken(rng, randomTreeFile(rng, {1 + rng() % 12, round % 2 == 1, 10, round % 5 == 0}));
+        const std::string file = broken(rng, randomTreeFile(rng, {1 + rng() % 12, round % 2 == 1, 10, round % 5 == 0 ? Growth::Chain : Growth::Random}));
         expectReadersAgreeOnEveryRecord(file);
         ASSERT_FALSE(HasFailure());
     }
@@ -299,7 +368,7 @@ TEST_F(ReaderAgreement, FilesLargerThanTheInputBuffer)
 {
     const TreeRecipe recipes[] = {
         {40000, false},          // a shape code and records over several buffers
-        {40000, false, 0, true}, // a deep chain
+        {40000, false, 0, Growth::Chain}, // a deep chain
         {3000, true, 200},       // texts across the buffer's end
         {20, true, 150000},      // texts longer than the buffer
     };
@@ -323,8 +392,118 @@ TEST_F(ReaderAgreement, FilesLargerThanTheInputBuffer)
 TEST_F(ReaderAgreement, TreesThatFillSeveralBlocksOfStorage)
 {
     const std::string file = randomTreeFile(rng, {1'200'000, false});
-    expectReadersAgree<BinaryNode>(file);
-    expectReadersAgree<HookedNode>(file);
+    EXPECT_TRUE(expectReadersAgree<BinaryNode>(file));
+    EXPECT_TRUE(expectReadersAgree<HookedNode>(file));
+    // The character reader, which the block reader leaves such a file to
+    // only when it is broken, on its own.
+    std::FILE* stream = openTreeTextStream(file);
+    const Tree<BinaryNode> byCharacters = readTreeByCharacters<BinaryNode>(stream);
+    std::fclose(stream);
+    expectSameTree(byCharacters, loadByReference<BinaryNode>(openTreeTextStream(file)));
+}
+
+// Well-formed trees of every shape whose shape code or node count lies at an
+// edge of the block reader's blocks (64 bytes), batches (4096 nodes) and
+// depth table (16384 levels kept apart): read by blocks, as the reference reads them.
+TEST_F(ReaderAgreement, EveryWellFormedShapeAtTheEdgesIsReadByBlocks)
+{
+    // 32, 33 and 34 nodes give 62, 64 and 66 bytes of shape code before the root's closer.
+    const std::size_t sizes[] = {1, 2, 3, 31, 32, 33, 34, 35, 63, 64, 65, 4095, 4096, 4097, 8193};
+    const Growth growths[] = {Growth::Random, Growth::Chain, Growth::LeftChain, Growth::RightChain, Growth::Comb};
+    for (const std::size_t nodes : sizes) {
+        for (const Growth growth : growths) {
+            for (const bool strings : {false, true}) {
+                const std::string file = randomTreeFile(rng, {nodes, strings, 12, growth});
+                ASSERT_TRUE((expectReadersAgreeOn<HookedNode, ParentLinkedNode>(file))) << nodes << " nodes refused";
+                ASSERT_FALSE(HasFailure());
+            }
+        }
+    }
+    for (const Growth growth : {Growth::LeftChain, Growth::RightChain, Growth::Chain, Growth::Comb}) {
+        const std::string deep = randomTreeFile(rng, {40000, false, 12, growth});
+        ASSERT_TRUE(expectReadersAgreeOnEveryRecord(deep));
+    }
+}
+
+// One file for each way a file departs from what the writer makes that the
+// block reader must leave to the character reader, which reads it otherwise.
+TEST_F(ReaderAgreement, EachKindOfDepartureIsLeftToTheCharacterReader)
+{
+    const std::string threeRecords = "000000010000000200000003";
+    const std::string departures[] = {
+        "KX-3150-t1277LFLF#" + threeRecords,  // an L after a left subtree closes its parent
+        "KX-3150-t1277RFLF#" + threeRecords,  // an L after a right subtree closes its parent
+        "KX-3150-t1277RFRF#" + threeRecords,  // so does an R
+        "KX-3150-t1277LLRFFF" + threeRecords.substr(0, 16),  // the end of the file closes the tree
+        "KX-3150-t1277LF#00000001",           // records missing
+        "KX-3150-t1277LF#00000001 0000002",   // white space before a number field
+        "KX-3150-t1277LF#000000010000002G",   // a number field cut short by a letter
+        "KX-3\n150-t1277#00000001",          // a line feed in the signature
+        "KX-3150-t12 77#00000001",            // a kind cut short
+        "KX-3150-t1A77LF#00000005ab\ncd00000001z",  // a line feed ends a text
+        "KX-3150-t1A77#00000009abc",                 // a text cut off by the end of the file
+        "KX-3150-t1A77#00080000" + std::string(0x80000, 'x'),  // a text longer than a window
+    };
+    for (const std::string& file : departures) {
+        EXPECT_FALSE(expectReadersAgreeOnEveryRecord(file)) << "the block reader took " << file.substr(0, 40);
+    }
+}
+
+// Small files changed at every offset in every way a byte can change:
+// replaced, inserted, removed, or the file cut there. Every one reads as the
+// reference reads it, by whichever reader takes it.
+TEST_F(ReaderAgreement, EveryOffsetOfSmallFilesMutated)
+{
+    const std::string files[] = {
+        "KX-3150-t1277LRFFRF#00000001000000020000000300000004",
+        "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma",
+        randomTreeFile(rng, {33, false}),  // its shape code crosses a block's edge
+        randomTreeFile(rng, {20, true, 6}),
+    };
+    static const char byteList[] = "LRF#l \n\r\x1a" "0g\0\xff";
+    const std::string bytes(byteList, sizeof byteList - 1);
+    for (const std::string& file : files) {
+        ASSERT_TRUE(expectReadersAgreeOnEveryRecord(file));
+        for (std::size_t at = 0; at <= file.size(); ++at) {
+            expectReadersAgreeOnEveryRecord(file.substr(0, at));
+            if (at < file.size()) expectReadersAgreeOnEveryRecord(std::string(file).erase(at, 1));
+            for (const char byte : bytes) {
+                if (at < file.size()) {
+                    std::string replaced = file;
+                    replaced[at] = byte;
+                    expectReadersAgreeOnEveryRecord(replaced);
+                }
+                expectReadersAgreeOnEveryRecord(std::string(file).insert(at, 1, byte));
+            }
+            ASSERT_FALSE(HasFailure()) << "at offset " << at;
+        }
+    }
+}
+
+// Text mode on Windows reads carriage return plus line feed as a line feed
+// and ends the file at a Ctrl-Z; elsewhere it changes nothing. Either way
+// the programs' reader reads such a file as the reference does through the
+// same kind of stream, and the block reader never reads one that text mode
+// would change.
+TEST_F(ReaderAgreement, CarriageReturnsAndCtrlZInTextMode)
+{
+    const std::string numbers = "KX-3150-t1277LRFFRF#00000001000000020000000300000004";
+    const std::string texts = "KX-3150-t1A77LFRF#00000004be\r\n00000005alpha00000005gamma";
+    const std::string variants[] = {
+        numbers,
+        numbers + "\r\n",                                  // after the tree
+        numbers + "\x1a",
+        "KX-3150-t1277LRFFRF#0000000100000002\r\n0000000300000004",  // before a number field
+        "KX-3150-t1277LRFFRF#00000001\x1a" "000000020000000300000004",   // the file ends there in text mode
+        "KX-3150-t1277LR\x1a" "FFRF#00000001000000020000000300000004",
+        "KX-3150-t1277LRFF\rRF#00000001000000020000000300000004",
+        texts,                                             // a text that ends in a line feed there
+        "KX-3150-t1A77LFRF#00000004be\rz00000005alpha00000005gamma",  // a lone carriage return
+        "KX-3150-t1A77LFRF#00000004be\x1az00000005alpha00000005gamma",
+        "KX-3150-t1A77LFRF#00000004beta00000005alpha00000005gamma\x1a",
+    };
+    for (const std::string& file : variants) expectReadersAgreeOnEveryRecord(file);
+    EXPECT_TRUE(expectReadersAgreeOnEveryRecord(numbers));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr const NodeCountTexts& TEXTS = builtEdition(NODE_COUNT_EDITIONS);
 
 Product work(Tree<BinaryNode>& tree)
 {
-    const NodeCounts counts = countNodes(tree.root());
+    const NodeCounts counts = countTree(tree);
     return Product::report([counts](OutputBuffer& out) { writeNodeCountReport(out, counts, TEXTS); });
 }
 

@@ -1,5 +1,7 @@
 #include "tools/nodecount/node_count.h"
 
+#include <optional>
+
 #include "treelib/report_text.h"
 #include "treelib/stack_walk.h"
 #include "treelib/wrapping.h"
@@ -16,6 +18,14 @@ NodeCounts countNodes(const BinaryNode* node)
         if (current->leftChild == nullptr && current->rightChild == nullptr) c.leafCount = wrapAdd(c.leafCount, 1);
     });
     return c;
+}
+
+NodeCounts countTree(const Tree<BinaryNode>& tree)
+{
+    const std::optional<ShapeCounts>& shape = tree.shapeCounts();
+    if (!shape) return countNodes(tree.root());
+    auto wrapped = [](std::uint64_t count) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(count)); };
+    return {wrapped(shape->nodes), wrapped(shape->leaves), wrapped(shape->leftChildren), wrapped(shape->rightChildren)};
 }
 
 bool isEfraimTree(const NodeCounts& counts) { return counts.leftChildCount < counts.rightChildCount; }

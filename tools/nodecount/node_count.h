@@ -8,6 +8,7 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/tree.h"
 
 namespace trees {
 
@@ -20,6 +21,10 @@ struct NodeCounts {
 
 // The counts of the subtree below `node` (never null), wrapping at 32 bits.
 NodeCounts countNodes(const BinaryNode* node);
+
+// The counts of the whole tree (not empty): as its shape code gave them
+// where the reader kept them, by a walk otherwise.
+NodeCounts countTree(const Tree<BinaryNode>& tree);
 
 bool isEfraimTree(const NodeCounts& counts);   // more right children than left ones
 bool isMenasheTree(const NodeCounts& counts);  // more left children than right ones

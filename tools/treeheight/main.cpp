@@ -9,7 +9,7 @@ using namespace trees;
 
 Product work(Tree<BinaryNode>& tree)
 {
-    computeHeights(tree.root());
+    computeHeights(tree);
     return Product::tree(KIND_NUMBERS);  // whatever number kind came in
 }
 

@@ -1,5 +1,8 @@
 #include "tools/treeheight/tree_height.h"
 
+#include <cstddef>
+#include <span>
+
 #include "treelib/wrapping.h"
 
 namespace trees {
@@ -71,6 +74,22 @@ std::int32_t computeHeights(BinaryNode* node)
             node = parent;
         }
     }
+}
+
+std::int32_t computeHeights(Tree<BinaryNode>& tree)
+{
+    const std::span<BinaryNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty()) return computeHeights(tree.root());
+    // Preorder puts every node before its children: from the back, both
+    // children's heights are there when their parent's is made. No child
+    // counts as -1, so a leaf comes to 0.
+    for (std::size_t i = nodes.size(); i-- != 0;) {
+        BinaryNode& node = nodes[i];
+        const std::int32_t left = node.leftChild != nullptr ? node.leftChild->value : -1;
+        const std::int32_t right = node.rightChild != nullptr ? node.rightChild->value : -1;
+        node.value = wrapAdd(left > right ? left : right, 1);
+    }
+    return nodes.front().value;
 }
 
 }  // namespace trees

@@ -1,6 +1,7 @@
 // TreeMake: writes a tree file from a notation given as arguments or on
 // standard input. An ordinary command-line tool: it never waits for a key,
 // and on any error it writes nothing.
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +53,7 @@ const CommandSyntax SYNTAX{
         "there are none, on standard input. The file is replaced only once it is\n"
         "complete; on an error nothing is written. A link is followed to the file it\n"
         "names (the link stays); a device or a FIFO is written straight into.\n"
+        "Standard input may hold up to 256 MiB of notation.\n"
         "\n",
     .helpAfter =
         "A negative number is a value, not an option: TreeMake 5 -3 4.\n"
@@ -141,19 +143,35 @@ constexpr std::string_view KIND_RULE = "a kind is read as a signed 16-bit number
 
 void complain(const std::string& message) { trees::complain(TOOL, message); }
 
-std::optional<std::string> readStandardInput()
+// The most notation standard input may hold: an endless input is refused
+// once past it, with memory kept to it.
+constexpr std::size_t NOTATION_LIMIT = std::size_t{256} << 20;
+
+struct StandardInput {
+    std::string bytes;
+    bool tooLong = false;
+    int error = 0;  // errno of a failed read
+};
+
+StandardInput readStandardInput()
 {
     if (standardInputIsTerminal())
         complain("reading the notation from standard input; end it with Ctrl-D (Ctrl-Z, Enter on Windows)");
-    std::string bytes;
+    StandardInput input;
     char buffer[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
-        bytes.append(buffer, got);
+        if (input.bytes.size() + got > NOTATION_LIMIT) {
+            input.tooLong = true;
+            input.bytes.clear();
+            input.bytes.shrink_to_fit();
+            return input;
+        }
+        input.bytes.append(buffer, got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(stdin)) return std::nullopt;
-    return bytes;
+    if (std::ferror(stdin)) input.error = errno != 0 ? errno : EIO;
+    return input;
 }
 
 // The word that stands at `offset`; where it names a file, the notation was
@@ -234,12 +252,16 @@ std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<
         }
         notation = NotationText::fromArguments(arguments, places);
     } else {
-        std::optional<std::string> input = readStandardInput();
-        if (!input) {
-            complain("cannot read standard input");
+        StandardInput input = readStandardInput();
+        if (input.tooLong) {
+            complain("standard input holds more than 256 MiB, more notation than TreeMake takes");
+            return STATUS_USAGE;
+        }
+        if (input.error != 0) {
+            complain("cannot read standard input: " + systemReason(input.error));
             return STATUS_CANNOT_WRITE;
         }
-        notation = NotationText::fromInput(std::move(*input));
+        notation = NotationText::fromInput(std::move(input.bytes));
     }
     try {
         if (options.bst) {

@@ -75,7 +75,8 @@ struct Options : OptionTable {
     Heading heading{*this, "Options:"};
     Value<std::size_t> width{*this, "--width", "N", countOf(1),
                              "the width the top-down drawing must fit (default: the\n"
-                             "terminal's, or 80 when standard output is none)"};
+                             "terminal's, or 80 when standard output is none); one that\n"
+                             "would take more than 128 bytes a node is drawn sideways"};
     Flag sideways{*this, "--sideways", "the sideways drawing, whatever the size"};
     Value<std::size_t> depth{*this, "--depth", "N", countOf(0), "draw levels 0 to N only; what hangs below is marked ..."};
     Choice<Mode> mode{*this, Mode::Drawing};
@@ -84,7 +85,9 @@ struct Options : OptionTable {
                            "quoted where needed), which TreeMake --kind HEX (with --strings\n"
                            "for texts) makes into the same file again"};
     Alternative<Mode> dot{mode, "--dot", Mode::Dot, "the tree as Graphviz DOT instead"};
-    Alternative<Mode> paths{mode, "--paths", Mode::Paths, "every node with its path from the root in L and R instead"};
+    Alternative<Mode> paths{mode, "--paths", Mode::Paths,
+                            "every node with its path from the root in L and R instead\n"
+                            "(a line as long as its node is deep: quadratic on a chain)"};
     Alternative<Mode> stats{mode, "--stats", Mode::Stats,
                             "the tree's measures instead: nodes, leaves, height, width,\n"
                             "smallest and largest payload, and whether it is a search tree\n"

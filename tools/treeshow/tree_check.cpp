@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -67,13 +68,33 @@ public:
         return {reinterpret_cast<const char*>(buffer_ + pos_), std::min(count, len_ - pos_)};
     }
 
-    // Consumes the rest of the file and returns how many bytes it held.
-    std::uint64_t skipRest()
+    // How many bytes follow: a regular file says so without being read; a
+    // pipe or a device is read for at most `limit` more bytes (so that an
+    // endless one cannot keep the check going), and `more` then tells that
+    // it went on.
+    std::uint64_t skipRest(std::uint64_t limit, bool& more)
     {
+        more = false;
         std::uint64_t count = len_ - pos_;
+#ifdef _WIN32
+        struct _stat64 info {};  // the plain one's size has 32 bits there
+        const bool known = _fstat64(_fileno(stream_), &info) == 0;
+#else
+        struct stat info {};
+        const bool known = fstat(fileno(stream_), &info) == 0;
+#endif
+        if (!atEof_ && known && (info.st_mode & S_IFMT) == S_IFREG && info.st_size >= 0 &&
+            static_cast<std::uint64_t>(info.st_size) >= base_ + len_) {
+            count += static_cast<std::uint64_t>(info.st_size) - (base_ + len_);
+            atEof_ = true;
+        }
         base_ += len_;
         pos_ = len_ = 0;
         while (!atEof_) {
+            if (count > limit) {
+                more = true;
+                break;
+            }
             const std::size_t got = std::fread(buffer_, 1, sizeof buffer_, stream_);
             count += got;
             base_ += got;
@@ -120,6 +141,10 @@ private:
 };
 
 constexpr std::size_t SEEN_LIMIT = 24;
+
+// How far the check reads on past the last record of a stream whose size it
+// cannot be told.
+constexpr std::uint64_t TRAILING_READ_LIMIT = 1 << 20;
 
 // One hexadecimal field as the reader takes it: white space skipped, then at
 // most `width` digits of either case; no digit reads as 0.
@@ -489,10 +514,12 @@ private:
         if (in_.ended()) return;  // the end has been met already
         const std::uint64_t at = in_.offset();
         const std::string head(in_.lookahead(SEEN_LIMIT + 1));
-        const std::uint64_t count = in_.skipRest();
+        bool more = false;
+        const std::uint64_t count = in_.skipRest(TRAILING_READ_LIMIT, more);
         if (count == 0) return;
         report(FaultKind::TrailingBytes, at,
-               number(count) + (count == 1 ? " byte" : " bytes") + " after the last record: " + excerpt(head),
+               (more ? "more than " + number(TRAILING_READ_LIMIT) + " bytes" : number(count) + (count == 1 ? " byte" : " bytes")) +
+                   " after the last record: " + excerpt(head),
                "nothing of them: reading stops after the last record");
     }
 

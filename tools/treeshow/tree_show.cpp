@@ -17,7 +17,8 @@ std::string_view kindMeaning(TreeKind kind)
 
 std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
 {
-    std::string line(name);
+    std::string line;
+    appendTerminalSafe(line, name);
     line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
     appendDecimal(line, size.nodes);
     line += size.nodes == 1 ? " node, height " : " nodes, height ";
@@ -73,18 +74,19 @@ void appendDotText(std::string& out, std::string_view text, const LabelStyle& st
     } else {
         appendAsUtf8(utf8, text, style.encoding);
     }
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F) {
-            std::string escaped;
-            appendEscaped(escaped, std::string_view(&ch, 1), false);
-            for (char e : escaped) out += e == '\\' ? std::string_view("\\\\") : std::string_view(&e, 1);
+    // Escaped as in the notation, C1 controls included; the quote and the
+    // backslash stay as the notation escapes them, which DOT reads alike, and
+    // the backslash of every other escape is doubled, so that DOT shows it.
+    std::string escaped;
+    appendEscaped(escaped, utf8, false);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            out += escaped[i];
+        } else if (i + 1 < escaped.size() && (escaped[i + 1] == '"' || escaped[i + 1] == '\\')) {
+            out += escaped[i];
+            out += escaped[++i];
         } else {
-            out += ch;
+            out += "\\\\";
         }
     }
 }

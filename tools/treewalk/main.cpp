@@ -16,7 +16,7 @@ Product work(Tree<ParentLinkedNode>& tree)
         if (key == KEY_END_OF_INPUT) return Product::nothing(1);  // no key will come: end without a report
         if (orderForKey(key, order)) break;
     }
-    return Product::report([&tree, order](OutputBuffer& out) { writeTraversal(out, tree.root(), tree.kind(), order); });
+    return Product::report([&tree, order](OutputBuffer& out) { writeTraversal(out, tree, order); });
 }
 
 constexpr ToolProfile<ParentLinkedNode> PROFILE{

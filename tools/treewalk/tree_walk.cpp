@@ -1,6 +1,7 @@
 #include "tools/treewalk/tree_walk.h"
 
 #include <cstring>
+#include <span>
 
 #include "treelib/report_text.h"
 
@@ -74,6 +75,21 @@ void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind ki
         listInChosenOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeTextLine(to, node->text); });
     else
         listInChosenOrder(out, root, order, [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
+}
+
+void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order)
+{
+    const std::span<ParentLinkedNode> nodes = tree.nodesInPreorder();
+    if (order != ListOrder::Preorder || nodes.empty()) {
+        writeTraversal(out, tree.root(), tree.kind(), order);
+        return;
+    }
+    out.write("Preorder\n");
+    if (isStringKind(tree.kind())) {
+        for (const Node& node : nodes) writeTextLine(out, node.text);
+    } else {
+        for (const Node& node : nodes) writeNumberLine(out, node.value);
+    }
 }
 
 }  // namespace trees

@@ -7,6 +7,7 @@
 
 #include "treelib/output_buffer.h"
 #include "treelib/parent_walk.h"
+#include "treelib/tree.h"
 #include "treelib/tree_kind.h"
 
 namespace trees {
@@ -25,5 +26,9 @@ bool orderForKey(int key, ListOrder& order);
 // payload: its text (up to the first NUL) in a string tree, its value in
 // decimal otherwise.
 void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind kind, ListOrder order);
+
+// The same for the whole tree (not empty); preorder straight down the nodes
+// where the reader kept them in that order.
+void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order);
 
 }  // namespace trees

@@ -55,6 +55,13 @@ TEST_P(CountsAndVerdicts, CountsTheShapeAndReportsIt)
     const NodeCounts counts = countNodes(tree.root());
     expectCounts(counts, c.counts);
     EXPECT_EQ(buildNodeCountReport(counts, editionTexts(NODE_COUNT_EDITIONS, "En")), c.englishReport);
+    expectCounts(countTree(tree), c.counts);  // the records are missing: a walk counts
+    // With its records the file is read by blocks, which count as they read.
+    std::string records;
+    for (std::int32_t i = 0; i < c.counts.nodeCount; ++i) records += "00000000";
+    const Tree<BinaryNode> whole = loadTreeText<BinaryNode>(std::string("KX-3150-t1277") + c.shape + records);
+    ASSERT_TRUE(whole.shapeCounts().has_value());
+    expectCounts(countTree(whole), c.counts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CountsAndVerdicts, ::testing::Values(

@@ -1,6 +1,7 @@
 // Subtree heights on small shapes, seen in the saved tree; on random trees
-// and deep ones against the heights a walk with a stack gives; and on chains
-// of ten million nodes.
+// and deep ones against the heights a walk with a stack gives, by the walk
+// and from the back of the preorder the reader keeps; and on chains of ten
+// million nodes.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,11 @@ TEST_P(ComputesHeights, EveryValueBecomesItsSubtreesHeight)
     Tree<BinaryNode> tree = loadTreeText<BinaryNode>(c.input);
     EXPECT_EQ(computeHeights(tree.root()), c.rootHeight);
     EXPECT_EQ(saveTreeText(tree, KIND_NUMBERS), c.saved);
+    // The same from the back of the nodes the reader kept in preorder.
+    Tree<BinaryNode> again = loadTreeText<BinaryNode>(c.input);
+    ASSERT_FALSE(again.nodesInPreorder().empty());
+    EXPECT_EQ(computeHeights(again), c.rootHeight);
+    EXPECT_EQ(saveTreeText(again, KIND_NUMBERS), c.saved);
 }
 
 const HeightCase HEIGHT_CASES[] = {
@@ -81,15 +87,24 @@ void scrambleValues(BinaryNode* root, std::mt19937& random)
     walkPreorder(root, [&](BinaryNode* node) { node->value = static_cast<std::int32_t>(random()); });
 }
 
-// Computes the heights both ways; the saved trees, shape and values, must be the same.
+// Computes the heights with a stack, with the walk, and from the back of the
+// preorder of the tree saved and read again; the saved trees, shape and
+// values, must be the same.
 void expectHeightsAsAStackGives(Tree<BinaryNode>& tree, std::mt19937& random)
 {
+    ScratchDirectory scratch;
+    scrambleValues(tree.root(), random);
+    const std::string file = saveTreeText(tree, KIND_NUMBERS);
     heightsWithAStack(tree.root());
     const std::string expected = saveTreeText(tree, KIND_NUMBERS);
     const std::int32_t expectedHeight = tree.root()->value;
     scrambleValues(tree.root(), random);
     EXPECT_EQ(computeHeights(tree.root()), expectedHeight);
     EXPECT_TRUE(saveTreeText(tree, KIND_NUMBERS) == expected) << expected.substr(0, 200);
+    Tree<BinaryNode> read = loadTreeText<BinaryNode>(file);
+    ASSERT_FALSE(read.nodesInPreorder().empty());
+    EXPECT_EQ(computeHeights(read), expectedHeight);
+    EXPECT_TRUE(saveTreeText(read, KIND_NUMBERS) == expected) << expected.substr(0, 200);
 }
 
 TEST(ComputeHeights, AgreesWithAWalkWithAStackOnRandomTrees)

@@ -44,6 +44,9 @@ TEST_P(ListsEveryOrder, OnTheLoadedTree)
     EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Preorder), listing("Preorder", c.preorder));
     EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Inorder), listing("Inorder", c.inorder));
     EXPECT_EQ(listTraversal(tree.root(), tree.kind(), ListOrder::Postorder), listing("Postorder", c.postorder));
+    EXPECT_EQ(listTree(tree, ListOrder::Preorder), listing("Preorder", c.preorder));
+    EXPECT_EQ(listTree(tree, ListOrder::Inorder), listing("Inorder", c.inorder));
+    EXPECT_EQ(listTree(tree, ListOrder::Postorder), listing("Postorder", c.postorder));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
@@ -201,6 +204,9 @@ TEST(ListsEveryShape, AsAStackBasedWalkDoes)
             EXPECT_EQ(listTraversal(root, tree.kind(), ListOrder::Postorder),
                       listing("Postorder", stackPostorder(root)))
                 << code;
+            // Read by blocks, the nodes kept in preorder list it straight down.
+            ASSERT_FALSE(tree.nodesInPreorder().empty()) << code;
+            EXPECT_EQ(listTree(tree, ListOrder::Preorder), listing("Preorder", stackPreorder(root))) << code;
             ++shapes;
         }
     }

@@ -18,6 +18,14 @@ inline std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, Li
     return out.text();
 }
 
+// The report the program writes for the whole tree.
+inline std::string listTree(const Tree<ParentLinkedNode>& tree, ListOrder order)
+{
+    StringOutput out;
+    writeTraversal(out, tree, order);
+    return out.text();
+}
+
 // A report as a reader sees it: the title line, an empty line, one payload a line.
 inline std::string listing(const std::string& title, const std::vector<std::string>& payloads)
 {

@@ -1,0 +1,346 @@
+#pragma once
+// The tree file reader for well-formed files, by blocks of the shape code
+// instead of one character at a time.
+//
+// The shape code is classified 64 bytes at a time into a mask of L and a mask
+// of R; every other byte closes a node. The k-th opener (counted from 1) at
+// offset p of the shape code opens a node at depth d = 2k - 1 - p, whose
+// parent is the last opener seen at depth d - 1: a table indexed by depth
+// links each node without a stack and without a branch on the letter. A
+// first pass over the shape code finds its end (the closer that closes the
+// root), checks it and counts; the nodes then come as one array in the order
+// they are made, and the records are decoded into them a few thousand at a
+// time, right behind the links, while their lines are still in the cache.
+//
+// Whatever the character reader would read otherwise is refused here, and
+// the caller hands the file to the character reader, which stays the rule:
+// an L right after a closer (the character reader takes it as a closer), a
+// child link that is already set (an R after a right subtree), a file that
+// ends inside the shape code or its records, a number field that is not
+// eight hexadecimal digits, a text with a line feed or longer than a window.
+// Where the file is refused, only what it holds was read, a window at a time:
+// the work stays bounded by the file, as the character reader's does.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "treelib/binary_node.h"
+#include "treelib/file_bytes.h"
+#include "treelib/tree.h"
+#include "treelib/tree_input.h"
+#include "treelib/tree_kind.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TREES_BLOCKS_SSE2 1
+#else
+#define TREES_BLOCKS_SSE2 0
+#endif
+
+namespace trees {
+
+namespace block_reader_detail {
+
+inline constexpr std::size_t BLOCK = 64;
+inline constexpr std::size_t HEADER_SIZE = 13;  // signature and kind
+
+// The bytes of the file from one place on, read a window at a time.
+class ByteWindow {
+public:
+    ByteWindow(FileBytes& bytes, std::uint64_t offset, std::size_t capacity);
+
+    // At least `want` bytes (no more than the capacity) from data() on,
+    // fewer only at the end of the file. False when the file cannot be read.
+    // The BLOCK bytes after the last one are readable and zero.
+    bool ensure(std::size_t want)
+    {
+        if (size_ >= want || atEnd_) return true;
+        return refill();
+    }
+    const unsigned char* data() const { return buffer_.get() + begin_; }
+    std::size_t size() const { return size_; }
+    void consume(std::size_t count)
+    {
+        begin_ += count;
+        size_ -= count;
+    }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    bool refill();
+
+    FileBytes& bytes_;
+    std::uint64_t next_;  // the file offset that follows the last byte held
+    std::size_t capacity_;
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t size_ = 0;
+    bool atEnd_ = false;
+};
+
+// L and R in the 64 bytes from `block` on, one bit per byte, the first byte lowest.
+inline void classifyBlock(const unsigned char* block, std::uint64_t& lefts, std::uint64_t& rights)
+{
+#if TREES_BLOCKS_SSE2
+    const __m128i l = _mm_set1_epi8('L');
+    const __m128i r = _mm_set1_epi8('R');
+    std::uint64_t ls = 0;
+    std::uint64_t rs = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        ls |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, l)))} << (16 * i);
+        rs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, r)))} << (16 * i);
+    }
+    lefts = ls;
+    rights = rs;
+#else
+    std::uint64_t ls = 0;
+    std::uint64_t rs = 0;
+    for (std::size_t i = 0; i < BLOCK; ++i) {
+        ls |= std::uint64_t{block[i] == 'L'} << i;
+        rs |= std::uint64_t{block[i] == 'R'} << i;
+    }
+    lefts = ls;
+    rights = rs;
+#endif
+}
+
+// The bits set in `word`. The portable build may not use the processor's own
+// instruction, and the library's stand-in for it is a call.
+constexpr int countBits(std::uint64_t word)
+{
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((word * 0x0101010101010101u) >> 56);
+}
+static_assert(countBits(0) == 0 && countBits(~std::uint64_t{0}) == 64 && countBits(0x8000000000000001u) == 2);
+
+// The bits below `count` (at most 64).
+constexpr std::uint64_t lowBits(std::size_t count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
+
+struct ShapeSummary {
+    std::uint64_t length = 0;  // the shape code with the root's closer
+    std::uint64_t lefts = 0;
+    std::uint64_t rights = 0;
+    std::uint64_t leaves = 0;
+    std::uint64_t deepest = 0;  // no node lies deeper (a bound, up to 64 above the truth)
+};
+
+// The first pass: where the shape code that starts at `offset` ends, and its
+// counts; false where the block reader must not read the file.
+bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape);
+
+// Nonzero unless all eight bytes of `word` are hexadecimal digits; no branch.
+constexpr std::uint64_t nonHexBits(std::uint64_t word)
+{
+    using namespace tree_input_detail;
+    const std::uint64_t atLeast0 = word + BYTE_ONES * (0x80 - '0');
+    const std::uint64_t above9 = word + BYTE_ONES * (0x7F - '9');
+    const std::uint64_t digits = atLeast0 & ~above9 & BYTE_HIGHS;
+    return (word & BYTE_HIGHS) | ((digits | hexLetterBits(word)) ^ BYTE_HIGHS);
+}
+
+// The depth table: the last node opened at each depth. Shallow trees keep it
+// apart, small and in the cache; a tree deeper than that keeps each entry in
+// the text field of the node whose index is the depth (a node's index is
+// never below its depth), unused until the records are read, which then
+// waits until every node is linked.
+inline constexpr std::uint64_t SHALLOW_DEPTHS = std::uint64_t{1} << 14;
+
+template <NodeRecord Record, bool Deep>
+class DepthTable {
+public:
+    DepthTable(Record* nodes, std::size_t size) : nodes_(nodes)
+    {
+        if constexpr (!Deep) table_.assign(size, nullptr);
+    }
+    Record* at(std::size_t depth) const
+    {
+        if constexpr (Deep)
+            return reinterpret_cast<Record*>(nodes_[depth].text);
+        else
+            return table_[depth];
+    }
+    void set(std::size_t depth, Record* node)
+    {
+        if constexpr (Deep)
+            nodes_[depth].text = reinterpret_cast<char*>(node);
+        else
+            table_[depth] = node;
+    }
+
+private:
+    Record* nodes_;
+    std::vector<Record*> table_;
+};
+
+template <NodeRecord Record>
+class BlockLoader {
+public:
+    BlockLoader(FileBytes& bytes, TreeKind kind, const ShapeSummary& shape)
+        : tree_(kind),
+          shape_(shape),
+          count_(1 + shape.lefts + shape.rights),
+          shapeBytes_(bytes, HEADER_SIZE, SHAPE_WINDOW),
+          records_(bytes, HEADER_SIZE + shape.length, RECORD_WINDOW),
+          strings_(isStringKind(kind))
+    {
+    }
+
+    std::optional<Tree<Record>> load()
+    {
+        nodes_ = tree_.newNodeRoom(static_cast<std::size_t>(count_));
+        Record* root = ::new (nodes_) Record();
+        if constexpr (WantsCreatedHook<Record>) root->onCreated(nullptr);
+        const bool linked = shape_.deepest + 2 > SHALLOW_DEPTHS ? link<true>() : link<false>();
+        if (!linked || !readRecords(count_)) return std::nullopt;
+        tree_.setRoot(root);
+        tree_.keepShape(std::span<Record>(nodes_, static_cast<std::size_t>(count_)),
+                        {count_, shape_.leaves, shape_.lefts, shape_.rights});
+        return std::move(tree_);
+    }
+
+private:
+    static constexpr std::size_t SHAPE_WINDOW = std::size_t{64} << 10;
+    static constexpr std::size_t RECORD_WINDOW = std::size_t{256} << 10;
+    static constexpr std::uint64_t BATCH = 4096;  // nodes linked before their records are read
+
+    template <bool Deep>
+    bool link()
+    {
+        DepthTable<Record, Deep> table(nodes_, static_cast<std::size_t>(shape_.deepest + 2));
+        table.set(0, nodes_);
+        const std::uint64_t openerBytes = shape_.length - 1;  // the root's closer opens nothing
+        std::uint64_t made = 0;                               // openers linked so far
+        std::uint64_t faults = 0;
+        for (std::uint64_t at = 0; at < openerBytes; at += BLOCK) {
+            if (!shapeBytes_.ensure(BLOCK) || shapeBytes_.size() == 0) return false;
+            std::uint64_t lefts = 0;
+            std::uint64_t rights = 0;
+            classifyBlock(shapeBytes_.data(), lefts, rights);
+            const std::size_t valid = shapeBytes_.size() < BLOCK ? shapeBytes_.size() : BLOCK;
+            shapeBytes_.consume(valid);
+            const std::uint64_t keep = lowBits(static_cast<std::size_t>(openerBytes - at)) & lowBits(valid);
+            lefts &= keep;
+            rights &= keep;
+            std::uint64_t openers = lefts | rights;
+            // The file may have changed since the first pass: nothing may
+            // then index outside the nodes or the table.
+            if (made + static_cast<std::uint64_t>(countBits(openers)) > count_ - 1) return false;
+            while (openers != 0) {
+                const int bit = std::countr_zero(openers);
+                openers &= openers - 1;
+                ++made;
+                const std::uint64_t depth = 2 * made - 1 - (at + static_cast<std::uint64_t>(bit));
+                if (depth - 1 >= shape_.deepest + 1) return false;  // below 1, or deeper than counted
+                Record* parent = table.at(static_cast<std::size_t>(depth - 1));
+                Record* child = ::new (nodes_ + made) Record();
+                if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
+                const bool right = ((rights >> bit) & 1u) != 0;
+                Record* oldLeft = parent->leftChild;
+                Record* oldRight = parent->rightChild;
+                faults |= static_cast<std::uint64_t>(right ? oldRight != nullptr : oldLeft != nullptr);
+                parent->leftChild = right ? oldLeft : child;
+                parent->rightChild = right ? child : oldRight;
+                table.set(static_cast<std::size_t>(depth), child);
+            }
+            if (faults != 0) return false;
+            if constexpr (!Deep) {
+                if (made + 1 - recordsRead_ >= BATCH && !readRecords(made + 1)) return false;
+            }
+        }
+        return made == count_ - 1;
+    }
+
+    // The records of the nodes up to `end` in creation order.
+    bool readRecords(std::uint64_t end) { return strings_ ? readTexts(end) : readNumbers(end); }
+
+    bool readNumbers(std::uint64_t end)
+    {
+        while (recordsRead_ < end) {
+            const std::uint64_t wanted = end - recordsRead_;
+            const std::size_t room = records_.capacity() / 8;
+            const std::size_t batch = wanted < room ? static_cast<std::size_t>(wanted) : room;
+            if (!records_.ensure(8 * batch)) return false;
+            const std::size_t have = records_.size() / 8 < batch ? records_.size() / 8 : batch;
+            if (have == 0) return false;  // the file ends before its records
+            const unsigned char* at = records_.data();
+            Record* node = nodes_ + recordsRead_;
+            std::uint64_t faults = 0;
+            for (std::size_t i = 0; i < have; ++i, at += 8, ++node) {
+                const std::uint64_t word = tree_input_detail::loadWord(at);
+                faults |= nonHexBits(word);
+                node->value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
+                node->text = nullptr;
+            }
+            if (faults != 0) return false;
+            records_.consume(8 * have);
+            recordsRead_ += have;
+        }
+        return true;
+    }
+
+    bool readTexts(std::uint64_t end)
+    {
+        for (; recordsRead_ < end; ++recordsRead_) {
+            if (!records_.ensure(8) || records_.size() < 8) return false;
+            const std::uint64_t word = tree_input_detail::loadWord(records_.data());
+            if (nonHexBits(word) != 0) return false;
+            const auto value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
+            Record* node = nodes_ + recordsRead_;
+            node->value = value;
+            // A negative length reads nothing, as a length of 0 does.
+            const std::size_t length = value > 0 ? static_cast<std::size_t>(value) : 0;
+            if (length > records_.capacity() - 8) return false;
+            if (!records_.ensure(8 + length) || records_.size() < 8 + length) return false;
+            const unsigned char* characters = records_.data() + 8;
+            if (length != 0 && std::memchr(characters, '\n', length) != nullptr) return false;
+            char* text = tree_.newText(length);
+            if (length != 0) std::memcpy(text, characters, length);
+            text[length] = '\0';
+            node->text = text;
+            records_.consume(8 + length);
+        }
+        return true;
+    }
+
+    Tree<Record> tree_;
+    ShapeSummary shape_;
+    std::uint64_t count_;
+    ByteWindow shapeBytes_;
+    ByteWindow records_;
+    bool strings_;
+    Record* nodes_ = nullptr;
+    std::uint64_t recordsRead_ = 0;
+};
+
+// The signature (nine characters, no line feed among them) and the kind
+// (four hexadecimal digits right after it); false where the character reader
+// would read them otherwise.
+bool readHeader(FileBytes& bytes, TreeKind& kind);
+
+}  // namespace block_reader_detail
+
+// The tree in `bytes`, or nothing where the file is not one that this reader
+// reads exactly as the character reader does.
+template <NodeRecord Record>
+std::optional<Tree<Record>> loadTreeByBlocks(FileBytes& bytes)
+{
+    using namespace block_reader_detail;
+    TreeKind kind = 0;
+    if (!readHeader(bytes, kind)) return std::nullopt;
+    ShapeSummary shape;
+    if (!scanShape(bytes, HEADER_SIZE, shape)) return std::nullopt;
+    BlockLoader<Record> loader(bytes, kind, shape);
+    return loader.load();
+}
+
+}  // namespace trees
