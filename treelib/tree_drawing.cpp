@@ -70,6 +70,17 @@ DrawingSink writer(OutputBuffer& out)
 
 }  // namespace
 
+std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
+{
+    std::string line(name);
+    line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
+    appendDecimal(line, size.nodes);
+    line += size.nodes == 1 ? " node, height " : " nodes, height ";
+    appendDecimal(line, size.height);
+    line += '\n';
+    return line;
+}
+
 TreeSize measureTree(const BinaryNode* root)
 {
     TreeSize size;
