@@ -4,6 +4,7 @@
 
 #include "treelib/digits.h"
 #include "treelib/payload_label.h"
+#include "treelib/tree_notation.h"
 
 namespace trees {
 
@@ -158,6 +159,18 @@ DrawingSink writer(OutputBuffer& out)
 }
 
 }  // namespace
+
+std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
+{
+    std::string line;
+    appendTerminalSafe(line, name);
+    line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
+    appendDecimal(line, size.nodes);
+    line += size.nodes == 1 ? " node, height " : " nodes, height ";
+    appendDecimal(line, size.height);
+    line += '\n';
+    return line;
+}
 
 TreeSize measureTree(const BinaryNode* root)
 {

@@ -25,6 +25,7 @@
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
 #include "treelib/text_encoding.h"
+#include "treelib/tree_kind.h"
 
 namespace trees {
 
@@ -34,6 +35,10 @@ struct TreeSize {
 };
 
 TreeSize measureTree(const BinaryNode* root);
+
+// "<name>: kind 1277 (numbers), 7 nodes, height 2" and a line feed: what
+// heads a drawing.
+std::string headerLine(std::string_view name, TreeKind kind, TreeSize size);
 
 struct DrawingOptions {
     std::size_t width = 80;            // columns the top-down drawing must fit in

@@ -26,22 +26,6 @@ std::string decimal(std::uint64_t number)
     return std::string(digits, end);
 }
 
-std::string kindDigitsOf(TreeKind kind)
-{
-    constexpr char HEX[] = "0123456789ABCDEF";
-    const auto word = static_cast<std::uint16_t>(kind);
-    std::string digits(4, '0');
-    for (int i = 0; i < 4; ++i) digits[static_cast<std::size_t>(3 - i)] = HEX[(word >> (4 * i)) & 0xFu];
-    return digits;
-}
-
-std::string_view meaningOf(TreeKind kind)
-{
-    if (kind == KIND_SORTED_NUMBERS) return "sorted numbers";
-    if (kind == KIND_SORTED_STRINGS) return "sorted strings";
-    return isStringKind(kind) ? "strings" : "numbers";
-}
-
 // A name as the screen may show it: control bytes escaped.
 std::string shownName(std::string_view name)
 {
@@ -103,8 +87,8 @@ Editor::Editor(EditModel model, std::string fileName)
 
 std::string Editor::header() const
 {
-    std::string line = shownName(fileName_) + ": kind " + kindDigitsOf(model_.kind()) + " (" +
-                       std::string(meaningOf(model_.kind())) + "), ";
+    std::string line = shownName(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
+                       std::string(kindMeaning(model_.kind())) + "), ";
     if (model_.root() == nullptr) {
         line += "empty";
     } else {

@@ -1,5 +1,6 @@
 // Trees: builds and changes a tree on a full screen, a few keys at a time,
 // and saves it as a tree file for the programs (Tree1.tre unless named).
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -11,6 +12,7 @@
 #include "treelib/command_line.h"
 #include "treelib/input_file.h"
 #include "treelib/terminal_screen.h"
+#include "treelib/tree_check.h"
 #include "treelib/tree_notation.h"
 
 namespace {
@@ -59,7 +61,19 @@ struct Opened {
     std::optional<EditModel> model;
     std::string failure;
     bool isNew = false;
+    std::uint64_t faults = 0;  // places where the file departs from the format
 };
+
+// How many faults TreeShow --check finds in the file; none where it cannot
+// be read again.
+std::uint64_t faultCount(const std::string& file)
+{
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (stream == nullptr) return 0;
+    const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
+    std::fclose(stream);  // NOLINT(cert-err33-c): a stream only read from; what it held is read already
+    return summary.readFailed ? 0 : summary.faults;
+}
 
 Opened openTree(const std::string& file, bool strings)
 {
@@ -96,6 +110,7 @@ Opened openTree(const std::string& file, bool strings)
         return opened;
     }
     opened.model.emplace(std::move(model));
+    opened.faults = faultCount(file);
     return opened;
 }
 
@@ -115,8 +130,15 @@ int run(int argc, char** argv)
         return STATUS_TROUBLE;
     }
     Editor editor(std::move(*opened.model), file);
-    editor.setMessage(opened.isNew ? "a new tree: Enter, l or r makes the root; ? lists the keys"
-                                   : "? lists the keys");
+    if (opened.isNew) {
+        editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
+    } else if (opened.faults != 0) {
+        // Short enough for the message line: TreeShow --check says where and what.
+        editor.setMessage(std::to_string(opened.faults) + (opened.faults == 1 ? " fault" : " faults") +
+                          " in the file (TreeShow --check); shown as the programs read it");
+    } else {
+        editor.setMessage("? lists the keys");
+    }
 
     TerminalScreen screen;
     for (bool first = true;; first = false) {

@@ -390,7 +390,10 @@ TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
     ScratchDirectory scratch;
     writeFileBytes(scratch.path() / "Tree1.tre", "KX-3150-t2277LF#00000002ab00000009xy");
     ChildProcess trees(treesOnTerminal(scratch.path()));
-    ASSERT_TRUE(shows(trees, "Tree1.tre: kind 2277 (strings), 2 nodes, height 1")) << trees.output();
+    ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
+        return screen.row(0) == "Tree1.tre: kind 2277 (strings), 2 nodes, height 1" &&
+               screen.row(22) == "1 fault in the file (TreeShow --check); shown as the programs read it";
+    })) << VirtualScreen(trees.output()).all();
     trees.send(keys({DOWN, "e", "z\r", "wq"}));
     EXPECT_EQ(trees.finish().status, 0);
     EXPECT_EQ(readFileBytes(scratch.path() / "Tree1.tre"), "KX-3150-t2277LF#00000002ab00000003xyz");
