@@ -30,7 +30,7 @@ std::string decimal(std::uint64_t number)
 std::string shownName(std::string_view name)
 {
     std::string shown;
-    appendEscaped(shown, name, false);
+    appendTerminalSafe(shown, name);
     return shown;
 }
 
