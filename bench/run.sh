@@ -91,6 +91,9 @@ ROWS=(
   "TreeShow|left-chain-10M|-|--list"
   "TreeShow|left-chain-10M|-|--dot"
   "TreeShow|left-chain-10M|-|--check"
+  "TreeShow|random-10M|-|--stats"
+  "TreeShow|left-chain-10M|-|--stats"
+  "TreeShow|right-chain-10M|-|--stats"
   "TreeShow|chain-1M|-|"
   "TreeShow|random-1M|-|"
 )
@@ -118,10 +121,18 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   fi
 fi
 
-bin=$build/bin
+bin=$build/bin              # the programs
+bench_bin=$build/bench/bin  # the bench's own tools
 for tool in "${bench_tools[@]}"; do
-  [[ -x $bin/$tool ]] || { echo "run.sh: $bin/$tool is missing" >&2; exit 1; }
+  [[ -x $bench_bin/$tool ]] || { echo "run.sh: $bench_bin/$tool is missing" >&2; exit 1; }
 done
+
+# Where a row's program is in the build <dir>: the bench's own tools in
+# bench/bin (bin in builds from before they moved there), the suite's in bin.
+program_path() {
+  local dir=$1 program=$2
+  if [[ $program == bench_* && -x $dir/bench/bin/$program ]]; then echo "$dir/bench/bin/$program"; else echo "$dir/bin/$program"; fi
+}
 
 data=$build/bench-data
 scratch=$build/bench-scratch
@@ -137,14 +148,14 @@ for tree in "${TREES[@]}"; do
   if [[ ! -f $data/$name.tre || "$(cat "$data/$name.options" 2>/dev/null)" != "$options" ]]; then
     echo "run.sh: generating $name" >&2
     # shellcheck disable=SC2086  # the options are words
-    "$bin/bench_make_tree" $options --out "$data/$name.tre.part"
+    "$bench_bin/bench_make_tree" $options --out "$data/$name.tre.part"
     mv "$data/$name.tre.part" "$data/$name.tre"
     printf '%s' "$options" > "$data/$name.options"
   fi
 done
 
 baseline=${BENCH_BASELINE_DIR:-}
-if [[ -n $baseline && ! -x $baseline/bin/bench_floor ]]; then
+if [[ -n $baseline && ! -x $(program_path "$baseline" bench_floor) ]]; then
   echo "run.sh: $baseline/bin holds no build" >&2
   exit 1
 fi
@@ -184,10 +195,10 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if [[ -z $baseline || ! -x $baseline/bin/$program ]]; then
+  if [[ -z $baseline || ! -x $(program_path "$baseline" "$program") ]]; then
     [[ -n $baseline ]] && measured["base:$key"]="failed"
     # shellcheck disable=SC2086  # the arguments are words
-    if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
+    if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments); then
       measured[$key]="failed"
     fi
     return 0
@@ -195,11 +206,11 @@ measure() {
   local new_lines="" base_lines="" line i
   for ((i = 0; i < runs; ++i)); do
     # shellcheck disable=SC2086  # the arguments are words
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments) ||
+    line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments) ||
       { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
     new_lines+=$line$'\n'
     # shellcheck disable=SC2086  # the arguments are words
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$baseline/bin/$program" $arguments) ||
+    line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$baseline" "$program")" $arguments) ||
       { base_lines=""; break; }
     base_lines+=$line$'\n'
   done
@@ -222,8 +233,8 @@ for row in "${ROWS[@]}"; do
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
   fi
-  if [[ ! -x $bin/$program ]]; then
-    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$bin/$program"
+  if [[ ! -x $(program_path "$build" "$program") ]]; then
+    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$(program_path "$build" "$program")"
     continue
   fi
   measure bench_floor "$tree" -
@@ -264,8 +275,8 @@ done
 # first screen (open_s: from the start to that screen) and then types the
 # row's keys and a final q (keys_s: from the screen to the end;
 # per_key_us: keys_s over the number of keys).
-if [[ ! -x $bin/Trees || ! -x $bin/bench_drive_terminal ]]; then
-  echo "(Trees rows skipped: $bin/Trees or $bin/bench_drive_terminal missing)"
+if [[ ! -x $bin/Trees || ! -x $bench_bin/bench_drive_terminal ]]; then
+  echo "(Trees rows skipped: $bin/Trees or $bench_bin/bench_drive_terminal missing)"
   exit 0
 fi
 # Rows: tree|label|keys (printf %b, each word times *N)|how many keys|how
@@ -304,7 +315,7 @@ for row in "${TREES_ROWS[@]}"; do
   opens=() times=()
   for ((i = 0; i < runs; i++)); do
     cp "$data/$tree.tre" "$dir/Tree1.tre"
-    line=$("$bin/bench_drive_terminal" --dir "$dir" --keys "$keyfile" --ready "? lists the keys" \
+    line=$("$bench_bin/bench_drive_terminal" --dir "$dir" --keys "$keyfile" --ready "? lists the keys" \
       --paced "$paced" -- "$bin/Trees")
     opens+=("$(field open_s "$line")")
     times+=("$(field keys_s "$line")")
