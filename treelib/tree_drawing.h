@@ -74,6 +74,11 @@ enum class Layout { TopDown, Sideways };
 // on, when it does not.
 bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink);
 
+// How many levels the sideways drawing indents in `width` columns before it
+// starts a new band: two columns a level, room for a connector and a short
+// label, at least 2 and at most 50.
+std::size_t sidewaysBand(std::size_t width);
+
 // One node a line in preorder. Trees deeper than the width allows are drawn
 // in bands of levels, every line then led by its level.
 void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink);

@@ -65,7 +65,7 @@ std::string nodeLabel(const EditorNode& node, const ViewStyle& style)
 SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width)
 {
     SidewaysShape shape;
-    shape.band = std::max<std::size_t>(2, width > 20 ? (width - 20) / 2 : 0);
+    shape.band = sidewaysBand(width);
     shape.banded = height > shape.band;
     shape.levelWidth = decimalWidth(height);
     return shape;
