@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the tree file fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in a build directory of its own and runs it on
-# the seed corpus for a bounded time. Any finding ends the script with a
-# failure and leaves the input that caused it in the build directory.
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in a build directory of their own and runs them
+# on their seed corpora, sharing a bounded time: the tree file reader and the
+# programs' computations half of it, TreeMake's notation and TreeShow's
+# --check the rest (the target of TreeShow's views, show_fuzz, is built too
+# and runs by hand). Any finding ends the script with a failure and leaves
+# the input that caused it in the build directory (findings/<target>-...).
 #
-# The target writes its trees in a scratch directory of its own, which it
-# removes at its end; it is made inside one the script gives (TMPDIR), which
-# must be empty afterwards. Corpus paths are given relative to the top of the
-# tree, as the target must take them.
+# The reader's target writes its trees in a scratch directory of its own,
+# which it removes at its end; it is made inside one the script gives
+# (TMPDIR), which must be empty afterwards. Corpus paths are given relative
+# to the top of the tree, as the targets must take them.
 #
 # Environment: FUZZ_SECONDS (total running time, default 60), FUZZ_BUILD_DIR
 # (default build-fuzz), TREES_JOBS (parallel build jobs, default all cores).
@@ -37,13 +40,26 @@ fi
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$jobs"
 
-# New inputs go to the working corpus; the seeds stay as they are. In memory
-# where the system offers it: every input saves three trees.
-mkdir -p "$build/corpus" "$build/findings"
+# New inputs go to each target's working corpus; the seeds stay as they
+# are. In memory where the system offers it: every input of the reader's
+# target saves three trees.
+mkdir -p "$build/findings"
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
 scratch=$(mktemp -d "$shm/tree-fuzz-run-XXXXXX")
-TMPDIR=$scratch "$build/tree_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$build/findings/" "$build/corpus" tests/fuzz/corpus
+fuzz() {  # target, seconds, seed directories...
+  local target=$1 time=$2
+  shift 2
+  echo "== $target for ${time} s"
+  mkdir -p "$build/corpus-$target"
+  TMPDIR=$scratch "$build/$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/$target-" "$build/corpus-$target" "$@"
+}
+# The reader's target has half the time; the others share the rest.
+reader=$((seconds / 2 > 0 ? seconds / 2 : 1))
+share=$(((seconds - reader) / 2 > 0 ? (seconds - reader) / 2 : 1))
+fuzz tree_fuzz "$reader" tests/fuzz/corpus
+fuzz notation_fuzz "$share" tests/fuzz/corpus-notation
+fuzz check_fuzz "$share" tests/fuzz/corpus
 left=$(ls -A "$scratch")
-[ -z "$left" ] || { echo "fuzz.sh: the fuzz target left behind: $left" >&2; exit 1; }
+[ -z "$left" ] || { echo "fuzz.sh: a fuzz target left behind: $left" >&2; exit 1; }

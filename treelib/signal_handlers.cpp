@@ -7,7 +7,7 @@ namespace trees {
 #ifdef _WIN32
 
 // Windows has signal() alone. Asking what a signal has means replacing it, so
-// an ignored one gets SIG_IGN straight back.
+// an ignored one, or one with a handler, gets that straight back.
 SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handler)
 {
     for (int signalNumber : signals) {
@@ -16,8 +16,8 @@ SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handl
         signals_[i] = signalNumber;
         previous_[i] = std::signal(signalNumber, handler);
         if (previous_[i] == SIG_ERR) continue;
-        if (previous_[i] == SIG_IGN) {
-            std::signal(signalNumber, SIG_IGN);
+        if (previous_[i] != SIG_DFL) {
+            std::signal(signalNumber, previous_[i]);
             continue;
         }
         installed_[i] = true;
@@ -52,7 +52,7 @@ SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handl
         const std::size_t i = count_++;
         signals_[i] = signalNumber;
         if (sigaction(signalNumber, nullptr, &previous_[i]) != 0) continue;
-        if (previous_[i].sa_handler == SIG_IGN) continue;
+        if ((previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_DFL) continue;
         installed_[i] = sigaction(signalNumber, &action, nullptr) == 0;
     }
 }

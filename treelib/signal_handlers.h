@@ -3,8 +3,10 @@
 // (the terminal's settings) and the output file (its temporary) clean up when
 // a signal ends the program. A signal that is ignored when the handlers go in
 // (nohup's hang-up, the interrupt of a background job) keeps being ignored:
-// whoever started the program asked for that. What each signal had before
-// comes back afterwards.
+// whoever started the program asked for that. One that has a handler of its
+// own then keeps it: the process that holds the library has taken that
+// signal over, and it may not end the process at all (a test runner's or a
+// fuzzer's timer). What each signal had before comes back afterwards.
 
 #include <cstddef>
 #include <span>
@@ -21,9 +23,9 @@ class SignalHandlers {
 public:
     static constexpr std::size_t MAX_SIGNALS = 16;
 
-    // Gives `handler` to each of `signals` that is not ignored now. While the
-    // handler runs, the other signals of the set wait (POSIX). SIG_IGN as the
-    // handler ignores them for a while.
+    // Gives `handler` to each of `signals` that has its default action now.
+    // While the handler runs, the other signals of the set wait (POSIX).
+    // SIG_IGN as the handler ignores them for a while.
     SignalHandlers(std::span<const int> signals, SignalHandler handler);
     ~SignalHandlers();
     SignalHandlers(const SignalHandlers&) = delete;

@@ -391,6 +391,29 @@ TEST_P(OutputTarget, GoesWhereTheNameLeads)
 INSTANTIATE_TEST_SUITE_P(Targets, OutputTarget, ::testing::ValuesIn(TARGET_CASES),
                          [](const auto& param) { return param.param.name; });
 
+// Root replacing another user's file leaves it that user's, with its mode.
+TEST(WriteEnding, ReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (runsWindowsPrograms()) GTEST_SKIP() << "owners of this system";
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+    ScratchDirectory scratch;
+    const fs::path made = scratch.path() / "Made.tre";
+    writeFileBytes(made, OLD);
+    ASSERT_EQ(chown(made.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chmod(made.c_str(), 0604), 0);
+    const ChildRun run = runBuiltProgram("TreeMake", {"-o", "Made.tre", "5"}, scratch.path(), "");
+    ASSERT_EQ(run.end.failure, "");
+    EXPECT_EQ(run.end.status, 0) << run.errors;
+    struct stat info {};
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(readFileBytes(made), "KX-3150-t1277#00000005");
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+    EXPECT_EQ(info.st_gid, nobody->pw_gid);
+    EXPECT_EQ(info.st_mode & 07777, 0604U);
+}
+
 // Past a file size limit a write to standard output fails like any other:
 // the message with its reason and the status, not SIGXFSZ.
 TEST(WriteEnding, FileSizeLimitOnStandardOutputIsAFailureToWrite)

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "tests/fuzz/fuzz_support.h"
 #include "tools/chaintest/chain_test.h"
 #include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
@@ -85,21 +86,12 @@ const ScratchDirectory& scratch()
     return directory;
 }
 
-[[noreturn]] void finding(const char* what)
-{
-    std::fprintf(stderr, "tree_fuzz: %s\n", what);
-    std::abort();
-}
+using fuzzing::finding;
 
 template <NodeRecord Record>
 Tree<Record> load(const std::uint8_t* data, std::size_t size)
 {
-    // fmemopen takes no empty buffer
-    std::FILE* stream = size == 0 ? std::fopen("/dev/null", "r") : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-    if (stream == nullptr) finding("cannot open the input as a stream");
-    Tree<Record> tree = loadTreeFile<Record>(stream);
-    std::fclose(stream);
-    return tree;
+    return fuzzing::loadBytes<Record>(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 // The tree as text: its file as saved under its kind, then every value and

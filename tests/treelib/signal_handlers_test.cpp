@@ -1,7 +1,7 @@
 // Signal handlers while an object lives: a signal ignored before stays
-// ignored, the others come back as they were, and a handler that passes its
-// signal on ends the program by it, or after a stop and a continue goes on
-// with the handler in place.
+// ignored, one with a handler before keeps it, the others come back as they
+// were, and a handler that passes its signal on ends the program by it, or
+// after a stop and a continue goes on with the handler in place.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,34 @@ TEST(SignalHandlers, AnIgnoredSignalStaysIgnoredAndEveryOtherComesBack)
     EXPECT_EQ(currentHandler(SIGUSR1), SIG_DFL);
     sigaction(SIGHUP, &saved[0], nullptr);
     sigaction(SIGUSR1, &saved[1], nullptr);
+}
+
+volatile std::sig_atomic_t hostSaw = 0;
+
+extern "C" void hostHandler(int) { hostSaw = hostSaw + 1; }
+
+// A process that holds the library and has a handler of its own for a
+// signal, as a fuzzer has for its timer, keeps it: the signal goes to the
+// host's handler and the process goes on.
+TEST(SignalHandlers, ASignalWithAHandlerOfItsOwnKeepsIt)
+{
+    struct sigaction saved {};
+    sigaction(SIGALRM, nullptr, &saved);
+    struct sigaction host {};
+    host.sa_handler = hostHandler;
+    sigemptyset(&host.sa_mask);
+    sigaction(SIGALRM, &host, nullptr);
+    {
+        const int signals[] = {SIGALRM};
+        SignalHandlers handlers(signals, countAndResend);
+        EXPECT_FALSE(handlers.handles(SIGALRM));
+        ASSERT_EQ(currentHandler(SIGALRM), &hostHandler) << "the host's handler was replaced";
+        hostSaw = 0;
+        std::raise(SIGALRM);
+        EXPECT_EQ(hostSaw, 1);
+    }
+    EXPECT_EQ(currentHandler(SIGALRM), &hostHandler);
+    sigaction(SIGALRM, &saved, nullptr);
 }
 
 void raiseUnderHandlers(int signalNumber)
