@@ -90,6 +90,9 @@ ROWS=(
   "TreeShow|left-chain-10M|-|--list"
   "TreeShow|left-chain-10M|-|--dot"
   "TreeShow|left-chain-10M|-|--check"
+  "TreeShow|random-10M|-|--stats"
+  "TreeShow|left-chain-10M|-|--stats"
+  "TreeShow|right-chain-10M|-|--stats"
 )
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -115,10 +118,18 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   fi
 fi
 
-bin=$build/bin
+bin=$build/bin              # the programs
+bench_bin=$build/bench/bin  # the bench's own tools
 for tool in "${bench_tools[@]}"; do
-  [[ -x $bin/$tool ]] || { echo "run.sh: $bin/$tool is missing" >&2; exit 1; }
+  [[ -x $bench_bin/$tool ]] || { echo "run.sh: $bench_bin/$tool is missing" >&2; exit 1; }
 done
+
+# Where a row's program is in the build <dir>: the bench's own tools in
+# bench/bin (bin in builds from before they moved there), the suite's in bin.
+program_path() {
+  local dir=$1 program=$2
+  if [[ $program == bench_* && -x $dir/bench/bin/$program ]]; then echo "$dir/bench/bin/$program"; else echo "$dir/bin/$program"; fi
+}
 
 data=$build/bench-data
 scratch=$build/bench-scratch
@@ -134,14 +145,14 @@ for tree in "${TREES[@]}"; do
   if [[ ! -f $data/$name.tre || "$(cat "$data/$name.options" 2>/dev/null)" != "$options" ]]; then
     echo "run.sh: generating $name" >&2
     # shellcheck disable=SC2086  # the options are words
-    "$bin/bench_make_tree" $options --out "$data/$name.tre.part"
+    "$bench_bin/bench_make_tree" $options --out "$data/$name.tre.part"
     mv "$data/$name.tre.part" "$data/$name.tre"
     printf '%s' "$options" > "$data/$name.options"
   fi
 done
 
 baseline=${BENCH_BASELINE_DIR:-}
-if [[ -n $baseline && ! -x $baseline/bin/bench_floor ]]; then
+if [[ -n $baseline && ! -x $(program_path "$baseline" bench_floor) ]]; then
   echo "run.sh: $baseline/bin holds no build" >&2
   exit 1
 fi
@@ -181,10 +192,10 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
-  if [[ -z $baseline || ! -x $baseline/bin/$program ]]; then
+  if [[ -z $baseline || ! -x $(program_path "$baseline" "$program") ]]; then
     [[ -n $baseline ]] && measured["base:$key"]="failed"
     # shellcheck disable=SC2086  # the arguments are words
-    if ! measured[$key]=$("$bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments); then
+    if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments); then
       measured[$key]="failed"
     fi
     return 0
@@ -192,11 +203,11 @@ measure() {
   local new_lines="" base_lines="" line i
   for ((i = 0; i < runs; ++i)); do
     # shellcheck disable=SC2086  # the arguments are words
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$bin/$program" $arguments) ||
+    line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments) ||
       { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
     new_lines+=$line$'\n'
     # shellcheck disable=SC2086  # the arguments are words
-    line=$("$bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$baseline/bin/$program" $arguments) ||
+    line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$baseline" "$program")" $arguments) ||
       { base_lines=""; break; }
     base_lines+=$line$'\n'
   done
@@ -219,8 +230,8 @@ for row in "${ROWS[@]}"; do
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
   fi
-  if [[ ! -x $bin/$program ]]; then
-    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$bin/$program"
+  if [[ ! -x $(program_path "$build" "$program") ]]; then
+    printf '%-16s %-16s (not built: %s missing)\n' "$program" "$tree" "$(program_path "$build" "$program")"
     continue
   fi
   measure bench_floor "$tree" -

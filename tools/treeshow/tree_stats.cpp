@@ -1,6 +1,8 @@
 #include "tools/treeshow/tree_stats.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,79 +42,112 @@ TreeStats computeStats(const BinaryNode* root, bool strings)
     TreeStats stats;
     if (root == nullptr) return stats;
 
-    // Level order, kept whole: a node's children follow one another, so the
-    // backward pass below finds them without any link of its own.
-    std::vector<const BinaryNode*> order{root};
-    bool gapSeen = false;  // a missing child place before this one, in level order
-    for (std::size_t levelStart = 0, level = 0; levelStart < order.size(); ++level) {
-        const std::size_t levelEnd = order.size();
-        if (levelEnd - levelStart > stats.width) {
-            stats.width = levelEnd - levelStart;
+    // One depth-first walk does it all: the loader lays nodes out in
+    // preorder, so this walk reads memory in order, where a level-order one
+    // would jump about. A frame waits on the stack while its subtrees are
+    // walked: stage 0 before the left one, 1 between the two (the inorder
+    // visit), 2 after the right one.
+    struct Frame {
+        const BinaryNode* node;
+        std::uint32_t leftHeight;  // in nodes: 0 for no subtree
+        std::uint8_t stage;
+    };
+    // Heap numbering (the root 1, children 2i and 2i + 1) tells where a node
+    // stands on its level; only the first 64 levels can be numbered, and only
+    // they can be full. The numbers of the path to the current node suffice.
+    constexpr std::size_t NUMBERED_LEVELS = 64;
+    std::array<std::uint64_t, NUMBERED_LEVELS> pathIndex{};
+    std::array<const BinaryNode*, NUMBERED_LEVELS> gap{};  // per level, the first node after a missing place
+    std::vector<std::uint64_t> perLevel;
+    std::deque<Frame> stack;  // grows in blocks: a chain of millions is never copied
+    const BinaryNode* previous = nullptr;  // in inorder
+    auto enter = [&](const BinaryNode* node, std::uint64_t index) {
+        const std::size_t level = stack.size();
+        if (perLevel.size() == level) perLevel.push_back(0);
+        if (level < NUMBERED_LEVELS) {
+            pathIndex[level] = index;
+            if (gap[level] == nullptr && index != (std::uint64_t{1} << level) + perLevel[level]) gap[level] = node;
+        }
+        ++perLevel[level];
+        ++stats.nodes;
+        const bool hasLeft = node->leftChild != nullptr;
+        const bool hasRight = node->rightChild != nullptr;
+        if (!hasLeft && !hasRight) ++stats.leaves;
+        if (hasLeft != hasRight && stats.full) {
+            stats.full = false;
+            stats.oneChild = node;
+        }
+        stack.push_back({node, 0, 0});
+    };
+    enter(root, 1);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const BinaryNode& node = *frame.node;
+        const std::uint64_t childIndex = stack.size() < NUMBERED_LEVELS ? 2 * pathIndex[stack.size() - 1] : 0;
+        if (frame.stage == 0) {
+            frame.stage = 1;
+            if (node.leftChild != nullptr) {
+                enter(node.leftChild, childIndex);
+                continue;
+            }
+        }
+        if (frame.stage == 1) {
+            frame.stage = 2;
+            if (stats.smallest == nullptr || payloadLess(node, *stats.smallest, strings)) stats.smallest = &node;
+            if (stats.largest == nullptr || payloadLess(*stats.largest, node, strings)) stats.largest = &node;
+            if (previous != nullptr && stats.searchTree && payloadLess(node, *previous, strings)) {
+                stats.searchTree = false;
+                stats.fallFrom = previous;
+                stats.fallTo = &node;
+            }
+            previous = &node;
+            if (node.rightChild != nullptr) {
+                enter(node.rightChild, childIndex + 1);
+                continue;
+            }
+        }
+        // Both subtrees done. A node whose right subtree just ended hears its
+        // height here and ends too, and so on up.
+        std::uint32_t rightHeight = 0;
+        for (;;) {
+            const Frame done = stack.back();
+            const std::uint32_t left = done.leftHeight;
+            if ((left > rightHeight ? left - rightHeight : rightHeight - left) > 1) {
+                stats.balanced = false;
+                stats.unbalanced = done.node;
+                stats.leftHeight = left;
+                stats.rightHeight = rightHeight;
+            }
+            const std::uint32_t height = std::max(left, rightHeight) + 1;
+            stack.pop_back();
+            if (stack.empty()) break;
+            if (stack.back().stage == 1) {  // it was a left subtree: the right one is still to come
+                stack.back().leftHeight = height;
+                break;
+            }
+            rightHeight = height;
+        }
+    }
+
+    stats.height = perLevel.size() - 1;
+    for (std::size_t level = 0; level < perLevel.size(); ++level) {
+        if (perLevel[level] > stats.width) {
+            stats.width = perLevel[level];
             stats.widestLevel = level;
         }
-        stats.height = level;
-        if (stats.perfect && levelEnd - levelStart != std::uint64_t{1} << std::min<std::size_t>(level, 63)) {
+        if (stats.perfect && (level >= NUMBERED_LEVELS || perLevel[level] != std::uint64_t{1} << level)) {
             stats.perfect = false;
             stats.levelNotFull = level;
         }
-        for (std::size_t i = levelStart; i < levelEnd; ++i) {
-            const BinaryNode* node = order[i];
-            const bool hasLeft = node->leftChild != nullptr;
-            const bool hasRight = node->rightChild != nullptr;
-            if (!hasLeft && !hasRight) ++stats.leaves;
-            if (hasLeft != hasRight && stats.full) {
-                stats.full = false;
-                stats.oneChild = node;
-            }
-            for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
-                if (child == nullptr) {
-                    gapSeen = true;
-                } else {
-                    if (gapSeen && stats.complete) {
-                        stats.complete = false;
-                        stats.afterGap = child;
-                    }
-                    order.push_back(child);
-                }
-            }
-        }
-        levelStart = levelEnd;
     }
-    stats.nodes = order.size();
-
-    // Heights bottom-up: children come after their parents in level order.
-    // The children of node i begin where those of the nodes before it end.
-    std::vector<std::uint32_t> heights(order.size());  // 1 for a leaf, 0 for none
-    std::size_t childrenEnd = order.size();
-    for (std::size_t i = order.size(); i-- > 0;) {
-        const BinaryNode* node = order[i];
-        const std::size_t count = (node->leftChild != nullptr ? 1u : 0u) + (node->rightChild != nullptr ? 1u : 0u);
-        const std::size_t first = childrenEnd - count;
-        const std::uint32_t left = node->leftChild != nullptr ? heights[first] : 0;
-        const std::uint32_t right = node->rightChild != nullptr ? heights[childrenEnd - 1] : 0;
-        if ((left > right ? left - right : right - left) > 1) {
-            stats.balanced = false;
-            stats.unbalanced = node;
-            stats.leftHeight = left;
-            stats.rightHeight = right;
-        }
-        heights[i] = std::max(left, right) + 1;
-        childrenEnd = first;
+    // Complete: every level above the last full, and the last one without a
+    // gap before any of its nodes.
+    if (!stats.perfect && stats.levelNotFull < stats.height) {
+        stats.complete = false;
+    } else if (stats.height < NUMBERED_LEVELS && gap[stats.height] != nullptr) {
+        stats.complete = false;
+        stats.afterGap = gap[stats.height];
     }
-    std::vector<std::uint32_t>().swap(heights);
-    std::vector<const BinaryNode*>().swap(order);
-
-    const BinaryNode* previous = nullptr;
-    walkInorder(root, [&](const BinaryNode& node) {
-        if (stats.smallest == nullptr || payloadLess(node, *stats.smallest, strings)) stats.smallest = &node;
-        if (stats.largest == nullptr || payloadLess(*stats.largest, node, strings)) stats.largest = &node;
-        if (previous != nullptr && stats.searchTree && payloadLess(node, *previous, strings)) {
-            stats.searchTree = false;
-            stats.fallFrom = previous;
-            stats.fallTo = &node;
-        }
-        previous = &node;
-    });
     return stats;
 }
 
@@ -172,10 +207,15 @@ void writeStats(OutputBuffer& out, const TreeStats& stats, const LabelStyle& sty
         appendDecimal(why, stats.rightHeight);
         verdict("height-balanced", false, why);
     }
-    if (stats.complete)
+    if (stats.complete) {
         verdict("complete", true, "every level full but the last, filled from the left");
-    else
-        verdict("complete", false, "in level order " + at(*stats.afterGap) + " comes after a missing child");
+    } else if (stats.afterGap != nullptr) {
+        verdict("complete", false, "on the last level " + at(*stats.afterGap) + " comes after a missing child");
+    } else {
+        std::string why = "level ";
+        appendDecimal(why, stats.levelNotFull);
+        verdict("complete", false, why + " is not full, yet a level below it holds nodes");
+    }
     if (stats.perfect) {
         verdict("perfect", true, "every level full");
     } else {

@@ -31,10 +31,11 @@ struct TreeStats {
     bool complete = true;   // every level full but the last, which fills from the left
     bool perfect = true;    // every level full
     bool full = true;       // every node has no child or two
-    // Where each of them first fails: the unbalanced node nearest the end of
-    // level order with its subtrees' heights (in nodes), the first node after
-    // a missing place in level order, the first level not full, the first
-    // node with one child.
+    // Where each of them fails: the unbalanced node nearest the root (the
+    // last in postorder) with its subtrees'
+    // heights (in nodes); the first node of the last level that comes after
+    // a missing place (null where a level above the last is not full); the
+    // first level not full; the first node in preorder with one child.
     const BinaryNode* unbalanced = nullptr;
     std::uint64_t leftHeight = 0;
     std::uint64_t rightHeight = 0;

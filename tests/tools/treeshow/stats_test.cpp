@@ -201,7 +201,7 @@ TEST(TreeStats, ReportNamesTheFirstFall)
               "largest: 3\n"
               "search tree: no (the inorder sequence falls from 3 to 2)\n"
               "height-balanced: no (below 1 the left subtree has 2 levels, the right one 0)\n"
-              "complete: no (in level order 3 comes after a missing child)\n"
+              "complete: no (level 1 is not full, yet a level below it holds nodes)\n"
               "perfect: no (level 1 is not full)\n"
               "full: no (1 has one child)\n");
 }
