@@ -2,10 +2,10 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in a build directory of their own and runs them
 # on their seed corpora, sharing a bounded time: the tree file reader and the
-# programs' computations half of it, TreeMake's notation and TreeShow's
-# --check the rest (the target of TreeShow's views, show_fuzz, is built too
-# and runs by hand). Any finding ends the script with a failure and leaves
-# the input that caused it in the build directory (findings/<target>-...).
+# programs' computations half of it, TreeMake's notation, TreeShow's --check
+# and TreeShow's views a third of the rest each. Any finding ends the script
+# with a failure and leaves the input that caused it in the build directory
+# (findings/<target>-...).
 #
 # The reader's target writes its trees in a scratch directory of its own,
 # which it removes at its end; it is made inside one the script gives
@@ -57,9 +57,10 @@ fuzz() {  # target, seconds, seed directories...
 }
 # The reader's target has half the time; the others share the rest.
 reader=$((seconds / 2 > 0 ? seconds / 2 : 1))
-share=$(((seconds - reader) / 2 > 0 ? (seconds - reader) / 2 : 1))
+share=$(((seconds - reader) / 3 > 0 ? (seconds - reader) / 3 : 1))
 fuzz tree_fuzz "$reader" tests/fuzz/corpus
 fuzz notation_fuzz "$share" tests/fuzz/corpus-notation
 fuzz check_fuzz "$share" tests/fuzz/corpus
+fuzz show_fuzz "$share" tests/fuzz/corpus-show tests/fuzz/corpus
 left=$(ls -A "$scratch")
 [ -z "$left" ] || { echo "fuzz.sh: a fuzz target left behind: $left" >&2; exit 1; }
