@@ -94,6 +94,8 @@ ROWS=(
   "TreeShow|random-10M|-|--stats"
   "TreeShow|left-chain-10M|-|--stats"
   "TreeShow|right-chain-10M|-|--stats"
+  "TreeShow|chain-1M|-|"
+  "TreeShow|random-1M|-|"
   "TreeShow|random-1M|-|--svg -o picture.svg"
   "TreeShow|chain-1M|-|--svg -o picture.svg"
   "TreeShow|random-10M|-|--svg -o picture.svg"
@@ -105,7 +107,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${BENCH_BUILD_DIR:-$root/build}
 runs=${BENCH_RUNS:-5}
-bench_tools=(bench_make_tree bench_floor bench_measure)
+bench_tools=(bench_make_tree bench_floor bench_measure bench_drive_terminal)
 
 build_all() {
   if [[ -n ${BENCH_BUILD_DIR:-} ]]; then
@@ -272,4 +274,59 @@ for row in "${ROWS[@]}"; do
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
       'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
                kb * 1024 / n, kb / 1024, s }'
+done
+
+# Trees wants a terminal: bench_drive_terminal gives it one, waits for its
+# first screen (open_s: from the start to that screen) and then types the
+# row's keys and a final q (keys_s: from the screen to the end;
+# per_key_us: keys_s over the number of keys).
+if [[ ! -x $bin/Trees || ! -x $bench_bin/bench_drive_terminal ]]; then
+  echo "(Trees rows skipped: $bin/Trees or $bench_bin/bench_drive_terminal missing)"
+  exit 0
+fi
+# Rows: tree|label|keys (printf %b, each word times *N)|how many keys|how
+# many of them are typed one at a time, each after the screen it brings, and
+# the bytes of each (N:BYTES).
+TREES_ROWS=(
+  "chain-1M|q alone|-|0|0:1"
+  "chain-1M|Down to the bottom, typed ahead|\e[B*999999|999999|0:1"
+  "chain-1M|Down, each screen drawn|\e[B*5000|5000|5000:3"
+  "chain-1M|cut all, undo, each drawn|d u|2|2:1"
+  "random-1M|q alone|-|0|0:1"
+  "random-1M|Right along a level, each drawn|\e[B*12 \e[C*2000|2012|2012:3"
+  "random-1M|Left and Right, each drawn|\e[B*16 \e[C\e[D*1000|2016|2016:3"
+  "random-1M|cut all, undo, each drawn|d u|2|2:1"
+)
+median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+printf '\n%-16s %-32s %8s %8s %12s\n' tree "Trees keys" open_s keys_s per_key_us
+for row in "${TREES_ROWS[@]}"; do
+  IFS='|' read -r tree label keys count paced <<< "$row"
+  dir=$scratch/Trees-$tree
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  keyfile=$dir/keys.bin
+  : > "$keyfile"
+  if [[ $keys != "-" ]]; then
+    read -r -a words <<< "$keys"
+    for word in "${words[@]}"; do
+      key=${word%%\**}
+      times=1
+      [[ $word == *\** ]] && times=${word##*\*}
+      bytes=$(printf '%b' "$key")
+      awk -v n="$times" -v k="$bytes" 'BEGIN { for (i = 0; i < n; i++) printf "%s", k }' >> "$keyfile"
+    done
+  fi
+  printf 'qn' >> "$keyfile"  # quit; n where a change asks about saving
+  opens=() times=()
+  for ((i = 0; i < runs; i++)); do
+    cp "$data/$tree.tre" "$dir/Tree1.tre"
+    line=$("$bench_bin/bench_drive_terminal" --dir "$dir" --keys "$keyfile" --ready "? lists the keys" \
+      --paced "$paced" -- "$bin/Trees")
+    opens+=("$(field open_s "$line")")
+    times+=("$(field keys_s "$line")")
+  done
+  open_s=$(printf '%s\n' "${opens[@]}" | median)
+  keys_s=$(printf '%s\n' "${times[@]}" | median)
+  per_key=$(awk -v k="$keys_s" -v n="$count" 'BEGIN { if (n > 0) printf "%.2f", k * 1e6 / n; else print "-" }')
+  printf '%-16s %-32s %8s %8s %12s\n' "$tree" "$label" "$open_s" "$keys_s" "$per_key"
 done

@@ -288,28 +288,63 @@ private:
         return true;
     }
 
+    // The unread bytes of the records' window as the loop below keeps them,
+    // in locals that the texts' bytes cannot alias: at least `want` of them
+    // after this, or false.
+    bool refillRecords(const unsigned char*& at, std::size_t& left, std::size_t want)
+    {
+        records_.consume(records_.size() - left);
+        if (want > records_.capacity() || !records_.ensure(want) || records_.size() < want) return false;
+        at = records_.data();
+        left = records_.size();
+        return true;
+    }
+
     bool readTexts(std::uint64_t end)
     {
-        for (; recordsRead_ < end; ++recordsRead_) {
-            if (!records_.ensure(8) || records_.size() < 8) return false;
-            const std::uint64_t word = tree_input_detail::loadWord(records_.data());
-            if (nonHexBits(word) != 0) return false;
+        const unsigned char* at = records_.data();
+        std::size_t left = records_.size();
+        Record* node = nodes_ + recordsRead_;
+        Record* const last = nodes_ + end;
+        bool read = true;
+        for (; node != last; ++node) {
+            if (left < 8 && !refillRecords(at, left, 8)) {
+                read = false;
+                break;
+            }
+            const std::uint64_t word = tree_input_detail::loadWord(at);
             const auto value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
-            Record* node = nodes_ + recordsRead_;
-            node->value = value;
             // A negative length reads nothing, as a length of 0 does.
             const std::size_t length = value > 0 ? static_cast<std::size_t>(value) : 0;
-            if (length > records_.capacity() - 8) return false;
-            if (!records_.ensure(8 + length) || records_.size() < 8 + length) return false;
-            const unsigned char* characters = records_.data() + 8;
-            if (length != 0 && std::memchr(characters, '\n', length) != nullptr) return false;
+            if (nonHexBits(word) != 0 || (left < 8 + length && !refillRecords(at, left, 8 + length))) {
+                read = false;
+                break;
+            }
+            node->value = value;
+            const unsigned char* characters = at + 8;
             char* text = tree_.newText(length);
-            if (length != 0) std::memcpy(text, characters, length);
+            bool lineFeed = false;
+            if (length <= 16) {  // most texts: no library call for a few bytes
+                for (std::size_t i = 0; i < length; ++i) {
+                    lineFeed |= characters[i] == '\n';
+                    text[i] = static_cast<char>(characters[i]);
+                }
+            } else {
+                lineFeed = std::memchr(characters, '\n', length) != nullptr;
+                std::memcpy(text, characters, length);
+            }
             text[length] = '\0';
             node->text = text;
-            records_.consume(8 + length);
+            if (lineFeed) {
+                read = false;
+                break;
+            }
+            at += 8 + length;
+            left -= 8 + length;
         }
-        return true;
+        records_.consume(records_.size() - left);
+        recordsRead_ = static_cast<std::uint64_t>(node - nodes_);
+        return read;
     }
 
     Tree<Record> tree_;

@@ -4,6 +4,7 @@
 
 #include "treelib/digits.h"
 #include "treelib/payload_label.h"
+#include "treelib/tree_notation.h"
 
 namespace trees {
 
@@ -159,6 +160,18 @@ DrawingSink writer(OutputBuffer& out)
 
 }  // namespace
 
+std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
+{
+    std::string line;
+    appendTerminalSafe(line, name);
+    line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
+    appendDecimal(line, size.nodes);
+    line += size.nodes == 1 ? " node, height " : " nodes, height ";
+    appendDecimal(line, size.height);
+    line += '\n';
+    return line;
+}
+
 TreeSize measureTree(const BinaryNode* root)
 {
     TreeSize size;
@@ -267,13 +280,16 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     return true;
 }
 
+std::size_t sidewaysBand(std::size_t width)
+{
+    return std::clamp<std::size_t>(width > 20 ? (width - 20) / 2 : 0, 2, MOST_LEVELS_A_BAND);
+}
+
 void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink)
 {
     std::uint64_t height = measureTree(root).height;
     if (options.depth && height > *options.depth) height = *options.depth + 1;  // the cut marks' level
-    // Two columns a level, and room for a connector and a short label.
-    const std::size_t band =
-        std::clamp<std::size_t>(options.width > 20 ? (options.width - 20) / 2 : 0, 2, MOST_LEVELS_A_BAND);
+    const std::size_t band = sidewaysBand(options.width);
     const bool banded = height > band;
     const std::size_t levelWidth = decimalDigits(height);
 

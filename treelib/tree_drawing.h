@@ -25,6 +25,7 @@
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
 #include "treelib/text_encoding.h"
+#include "treelib/tree_kind.h"
 
 namespace trees {
 
@@ -34,6 +35,10 @@ struct TreeSize {
 };
 
 TreeSize measureTree(const BinaryNode* root);
+
+// "<name>: kind 1277 (numbers), 7 nodes, height 2" and a line feed: what
+// heads a drawing.
+std::string headerLine(std::string_view name, TreeKind kind, TreeSize size);
 
 struct DrawingOptions {
     std::size_t width = 80;            // columns the top-down drawing must fit in
@@ -68,6 +73,11 @@ enum class Layout { TopDown, Sideways };
 // The drawing top-down, when it fits the width; false, with nothing handed
 // on, when it does not.
 bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& options, const DrawingSink& sink);
+
+// How many levels the sideways drawing indents in `width` columns before it
+// starts a new band: two columns a level, room for a connector and a short
+// label, at least 2 and at most 50.
+std::size_t sidewaysBand(std::size_t width);
 
 // One node a line in preorder. Trees deeper than the width allows are drawn
 // in bands of levels, every line then led by its level.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "treelib/digits.h"
 
@@ -22,5 +23,14 @@ constexpr bool isStringKind(TreeKind kind) { return kind > KIND_STRING_LIMIT; }
 
 // The kind as a file holds it: four upper-case hexadecimal digits ("%04X").
 inline std::string kindDigits(TreeKind kind) { return hexText(static_cast<std::uint16_t>(kind), 4); }
+
+// What the suite makes of a kind: "numbers", "sorted numbers", "strings" or
+// "sorted strings".
+constexpr std::string_view kindMeaning(TreeKind kind)
+{
+    if (kind == KIND_SORTED_NUMBERS) return "sorted numbers";
+    if (kind == KIND_SORTED_STRINGS) return "sorted strings";
+    return isStringKind(kind) ? "strings" : "numbers";
+}
 
 }  // namespace trees

@@ -18,7 +18,10 @@ std::vector<std::string> suitePrograms()
     return programs;
 }
 
-bool isCompanion(std::string_view program) { return program == "TreeMake" || program == "TreeShow"; }
+bool isCompanion(std::string_view program)
+{
+    return program == "TreeMake" || program == "TreeShow" || program == "Trees";
+}
 
 bool isOfFamily(std::string_view program, std::string_view family)
 {

@@ -12,7 +12,7 @@ namespace trees::testing {
 // Every program, in the build's order.
 std::vector<std::string> suitePrograms();
 
-// TreeMake and TreeShow: command-line tools with options of their own rather
+// TreeMake, TreeShow and Trees: command-line tools with options of their own rather
 // than programs the frame runs.
 bool isCompanion(std::string_view program);
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "treelib/tree_notation.h"
-#include "tools/treeshow/tree_check.h"
+#include "treelib/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line.h"

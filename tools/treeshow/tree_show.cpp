@@ -8,25 +8,6 @@
 
 namespace trees {
 
-std::string_view kindMeaning(TreeKind kind)
-{
-    if (kind == KIND_SORTED_NUMBERS) return "sorted numbers";
-    if (kind == KIND_SORTED_STRINGS) return "sorted strings";
-    return isStringKind(kind) ? "strings" : "numbers";
-}
-
-std::string headerLine(std::string_view name, TreeKind kind, TreeSize size)
-{
-    std::string line;
-    appendTerminalSafe(line, name);
-    line += ": kind " + kindDigits(kind) + " (" + std::string(kindMeaning(kind)) + "), ";
-    appendDecimal(line, size.nodes);
-    line += size.nodes == 1 ? " node, height " : " nodes, height ";
-    appendDecimal(line, size.height);
-    line += '\n';
-    return line;
-}
-
 void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
     struct Step {

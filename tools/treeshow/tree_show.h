@@ -22,13 +22,6 @@
 
 namespace trees {
 
-// What the suite makes of a kind: "numbers", "sorted numbers", "strings" or
-// "sorted strings".
-std::string_view kindMeaning(TreeKind kind);
-
-// "<name>: kind 1277 (numbers), 7 nodes, height 2" and a line feed.
-std::string headerLine(std::string_view name, TreeKind kind, TreeSize size);
-
 // Every node in preorder with its path from the root in L and R, as
 // PathWeight spells paths: "(root) 5", "L 3", "LR 7".
 void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);

@@ -16,7 +16,7 @@
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "tools/treeshow/tree_check.h"
+#include "treelib/tree_check.h"
 #include "treelib/stack_walk.h"
 #include "treelib/tree_notation.h"
 

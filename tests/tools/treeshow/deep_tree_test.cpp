@@ -11,7 +11,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "treelib/tree_notation.h"
-#include "tools/treeshow/tree_check.h"
+#include "treelib/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 
 namespace {

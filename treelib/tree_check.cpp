@@ -1,4 +1,4 @@
-#include "tools/treeshow/tree_check.h"
+#include "treelib/tree_check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,8 @@
 
 #include "treelib/digits.h"
 #include "treelib/tree_notation.h"
-#include "tools/treeshow/tree_show.h"
+#include "treelib/tree_drawing.h"
+#include "treelib/tree_kind.h"
 
 namespace trees {
 

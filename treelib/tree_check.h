@@ -1,9 +1,9 @@
 #pragma once
-// TreeShow --check: a strict reading of a tree file's bytes. It follows the
-// library's lenient reader step by step, so that at every place where the
-// file departs from the format it can say both what is wrong (with the byte
-// offset) and what the programs read there instead, since that is what a
-// student sees in their answers.
+// A strict reading of a tree file's bytes (TreeShow --check; Trees counts the
+// faults of a file it opens). It follows the library's lenient reader step
+// by step, so that at every place where the file departs from the format it
+// can say both what is wrong (with the byte offset) and what the programs
+// read there instead, since that is what a student sees in their answers.
 
 #include <cstddef>
 #include <cstdint>

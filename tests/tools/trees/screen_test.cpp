@@ -1,0 +1,443 @@
+// Trees on a pseudo-terminal: scripts of keys, each with the tree it must
+// leave in the saved file (as TreeShow --list prints it) and, for some, the
+// screen it must show; the save prompt on quit, Ctrl-C, Esc in a value, a
+// number out of range, a window resize, Ctrl-Z and fg, a malformed file, and
+// a chain of a million nodes walked to its bottom one Down at a time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using trees::testing::ChildOptions;
+using trees::testing::ChildProcess;
+using trees::testing::InputKind;
+using trees::testing::ScratchDirectory;
+using trees::testing::readFileBytes;
+using trees::testing::writeFileBytes;
+
+constexpr std::string_view UP = "\x1b[A";
+constexpr std::string_view DOWN = "\x1b[B";
+constexpr std::string_view RIGHT = "\x1b[C";
+constexpr std::string_view HOME = "\x1b[H";
+constexpr std::string_view DELETE = "\x1b[3~";
+
+std::string program(const std::string& name) { return std::string(TREES_BIN_DIR) + "/" + name; }
+
+// The screen a terminal shows after the bytes the program wrote: enough of
+// the sequences Trees uses (cursor moves, clearing, reverse video, the
+// alternate screen) to tell what stands where.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(std::string_view bytes, std::size_t rows = 24, std::size_t columns = 80)
+        : rows_(rows), columns_(columns), cells_(rows, std::vector<Cell>(columns))
+    {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const char c = bytes[i];
+            if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::size_t j = i + 2;
+                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+                if (j == bytes.size()) break;
+                sequence(bytes.substr(i + 2, j - i - 2), bytes[j]);
+                i = j + 1;
+                continue;
+            }
+            if (c == '\r') {
+                column_ = 0;
+            } else if (c == '\n') {
+                if (row_ + 1 < rows_) ++row_;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) {
+                if (column_ > 0 && row_ < rows_ && column_ - 1 < columns_) cells_[row_][column_ - 1].text += c;
+            } else if (static_cast<unsigned char>(c) >= 0x20) {
+                if (row_ < rows_ && column_ < columns_) cells_[row_][column_] = {std::string(1, c), reverse_};
+                ++column_;
+            }
+            ++i;
+        }
+    }
+
+    std::string row(std::size_t r) const
+    {
+        std::string text;
+        for (const Cell& cell : cells_[r]) text += cell.text.empty() ? " " : cell.text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // What stands in reverse video, all rows together.
+    std::string highlighted() const
+    {
+        std::string text;
+        for (const auto& line : cells_)
+            for (const Cell& cell : line)
+                if (cell.reverse) text += cell.text;
+        return text;
+    }
+    bool contains(std::string_view text) const
+    {
+        for (std::size_t r = 0; r < rows_; ++r)
+            if (row(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string all() const
+    {
+        std::string text;
+        for (std::size_t r = 0; r < rows_; ++r) text += row(r) + "\n";
+        return text;
+    }
+    bool leftAlternate() const { return leftAlternate_; }
+
+private:
+    struct Cell {
+        std::string text;
+        bool reverse = false;
+    };
+
+    void sequence(std::string_view parameters, char final)
+    {
+        std::vector<std::size_t> numbers{0};
+        bool privateMode = !parameters.empty() && parameters[0] == '?';
+        for (char p : privateMode ? parameters.substr(1) : parameters) {
+            if (p == ';')
+                numbers.push_back(0);
+            else if (p >= '0' && p <= '9')
+                numbers.back() = numbers.back() * 10 + static_cast<std::size_t>(p - '0');
+        }
+        if (privateMode) {
+            if (numbers[0] == 1049 && final == 'h') clear();
+            if (numbers[0] == 1049 && final == 'l') leftAlternate_ = true;
+            return;
+        }
+        switch (final) {
+        case 'H':
+            row_ = numbers[0] > 0 ? numbers[0] - 1 : 0;
+            column_ = numbers.size() > 1 && numbers[1] > 0 ? numbers[1] - 1 : 0;
+            break;
+        case 'K':
+            if (row_ < rows_)
+                for (std::size_t c = column_; c < columns_; ++c) cells_[row_][c] = {};
+            break;
+        case 'J':
+            if (numbers[0] == 2) clear();
+            break;
+        case 'm':
+            for (std::size_t n : numbers) reverse_ = n == 7 ? true : n == 0 ? false : reverse_;
+            break;
+        default: break;
+        }
+    }
+    void clear()
+    {
+        for (auto& line : cells_)
+            for (Cell& cell : line) cell = {};
+        leftAlternate_ = false;
+    }
+
+    std::size_t rows_;
+    std::size_t columns_;
+    std::vector<std::vector<Cell>> cells_;
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+    bool reverse_ = false;
+    bool leftAlternate_ = false;
+};
+
+ChildOptions treesOnTerminal(const std::filesystem::path& directory, std::vector<std::string> arguments = {})
+{
+    ChildOptions options;
+    options.program = program("Trees");
+    options.arguments = std::move(arguments);
+    options.directory = directory;
+    options.inputKind = InputKind::Terminal;
+    options.deadline = std::chrono::seconds(120);
+    return options;
+}
+
+// Waits until the screen (of `rows` by `columns`) satisfies `shown`.
+template <class Shown>
+bool screenShows(ChildProcess& trees, Shown shown, std::size_t rows = 24, std::size_t columns = 80)
+{
+    return trees.waitForOutput([&](std::string_view bytes) { return shown(VirtualScreen(bytes, rows, columns)); },
+                               std::chrono::seconds(60));
+}
+
+bool shows(ChildProcess& trees, std::string_view text)
+{
+    return screenShows(trees, [&](const VirtualScreen& screen) { return screen.contains(text); });
+}
+
+// The tree in a file as TreeShow --list prints it, without its line feed.
+std::string listed(const std::filesystem::path& directory, const std::string& file = "Tree1.tre")
+{
+    ChildOptions options;
+    options.program = program("TreeShow");
+    options.arguments = {"--list", file};
+    options.directory = directory;
+    const trees::testing::ChildRun run = trees::testing::runChild(std::move(options));
+    std::string text = run.output;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// A tree file from TreeMake's notation.
+void makeTree(const std::filesystem::path& directory, std::vector<std::string> arguments)
+{
+    ChildOptions options;
+    options.program = program("TreeMake");
+    options.arguments = std::move(arguments);
+    options.directory = directory;
+    ASSERT_EQ(trees::testing::runChild(std::move(options)).end.status, 0);
+}
+
+bool sameLineDiscipline(int terminal, const termios& before)
+{
+    termios now{};
+    tcgetattr(terminal, &now);
+    return (now.c_lflag & (ICANON | ECHO | ISIG)) == (before.c_lflag & (ICANON | ECHO | ISIG)) &&
+           (now.c_iflag & (ICRNL | IXON)) == (before.c_iflag & (ICRNL | IXON));
+}
+
+std::string keys(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+struct KeyScript {
+    const char* name;
+    std::vector<std::string> start;  // TreeMake's arguments; empty: no file
+    std::vector<std::string> arguments;
+    std::string keys;  // ends by quitting
+    const char* saved;  // the saved tree as --list prints it; "" for no file
+};
+
+class TreesKeys : public ::testing::TestWithParam<KeyScript> {};
+
+TEST_P(TreesKeys, LeaveTheirTreeInTheFile)
+{
+    const KeyScript& script = GetParam();
+    ScratchDirectory scratch;
+    if (!script.start.empty()) makeTree(scratch.path(), script.start);
+    ChildProcess trees(treesOnTerminal(scratch.path(), script.arguments));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    trees.send(script.keys);
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "") << VirtualScreen(trees.output()).all();
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
+    EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
+    if (std::string_view(script.saved).empty()) {
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "Tree1.tre"));
+    } else {
+        EXPECT_EQ(listed(scratch.path()), script.saved);
+    }
+}
+
+const KeyScript KEY_SCRIPTS[] = {
+    {"ThreeNodes", {}, {}, keys({"\r5\r", "l3\r", UP, "r4\r", "w", "q"}), "[5,3,4]"},
+    {"EditCutPasteUndoRedoSwap", {"1", "2", "3"}, {},
+     keys({DOWN, "e\x7f", "20\r", DELETE, "p", "u", "U", HOME, "s", "w", "q"}), "[1,3,20]"},
+    {"EscCancelsAValue", {"1"}, {}, keys({"e9", "\x1b", "l", "\x1b", "w", "q"}), "[1]"},
+    {"NumberOutOfRangeIsNotTaken", {}, {}, keys({"\r2147483648\r", "\r-2147483648\r", "r+2147483647\r", "wq"}),
+     "[-2147483648,null,2147483647]"},
+    {"TextsTypedWhole", {}, {"--strings"}, keys({"\rh\xc3\xa9 llo\r", "la,b\xc3\xa9\x7f\r", "wq"}),
+     "[\"h\xc3\xa9 llo\",\"a,b\"]"},
+    {"KindConverted", {"1", "-2"}, {}, keys({"k", "e\x7fx\r", "w", "q"}), "[x,-2]"},
+    {"MirrorFindEdit", {"1", "2", "3", "4", "5", "6", "7"}, {}, keys({"m", "/6\r", "e\x7f", "60\r", "wq"}),
+     "[1,3,2,7,60,5,4]"},
+    {"MovesOnALevel", {"1", "2", "3", "4", "null", "null", "5"}, {},
+     keys({DOWN, DOWN, RIGHT, "e\x7f", "50\r", HOME, "e\x7f", "10\r", "wq"}), "[10,2,3,4,null,null,50]"},
+    {"CtrlSSavesCtrlYRedoes", {"1"}, {}, keys({"l2\r", "u", "\x19", "\x13", "q"}), "[1,2]"},
+    {"AllUndoneQuitsWithoutAsking", {"1"}, {}, keys({"l2\r", "u", "q"}), "[1]"},
+    {"QuitPromptSaves", {}, {}, keys({"\r5\r", "q", "y"}), "[5]"},
+    {"QuitPromptDiscards", {}, {}, keys({"\r5\r", "q", "n"}), ""},
+    {"QuitPromptEscGoesBack", {}, {}, keys({"\r5\r", "q", "\x1b", "l6\r", "q", "y"}), "[5,6]"},
+    {"CtrlCAsksFirst", {}, {}, keys({"\r5\r", "\x03", "y"}), "[5]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TreesKeys, ::testing::ValuesIn(KEY_SCRIPTS),
+                         [](const ::testing::TestParamInfo<KeyScript>& param) { return std::string(param.param.name); });
+
+// The screen while editing: the header, the current node in reverse video
+// and the message line; a value out of range is refused on the message line.
+TEST(TreesScreen, HeaderHighlightAndMessages)
+{
+    ScratchDirectory scratch;
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "a new tree: Enter, l or r makes the root")) << trees.output();
+    EXPECT_TRUE(shows(trees, "Tree1.tre: kind 1277 (numbers), empty"));
+    trees.send(keys({"\r5\r", "l3\r", UP, "r4\r"}));
+    ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
+        return screen.row(0) == "Tree1.tre: kind 1277 (numbers), 3 nodes, height 1, modified" &&
+               screen.highlighted() == "4" && screen.row(22) == "right child added";
+    })) << VirtualScreen(trees.output()).all();
+    const VirtualScreen drawn(trees.output());
+    EXPECT_EQ(drawn.row(1), "  5");
+    EXPECT_EQ(drawn.row(2), " / \\");
+    EXPECT_EQ(drawn.row(3), "3   4");
+
+    trees.send("e\x7f");
+    ASSERT_TRUE(shows(trees, "Value:")) << VirtualScreen(trees.output()).all();
+    trees.send("99999999999\r");
+    ASSERT_TRUE(shows(trees, "99999999999 is outside the 32-bit range -2147483648 to 2147483647"))
+        << VirtualScreen(trees.output()).all();
+    trees.send("v");
+    ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
+        return screen.row(1) == "5" && screen.row(2) == "|-L 3" && screen.row(3) == "`-R 4" &&
+               screen.highlighted() == "4";
+    })) << VirtualScreen(trees.output()).all();
+    trees.send("q");
+    ASSERT_TRUE(shows(trees, "Save changes to Tree1.tre? (y/n, Esc goes back)"));
+    trees.send("n");
+    EXPECT_EQ(trees.finish().status, 0);
+}
+
+// A smaller window: everything is drawn again to its size.
+TEST(TreesScreen, FollowsTheWindowSize)
+{
+    ScratchDirectory scratch;
+    makeTree(scratch.path(), {"1", "2", "3"});
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    winsize small{};
+    small.ws_row = 8;
+    small.ws_col = 30;
+    ASSERT_EQ(ioctl(trees.terminal(), TIOCSWINSZ, &small), 0);
+    ASSERT_TRUE(screenShows(
+        trees,
+        [](const VirtualScreen& screen) {
+            return screen.row(7) == "arrows move  l r add  Enter ed" && screen.row(6) == "? lists the keys";
+        },
+        8, 30))
+        << VirtualScreen(trees.output(), 8, 30).all();
+    // One column: the header and the drawing give way, nothing breaks.
+    small.ws_row = 3;
+    small.ws_col = 1;
+    ASSERT_EQ(ioctl(trees.terminal(), TIOCSWINSZ, &small), 0);
+    ASSERT_TRUE(trees.runsFor(std::chrono::milliseconds(300)));
+    trees.send(keys({DOWN, "l7\r", "wq"}));
+    EXPECT_EQ(trees.finish().status, 0);
+    EXPECT_EQ(listed(scratch.path()), "[1,2,3,7]");
+}
+
+// Ctrl-Z gives the terminal back as it was; after fg the editor takes it up
+// again and draws the screen afresh.
+TEST(TreesScreen, CtrlZAndFg)
+{
+    ScratchDirectory scratch;
+    ChildOptions options = treesOnTerminal(scratch.path());
+    options.program = "/bin/bash";
+    options.arguments = {"-c",
+                         "set -m; before=$(stty -g); \"$0\"; stopped=$?; "
+                         "if [ \"$(stty -g)\" = \"$before\" ]; then t=as-before; else t=changed; fi; "
+                         "echo \"[stopped $stopped, terminal $t]\"; fg >/dev/null; echo \"[ended $?]\"",
+                         program("Trees")};
+    ChildProcess shell(std::move(options));
+    ASSERT_TRUE(shows(shell, "? lists the keys")) << shell.output();
+    shell.send("\r5\r");
+    ASSERT_TRUE(shows(shell, "1 node, height 0, modified"));
+    shell.send("\x1a");
+    ASSERT_TRUE(shell.waitForOutput(
+        [](std::string_view out) { return out.find("[stopped 148, terminal as-before]") != std::string_view::npos; },
+        std::chrono::seconds(60)))
+        << shell.output();
+    // What came after the shell's line; fg may have come with it already.
+    const std::size_t stoppedAt = shell.output().find("[stopped 148");
+    ASSERT_TRUE(shell.waitForOutput(
+        [&](std::string_view out) {
+            return out.size() > stoppedAt && VirtualScreen(out.substr(stoppedAt)).contains("1 node, height 0, modified");
+        },
+        std::chrono::seconds(60)))
+        << "no screen after fg: " << shell.output().substr(stoppedAt);
+    shell.send("wq");
+    ASSERT_TRUE(shell.waitForOutput(
+        [](std::string_view out) { return out.find("[ended 0]") != std::string_view::npos; },
+        std::chrono::seconds(60)))
+        << shell.output();
+    EXPECT_EQ(shell.finish().status, 0);
+    EXPECT_EQ(listed(scratch.path()), "[5]");
+}
+
+// A signal that ends the editor gives the terminal back first.
+TEST(TreesScreen, TerminationRestoresTheTerminal)
+{
+    ScratchDirectory scratch;
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    kill(trees.pid(), SIGTERM);
+    const auto& end = trees.finish();
+    EXPECT_EQ(end.signal, SIGTERM);
+    EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
+    EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
+}
+
+// A file that departs from the format is edited as the programs read it,
+// and saved well formed.
+TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
+{
+    ScratchDirectory scratch;
+    writeFileBytes(scratch.path() / "Tree1.tre", "KX-3150-t2277LF#00000002ab00000009xy");
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
+        return screen.row(0) == "Tree1.tre: kind 2277 (strings), 2 nodes, height 1" &&
+               screen.row(22) == "1 fault in the file (TreeShow --check); shown as the programs read it";
+    })) << VirtualScreen(trees.output()).all();
+    trees.send(keys({DOWN, "e", "z\r", "wq"}));
+    EXPECT_EQ(trees.finish().status, 0);
+    EXPECT_EQ(readFileBytes(scratch.path() / "Tree1.tre"), "KX-3150-t2277LF#00000002ab00000003xyz");
+}
+
+// A chain of a million nodes: opened, walked to its bottom one Down at a
+// time, a child added there, saved.
+TEST(TreesScreen, MillionNodeChainWalkedToItsBottom)
+{
+    constexpr std::size_t NODES = 1'000'000;
+    ScratchDirectory scratch;
+    auto chainFile = [](std::size_t nodes, bool withLast) {
+        std::string bytes = "KX-3150-t1277";
+        bytes.append(nodes - 1, 'L');
+        bytes.append(nodes - 1, 'F');
+        bytes += '#';
+        for (std::size_t i = 0; i < nodes; ++i) bytes += withLast && i + 1 == nodes ? "0000002A" : "00000001";
+        return bytes;
+    };
+    writeFileBytes(scratch.path() / "Tree1.tre", chainFile(NODES, false));
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "1000000 nodes, height 999999")) << trees.output();
+    std::string walk;
+    walk.reserve(3 * NODES);
+    for (std::size_t i = 1; i < NODES; ++i) walk += DOWN;
+    trees.send(walk);
+    trees.send("l42\rwq");
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(readFileBytes(scratch.path() / "Tree1.tre"), chainFile(NODES + 1, true));
+}
+
+// No terminal: a message that points to TreeMake, and status 2.
+TEST(TreesScreen, NoTerminal)
+{
+    ScratchDirectory scratch;
+    ChildOptions options;
+    options.program = program("Trees");
+    options.directory = scratch.path();
+    const trees::testing::ChildRun run = trees::testing::runChild(std::move(options));
+    EXPECT_EQ(run.end.status, 2);
+    EXPECT_NE(run.errors.find("TreeMake"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "Tree1.tre"));
+}
+
+}  // namespace

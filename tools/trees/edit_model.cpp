@@ -1,0 +1,648 @@
+#include "tools/trees/edit_model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "treelib/output_file.h"
+#include "treelib/parent_walk.h"
+#include "treelib/tree_notation.h"
+#include "treelib/tree_reader.h"
+#include "treelib/tree_writer.h"
+
+namespace trees {
+
+namespace {
+
+constexpr std::string_view BLANKS = " \t";
+
+std::string_view textOf(const EditorNode& node)
+{
+    return node.text != nullptr ? std::string_view(node.text) : std::string_view();
+}
+
+// A text as the drawing shows it: escaped, quoted where it must be.
+std::string shownText(std::string_view text)
+{
+    std::string shown;
+    appendTextToken(shown, text, false);
+    return shown;
+}
+
+std::string decimal(std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return std::string(digits, end);
+}
+
+std::string nodesWord(std::uint64_t count)
+{
+    return decimal(static_cast<std::int64_t>(count)) + (count == 1 ? " node" : " nodes");
+}
+
+EditorNode*& childOn(EditorNode& node, Side side) { return side == Side::Left ? node.leftChild : node.rightChild; }
+
+// The next node in preorder after `node`, its depth kept in `depth`; null
+// after the last. Climbing back up costs the levels climbed.
+const EditorNode* preorderNext(const EditorNode* node, std::size_t& depth)
+{
+    if (node->leftChild != nullptr || node->rightChild != nullptr) {
+        ++depth;
+        return node->leftChild != nullptr ? node->leftChild : node->rightChild;
+    }
+    for (;;) {
+        const EditorNode* parent = node->parent;
+        if (parent == nullptr) return nullptr;
+        if (parent->leftChild == node && parent->rightChild != nullptr) return parent->rightChild;
+        --depth;
+        node = parent;
+    }
+}
+
+// The nodes on each level of the subtree, its root's first.
+std::vector<std::uint64_t> levelsOf(const EditorNode* root)
+{
+    std::vector<std::uint64_t> levels;
+    struct Step {
+        const EditorNode* node;
+        std::size_t level;
+    };
+    std::vector<Step> pending{{root, 0}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (levels.size() <= step.level) levels.resize(step.level + 1);
+        ++levels[step.level];
+        if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1});
+        if (step.node->leftChild != nullptr) pending.push_back({step.node->leftChild, step.level + 1});
+    }
+    return levels;
+}
+
+}  // namespace
+
+ParsedValue parseNumber(std::string_view typed)
+{
+    ParsedValue parsed;
+    const std::size_t first = typed.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos) {
+        parsed.error = "no number typed";
+        return parsed;
+    }
+    const std::string_view token = typed.substr(first, typed.find_last_not_of(BLANKS) - first + 1);
+    std::string_view digits = token;
+    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+    const bool allDigits =
+        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!allDigits) {
+        parsed.error = shownText(token) + " is not a number";
+        return parsed;
+    }
+    // Leading zeros may make the digits long; the value decides.
+    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
+    std::int64_t magnitude = 0;
+    const bool fits = significant == digits.size() ||
+                      (digits.size() - significant <= 10 &&
+                       std::from_chars(digits.data() + significant, digits.data() + digits.size(), magnitude).ec ==
+                           std::errc());
+    const std::int64_t value = token.front() == '-' ? -magnitude : magnitude;
+    if (!fits || value < INT32_MIN || value > INT32_MAX) {
+        parsed.error = shownText(token) + " is outside the 32-bit range -2147483648 to 2147483647";
+        return parsed;
+    }
+    parsed.number = static_cast<std::int32_t>(value);
+    return parsed;
+}
+
+std::optional<std::int32_t> wholeNumber(std::string_view text)
+{
+    if (text.empty() || text.find_first_of(BLANKS) != std::string_view::npos) return std::nullopt;
+    return parseNumber(text).number;
+}
+
+// ---- The tree ----
+
+EditModel::EditModel(TreeKind kind) : tree_(kind) {}
+
+EditModel::EditModel(Tree<EditorNode> tree) : tree_(std::move(tree))
+{
+    current_ = tree_.root();
+    countAll();
+}
+
+EditModel EditModel::load(std::FILE* stream) { return EditModel(loadTreeFile<EditorNode>(stream)); }
+
+void EditModel::countAll()
+{
+    levels_.clear();
+    nodeCount_ = 0;
+    if (tree_.root() == nullptr) return;
+    levels_ = levelsOf(tree_.root());
+    for (std::uint64_t count : levels_) nodeCount_ += count;
+}
+
+bool EditModel::modified() const { return !savedAt_ || *savedAt_ != done_; }
+
+void EditModel::markSaved() { savedAt_ = done_; }
+
+Outcome EditModel::save(const std::string& name)
+{
+    if (tree_.root() == nullptr) return Outcome::no("an empty tree cannot be saved: a tree file always holds a root");
+    OutputFile out(name);
+    saveTreeFile(tree_, tree_.kind(), out);
+    if (!out.commit()) return Outcome::no("cannot write " + name + ": " + systemReason(out.error()));
+    markSaved();
+    return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + name);
+}
+
+std::string EditModel::valueText(const EditorNode& node) const
+{
+    return strings() ? std::string(textOf(node)) : decimal(node.value);
+}
+
+EditorNode* EditModel::newNode()
+{
+    // Nodes nobody holds any more are taken apart one at a time as new ones
+    // are wanted, so that giving back a large subtree costs nothing at once.
+    if (!garbage_.empty()) {
+        EditorNode* node = garbage_.back();
+        garbage_.pop_back();
+        if (node->leftChild != nullptr) garbage_.push_back(node->leftChild);
+        if (node->rightChild != nullptr) garbage_.push_back(node->rightChild);
+        *node = EditorNode();
+        return node;
+    }
+    return tree_.newNode(nullptr);
+}
+
+void EditModel::discard(EditorNode* root)
+{
+    if (root != nullptr) garbage_.push_back(root);
+}
+
+// ---- Moves ----
+
+void EditModel::moveTo(const EditorNode* node, std::size_t depth)
+{
+    current_ = const_cast<EditorNode*>(node);  // a node of this tree, which the model may change
+    currentDepth_ = depth;
+}
+
+bool EditModel::up()
+{
+    if (current_ == nullptr || current_->parent == nullptr) return false;
+    moveTo(current_->parent, currentDepth_ - 1);
+    return true;
+}
+
+bool EditModel::down()
+{
+    if (current_ == nullptr) return false;
+    EditorNode* child = current_->leftChild != nullptr ? current_->leftChild : current_->rightChild;
+    if (child == nullptr) return false;
+    moveTo(child, currentDepth_ + 1);
+    return true;
+}
+
+bool EditModel::home()
+{
+    if (tree_.root() == nullptr || current_ == tree_.root()) return false;
+    moveTo(tree_.root(), 0);
+    return true;
+}
+
+bool EditModel::left()
+{
+    const EditorNode* found = neighbour(Side::Left);
+    if (found != nullptr) moveTo(found, currentDepth_);
+    return found != nullptr;
+}
+
+bool EditModel::right()
+{
+    const EditorNode* found = neighbour(Side::Right);
+    if (found != nullptr) moveTo(found, currentDepth_);
+    return found != nullptr;
+}
+
+// The nearest node on the current node's level towards `side`: up to the
+// first ancestor with a subtree on that side of the way up, then the
+// nearest node of that subtree on the level, if it reaches the level.
+const EditorNode* EditModel::neighbour(Side side) const
+{
+    if (current_ == nullptr || levels_[currentDepth_] < 2) return nullptr;
+    const Side other = side == Side::Left ? Side::Right : Side::Left;
+    auto child = [](const EditorNode* node, Side which) {
+        return which == Side::Left ? node->leftChild : node->rightChild;
+    };
+    struct Step {
+        const EditorNode* node;
+        std::size_t below;  // levels between it and the one sought
+    };
+    std::vector<Step> pending;
+    const EditorNode* node = current_;
+    for (std::size_t climbed = 1; node->parent != nullptr; ++climbed) {
+        const EditorNode* parent = node->parent;
+        const EditorNode* beside = child(parent, side);
+        if (child(parent, other) == node && beside != nullptr) {
+            // The nearest first: the side nearer the way up is searched first.
+            pending.assign(1, {beside, climbed - 1});
+            while (!pending.empty()) {
+                const Step step = pending.back();
+                pending.pop_back();
+                if (step.below == 0) return step.node;
+                if (const EditorNode* far = child(step.node, side)) pending.push_back({far, step.below - 1});
+                if (const EditorNode* near = child(step.node, other)) pending.push_back({near, step.below - 1});
+            }
+        }
+        node = parent;
+    }
+    return nullptr;
+}
+
+// ---- Changes ----
+
+void EditModel::addLevels(const std::vector<std::uint64_t>& levels, std::size_t depth)
+{
+    if (levels_.size() < depth + levels.size()) levels_.resize(depth + levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels_[depth + i] += levels[i];
+        nodeCount_ += levels[i];
+    }
+}
+
+void EditModel::removeLevels(const std::vector<std::uint64_t>& levels, std::size_t depth)
+{
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels_[depth + i] -= levels[i];
+        nodeCount_ -= levels[i];
+    }
+    while (!levels_.empty() && levels_.back() == 0) levels_.pop_back();
+}
+
+void EditModel::attach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth)
+{
+    addLevels(subtree.levels, depth);
+    subtree.root->parent = parent;
+    if (parent == nullptr)
+        tree_.setRoot(subtree.root);
+    else
+        childOn(*parent, side) = subtree.root;
+}
+
+void EditModel::detach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth)
+{
+    removeLevels(subtree.levels, depth);
+    subtree.root->parent = nullptr;
+    if (parent == nullptr)
+        tree_.setRoot(nullptr);
+    else
+        childOn(*parent, side) = nullptr;
+}
+
+void EditModel::play(Change& change, bool forward)
+{
+    switch (change.what) {
+    case ChangeKind::Attach:
+    case ChangeKind::Detach:
+        if (forward == (change.what == ChangeKind::Attach)) {
+            attach(change.node, change.side, change.subtree, change.depth);
+            moveTo(change.subtree.root, change.depth);
+        } else {
+            detach(change.node, change.side, change.subtree, change.depth);
+            moveTo(change.node, change.node != nullptr ? change.depth - 1 : 0);
+        }
+        break;
+    case ChangeKind::Payload: {
+        const Payload& to = forward ? change.after : change.before;
+        change.node->value = to.value;
+        change.node->text = const_cast<char*>(to.text);
+        moveTo(change.node, change.depth);
+        break;
+    }
+    case ChangeKind::Swap:
+        std::swap(change.node->leftChild, change.node->rightChild);
+        moveTo(change.node, change.depth);
+        break;
+    case ChangeKind::Mirror:
+        // Climbing the parent links needs no memory, so a mirror cannot stop half done.
+        climbWalk(change.node, [](EditorNode* node, CameFrom from) {
+            if (from == CameFrom::Parent) std::swap(node->leftChild, node->rightChild);
+        });
+        moveTo(change.node, change.depth);
+        break;
+    case ChangeKind::Kind: {
+        const std::vector<Payload>& to = forward ? change.payloadsAfter : change.payloadsBefore;
+        std::size_t i = 0;
+        if (tree_.root() != nullptr) {
+            climbWalk(tree_.root(), [&](EditorNode* node, CameFrom from) {
+                if (!isPreorderVisit(node, from)) return;
+                node->value = to[i].value;
+                node->text = const_cast<char*>(to[i].text);
+                ++i;
+            });
+        }
+        tree_.setKind(forward ? change.kindAfter : change.kindBefore);
+        break;
+    }
+    }
+}
+
+void EditModel::record(Change change)
+{
+    // Changes undone and not redone are gone once a new one is made, and
+    // with them the subtrees that only they held.
+    while (history_.size() > done_) {
+        Change& dropped = history_.back();
+        if (dropped.what == ChangeKind::Attach) discard(dropped.subtree.root);
+        history_.pop_back();
+    }
+    if (savedAt_ && *savedAt_ > done_) savedAt_.reset();
+    history_.push_back(std::move(change));  // room first: nothing may fail once the tree has changed
+    play(history_.back(), true);
+    ++done_;
+}
+
+std::optional<Payload> EditModel::typedPayload(std::string_view typed, std::string& failure)
+{
+    if (!strings()) {
+        const ParsedValue parsed = parseNumber(typed);
+        if (!parsed.ok()) {
+            failure = parsed.error;
+            return std::nullopt;
+        }
+        return Payload{*parsed.number, nullptr};
+    }
+    // What the tree file cannot carry: a line feed ends a text when it is read,
+    // a NUL wherever it is used.
+    if (typed.find('\n') != std::string_view::npos) {
+        failure = "a text cannot hold a line feed";
+        return std::nullopt;
+    }
+    if (typed.find('\0') != std::string_view::npos) {
+        failure = "a text cannot hold a NUL byte";
+        return std::nullopt;
+    }
+    if (typed.size() > static_cast<std::size_t>(INT32_MAX)) {
+        failure = "a text longer than 2147483647 bytes";
+        return std::nullopt;
+    }
+    return Payload{static_cast<std::int32_t>(typed.size()), tree_.copyText(typed)};
+}
+
+Outcome EditModel::addChild(Side side, std::string_view typed)
+{
+    EditorNode* parent = current_;
+    if (parent != nullptr && childOn(*parent, side) != nullptr)
+        return Outcome::no(side == Side::Left ? "this node has a left child already"
+                                              : "this node has a right child already");
+    if (parent == nullptr && tree_.root() != nullptr) return Outcome::no("no current node");
+    std::string failure;
+    const std::optional<Payload> typedValue = typedPayload(typed, failure);
+    if (!typedValue) return Outcome::no(failure);
+    Change change(ChangeKind::Attach);
+    change.node = parent;
+    change.side = side;
+    change.depth = parent == nullptr ? 0 : currentDepth_ + 1;
+    change.subtree.levels = {1};
+    change.subtree.nodes = 1;
+    change.subtree.strings = strings();
+    EditorNode* node = newNode();
+    node->value = typedValue->value;
+    node->text = const_cast<char*>(typedValue->text);
+    change.subtree.root = node;
+    record(std::move(change));
+    return Outcome::ok(parent == nullptr ? "root added" : side == Side::Left ? "left child added" : "right child added");
+}
+
+Outcome EditModel::editValue(std::string_view typed)
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    const bool same = strings() ? current_->text != nullptr && textOf(*current_) == typed &&
+                                      static_cast<std::size_t>(current_->value) == typed.size()
+                                : parseNumber(typed).number == current_->value;
+    if (same) return Outcome::ok("value unchanged");
+    std::string failure;
+    const std::optional<Payload> typedValue = typedPayload(typed, failure);
+    if (!typedValue) return Outcome::no(failure);
+    Change change(ChangeKind::Payload);
+    change.node = current_;
+    change.depth = currentDepth_;
+    change.before = payload(*current_);
+    change.after = *typedValue;
+    record(std::move(change));
+    return Outcome::ok("value changed");
+}
+
+std::optional<EditModel::Subtree> EditModel::copyOf(const EditorNode* root, bool fromStrings, bool toStrings,
+                                                     std::string& failure)
+{
+    // Texts are never changed in place, so a copy shares them.
+    auto convert = [&](const EditorNode& from, EditorNode& to) {
+        if (fromStrings == toStrings) {
+            to.value = from.value;
+            to.text = from.text;
+        } else if (toStrings) {
+            const std::string text = decimal(from.value);
+            to.text = tree_.copyText(text);
+            to.value = static_cast<std::int32_t>(text.size());
+        } else {
+            const std::optional<std::int32_t> number = wholeNumber(textOf(from));
+            if (!number) {
+                failure = shownText(textOf(from)) + " is not a whole number from -2147483648 to 2147483647";
+                return false;
+            }
+            to.value = *number;
+            to.text = nullptr;
+        }
+        return true;
+    };
+    Subtree copy;
+    copy.strings = toStrings;
+    copy.levels = levelsOf(root);
+    struct Step {
+        const EditorNode* from;
+        EditorNode* to;
+    };
+    copy.root = newNode();
+    std::vector<Step> pending{{root, copy.root}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        ++copy.nodes;
+        if (!convert(*step.from, *step.to)) {
+            discard(copy.root);
+            return std::nullopt;
+        }
+        for (Side side : {Side::Right, Side::Left}) {
+            const EditorNode* from = side == Side::Left ? step.from->leftChild : step.from->rightChild;
+            if (from == nullptr) continue;
+            EditorNode* to = newNode();
+            to->parent = step.to;
+            childOn(*step.to, side) = to;
+            pending.push_back({from, to});
+        }
+    }
+    return copy;
+}
+
+Outcome EditModel::copySubtree()
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    std::string failure;
+    std::optional<Subtree> copy = copyOf(current_, strings(), strings(), failure);
+    if (clipboard_) discard(clipboard_->root);
+    clipboard_ = std::move(copy);
+    return Outcome::ok(nodesWord(clipboard_->nodes) + " copied");
+}
+
+Outcome EditModel::removeSubtree()
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    std::string failure;
+    std::optional<Subtree> copy = copyOf(current_, strings(), strings(), failure);
+    Change change(ChangeKind::Detach);
+    change.node = current_->parent;
+    change.side = change.node != nullptr && change.node->rightChild == current_ ? Side::Right : Side::Left;
+    change.depth = currentDepth_;
+    change.subtree.root = current_;
+    change.subtree.levels = copy->levels;
+    change.subtree.nodes = copy->nodes;
+    change.subtree.strings = strings();
+    const std::uint64_t nodes = copy->nodes;
+    if (clipboard_) discard(clipboard_->root);
+    clipboard_ = std::move(copy);
+    record(std::move(change));
+    return Outcome::ok(nodesWord(nodes) + " removed to the clipboard");
+}
+
+Outcome EditModel::paste()
+{
+    if (!clipboard_) return Outcome::no("the clipboard is empty (d or c fills it)");
+    EditorNode* parent = current_;
+    if (parent == nullptr && tree_.root() != nullptr) return Outcome::no("no current node");
+    Side side = Side::Left;
+    if (parent != nullptr) {
+        if (parent->leftChild != nullptr) side = Side::Right;
+        if (parent->rightChild != nullptr && side == Side::Right) return Outcome::no("this node has both children");
+    }
+    std::string failure;
+    std::optional<Subtree> copy = copyOf(clipboard_->root, clipboard_->strings, strings(), failure);
+    if (!copy) return Outcome::no("the clipboard cannot go into a tree of numbers: " + failure);
+    Change change(ChangeKind::Attach);
+    change.node = parent;
+    change.side = side;
+    change.depth = parent == nullptr ? 0 : currentDepth_ + 1;
+    change.subtree = std::move(*copy);
+    const std::uint64_t nodes = change.subtree.nodes;
+    record(std::move(change));
+    return Outcome::ok(nodesWord(nodes) + " pasted" +
+                       (parent == nullptr ? " as the root" : side == Side::Left ? " as the left child" : " as the right child"));
+}
+
+Outcome EditModel::swapChildren()
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    if (current_->leftChild == nullptr && current_->rightChild == nullptr) return Outcome::no("this node has no children");
+    Change change(ChangeKind::Swap);
+    change.node = current_;
+    change.depth = currentDepth_;
+    record(std::move(change));
+    return Outcome::ok("children swapped");
+}
+
+Outcome EditModel::mirrorSubtree()
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    if (current_->leftChild == nullptr && current_->rightChild == nullptr) return Outcome::no("this node has no children");
+    Change change(ChangeKind::Mirror);
+    change.node = current_;
+    change.depth = currentDepth_;
+    record(std::move(change));
+    return Outcome::ok("subtree mirrored");
+}
+
+Outcome EditModel::convertKind()
+{
+    const bool toStrings = !strings();
+    Change change(ChangeKind::Kind);
+    change.kindBefore = kind();
+    change.kindAfter = toStrings ? KIND_PLAIN_STRINGS : KIND_NUMBERS;
+    if (tree_.root() != nullptr) {
+        change.payloadsBefore.reserve(nodeCount_);
+        change.payloadsAfter.reserve(nodeCount_);
+        std::size_t depth = 0;
+        for (const EditorNode* node = tree_.root(); node != nullptr; node = preorderNext(node, depth)) {
+            change.payloadsBefore.push_back(payload(*node));
+            if (toStrings) {
+                const std::string text = decimal(node->value);
+                change.payloadsAfter.push_back({static_cast<std::int32_t>(text.size()), tree_.copyText(text)});
+                continue;
+            }
+            const std::optional<std::int32_t> number = wholeNumber(textOf(*node));
+            if (!number) {
+                moveTo(node, depth);
+                return Outcome::no("not converted: " + shownText(textOf(*node)) +
+                                   " (the current node now) is not a whole number from -2147483648 to 2147483647");
+            }
+            change.payloadsAfter.push_back({*number, nullptr});
+        }
+    }
+    record(std::move(change));
+    return Outcome::ok(toStrings ? "numbers made texts: kind 2277" : "texts made numbers: kind 1277");
+}
+
+Outcome EditModel::undo()
+{
+    if (done_ == 0) return Outcome::no("nothing to undo");
+    --done_;
+    play(history_[done_], false);
+    return Outcome::ok("undone");
+}
+
+Outcome EditModel::redo()
+{
+    if (done_ == history_.size()) return Outcome::no("nothing to redo");
+    play(history_[done_], true);
+    ++done_;
+    return Outcome::ok("redone");
+}
+
+Outcome EditModel::find(std::string_view typed)
+{
+    if (tree_.root() == nullptr) return Outcome::no("the tree is empty");
+    std::optional<std::int32_t> number;
+    if (!strings()) {
+        const ParsedValue parsed = parseNumber(typed);
+        if (!parsed.ok()) return Outcome::no(parsed.error);
+        number = parsed.number;
+    }
+    auto matches = [&](const EditorNode& node) { return number ? node.value == *number : textOf(node) == typed; };
+    // From the node after the current one to the end, then from the root
+    // up to and including the current one.
+    const EditorNode* start = current_ != nullptr ? current_ : tree_.root();
+    std::size_t depth = current_ != nullptr ? currentDepth_ : 0;
+    const EditorNode* node = start;
+    bool wrapped = false;
+    for (;;) {
+        node = preorderNext(node, depth);
+        if (node == nullptr) {
+            node = tree_.root();
+            depth = 0;
+            wrapped = true;
+        }
+        if (matches(*node)) {
+            const bool same = node == start;
+            moveTo(node, depth);
+            if (same) return Outcome::ok("the current node is the only match");
+            return Outcome::ok(wrapped ? "found, from the root again" : "found");
+        }
+        if (node == start) break;
+    }
+    const std::string shown = number ? decimal(*number) : shownText(typed);
+    return Outcome::no(shown + " is not in the tree");
+}
+
+}  // namespace trees

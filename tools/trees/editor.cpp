@@ -1,0 +1,438 @@
+#include "tools/trees/editor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "tools/trees/tree_view.h"
+#include "treelib/display_width.h"
+#include "treelib/tree_notation.h"
+
+namespace trees {
+
+namespace {
+
+// Columns a text takes on the terminal.
+std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
+
+// The byte where column `column` begins (the size when the text is shorter).
+std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
+
+std::string decimal(std::uint64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return std::string(digits, end);
+}
+
+// A name as the screen may show it: control bytes escaped.
+std::string shownName(std::string_view name)
+{
+    std::string shown;
+    appendTerminalSafe(shown, name);
+    return shown;
+}
+
+constexpr std::string_view KEYS_LINE =
+    "arrows move  l r add  Enter edit  d cut  c copy  p paste  u U undo redo  / n find  v view  k kind  w save  "
+    "q quit  ? help";
+
+constexpr std::string_view HELP_LINES[] = {
+    "Trees: the keys",
+    "",
+    "  Up / Down       to the parent / to the left child, else the right child",
+    "  Left / Right    to the neighbour on the same level, left / right",
+    "  Home            to the root",
+    "  l / r           adds a left / right child, asks for its value and goes to it",
+    "                  (on an empty tree Enter, l or r makes the root)",
+    "  Enter or e      edits the current value (Esc cancels)",
+    "  Delete or d     removes the current node with its subtree to the clipboard",
+    "  c               copies the current subtree to the clipboard",
+    "  p               pastes the clipboard as the left child, else the right child",
+    "  s / m           swaps the current node's children / mirrors its subtree",
+    "  u / U, Ctrl-Y   undo / redo, without limit",
+    "  / and n         finds a value; the next match in preorder",
+    "  v               top-down / sideways drawing",
+    "  k               numbers to texts, or texts to numbers where all are numbers",
+    "  w or Ctrl-S     saves",
+    "  q or Ctrl-C     quits (asks first when there are unsaved changes)",
+    "  Ctrl-Z          stops Trees; fg takes it up again",
+    "  ?               this help",
+    "",
+    "While a value is typed: Enter takes it, Esc cancels, Backspace removes a",
+    "character. Numbers from -2147483648 to 2147483647.",
+    "",
+    "Any key goes back.",
+};
+
+// What is left of a row from column `skip` on, and its reverse part moved along.
+ScreenRow shifted(const std::string& text, std::size_t reverseStart, std::size_t reverseEnd, std::size_t skip)
+{
+    const std::size_t from = byteAtColumn(text, skip);
+    ScreenRow row{text.substr(from), 0, 0};
+    if (reverseEnd > reverseStart && reverseEnd > from) {
+        row.reverseStart = reverseStart > from ? reverseStart - from : 0;
+        row.reverseEnd = reverseEnd - from;
+    }
+    return row;
+}
+
+}  // namespace
+
+Editor::Editor(EditModel model, std::string fileName)
+    : model_(std::move(model)), style_(viewStyleOf(model_.root(), model_.strings())), fileName_(std::move(fileName))
+{
+}
+
+std::string Editor::header() const
+{
+    std::string line = shownName(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
+                       std::string(kindMeaning(model_.kind())) + "), ";
+    if (model_.root() == nullptr) {
+        line += "empty";
+    } else {
+        line += decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+        line += ", height " + decimal(model_.height());
+    }
+    if (model_.modified()) line += ", modified";
+    return line;
+}
+
+void Editor::startTyping(Typed what, std::string prefill)
+{
+    mode_ = Mode::Typing;
+    typed_ = what;
+    line_ = std::move(prefill);
+    message_.clear();
+}
+
+void Editor::afterChange() { topStale_ = true; }
+
+void Editor::save() { report(model_.save(fileName_)); }
+
+EditorRequest Editor::handleKey(int key)
+{
+    switch (mode_) {
+    case Mode::Keys: return normalKey(key);
+    case Mode::Typing: return typingKey(key);
+    case Mode::Quitting: return quittingKey(key);
+    case Mode::Help:
+        if (key != key::RESIZED && key != key::REDRAW) mode_ = Mode::Keys;
+        return key == key::END_OF_INPUT ? EditorRequest::Quit : EditorRequest::None;
+    }
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::normalKey(int key)
+{
+    const bool empty = model_.root() == nullptr;
+    switch (key) {
+    case key::UP:
+        if (!model_.up()) message_ = empty ? "the tree is empty" : "the root has no parent";
+        return EditorRequest::None;
+    case key::DOWN:
+        if (!model_.down()) message_ = empty ? "the tree is empty" : "this node has no children";
+        return EditorRequest::None;
+    case key::LEFT:
+        if (!model_.left()) message_ = empty ? "the tree is empty" : "no node to the left on this level";
+        return EditorRequest::None;
+    case key::RIGHT:
+        if (!model_.right()) message_ = empty ? "the tree is empty" : "no node to the right on this level";
+        return EditorRequest::None;
+    case key::HOME:
+        model_.home();
+        return EditorRequest::None;
+    case 'l':
+    case 'r': {
+        if (empty) {
+            startTyping(Typed::Root, {});
+            return EditorRequest::None;
+        }
+        const EditorNode& current = *model_.current();
+        const bool left = key == 'l';
+        if ((left ? current.leftChild : current.rightChild) != nullptr) {
+            message_ = left ? "this node has a left child already" : "this node has a right child already";
+            return EditorRequest::None;
+        }
+        startTyping(left ? Typed::Left : Typed::Right, {});
+        return EditorRequest::None;
+    }
+    case key::ENTER:
+    case 'e':
+        if (empty)
+            startTyping(Typed::Root, {});
+        else
+            startTyping(Typed::Edit, model_.valueText(*model_.current()));
+        return EditorRequest::None;
+    case key::DELETE_KEY:
+    case 'd': report(model_.removeSubtree()); break;
+    case 'c': report(model_.copySubtree()); return EditorRequest::None;
+    case 'p': report(model_.paste()); break;
+    case 's': report(model_.swapChildren()); break;
+    case 'm': report(model_.mirrorSubtree()); break;
+    case 'k': report(model_.convertKind()); break;
+    case 'u': report(model_.undo()); break;
+    case 'U':
+    case key::ctrl('y'): report(model_.redo()); break;
+    case '/': startTyping(Typed::Find, {}); return EditorRequest::None;
+    case 'n':
+        if (!lastFind_)
+            message_ = "nothing to find again: / finds a value";
+        else
+            report(model_.find(*lastFind_));
+        return EditorRequest::None;
+    case 'v':
+        sideways_ = !sideways_;
+        message_ = sideways_ ? "sideways drawing" : "top-down drawing where the tree fits the window";
+        return EditorRequest::None;
+    case 'w':
+    case key::ctrl('s'): save(); return EditorRequest::None;
+    case 'q':
+    case key::ctrl('c'):
+        if (!model_.modified()) return EditorRequest::Quit;
+        mode_ = Mode::Quitting;
+        return EditorRequest::None;
+    case '?': mode_ = Mode::Help; return EditorRequest::None;
+    case key::ctrl('z'): return EditorRequest::Suspend;
+    case key::RESIZED:
+    case key::REDRAW:
+    case key::UNKNOWN: return EditorRequest::None;
+    case key::END_OF_INPUT: return EditorRequest::Quit;  // the terminal is gone: nothing can be asked
+    case key::ESCAPE: message_.clear(); return EditorRequest::None;
+    default: message_ = "no such key here: ? lists the keys"; return EditorRequest::None;
+    }
+    afterChange();
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::typingKey(int key)
+{
+    switch (key) {
+    case key::ESCAPE:
+    case key::ctrl('c'):
+        mode_ = Mode::Keys;
+        message_ = "cancelled";
+        return EditorRequest::None;
+    case key::BACKSPACE:
+        // A whole character: its continuation bytes and the byte they follow.
+        while (!line_.empty() && (static_cast<unsigned char>(line_.back()) & 0xC0) == 0x80) line_.pop_back();
+        if (!line_.empty()) line_.pop_back();
+        return EditorRequest::None;
+    case key::END_OF_INPUT: return EditorRequest::Quit;
+    case key::ENTER: break;
+    default:
+        // What the terminal sends for a character, byte by byte; keys of
+        // their own (arrows, control keys) are no part of a value.
+        if ((key >= 0x20 && key < 0x7F) || (key >= 0x80 && key <= 0xFF) || key == '\t')
+            line_ += static_cast<char>(key);
+        return EditorRequest::None;
+    }
+    mode_ = Mode::Keys;
+    switch (typed_) {
+    case Typed::Left:
+    case Typed::Root: report(model_.addChild(Side::Left, line_)); break;
+    case Typed::Right: report(model_.addChild(Side::Right, line_)); break;
+    case Typed::Edit: report(model_.editValue(line_)); break;
+    case Typed::Find:
+        lastFind_ = line_;
+        report(model_.find(line_));
+        return EditorRequest::None;
+    }
+    afterChange();
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::quittingKey(int key)
+{
+    switch (key) {
+    case 'y':
+    case 'Y': {
+        const Outcome saved = model_.save(fileName_);
+        if (saved.done) return EditorRequest::Quit;
+        mode_ = Mode::Keys;
+        message_ = saved.message;
+        return EditorRequest::None;
+    }
+    case 'n':
+    case 'N':
+    case key::END_OF_INPUT: return EditorRequest::Quit;
+    case key::ESCAPE:
+        mode_ = Mode::Keys;
+        message_.clear();
+        return EditorRequest::None;
+    default: return EditorRequest::None;
+    }
+}
+
+// ---- The screen ----
+
+void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std::size_t columns)
+{
+    const EditorNode* current = model_.current();
+    const std::size_t currentDepth = model_.currentDepth();
+    // The first line stays where it was while the current node is on the
+    // screen or next to it. A change may have taken it out of the tree (or
+    // given its node a new place): then no walk from it meets the current
+    // node at its depth, and the lines are found again from the current node.
+    auto anchor = [&](std::size_t row) {
+        top_ = current;
+        topDepth_ = currentDepth;
+        std::size_t placed = 0;
+        while (placed < std::min(row, height - 1)) {
+            std::size_t depth = topDepth_;
+            const EditorNode* before = lineBefore(top_, depth);
+            if (before == nullptr) break;
+            top_ = before;
+            topDepth_ = depth;
+            ++placed;
+        }
+        return placed;
+    };
+    std::size_t found = SIZE_MAX;
+    if (top_ != nullptr) {
+        const EditorNode* node = top_;
+        std::size_t depth = topDepth_;
+        for (std::size_t i = 0; node != nullptr && i < 2 * height; ++i) {
+            if (node == current) {
+                if (depth == currentDepth) found = i;
+                break;
+            }
+            node = lineAfter(node, depth);
+        }
+        if (found != SIZE_MAX && found >= height) {
+            for (std::size_t i = 0; i < found - height + 1; ++i) top_ = lineAfter(top_, topDepth_);
+            found = height - 1;
+        }
+        if (found == SIZE_MAX) {  // just above the first line: it becomes the first
+            node = top_;
+            depth = topDepth_;
+            for (std::size_t i = 0; i < height && node != nullptr && node != current; ++i) node = lineBefore(node, depth);
+            if (node == current && depth == currentDepth) {
+                top_ = current;
+                topDepth_ = currentDepth;
+                found = 0;
+            }
+        }
+    }
+    if (found == SIZE_MAX) found = anchor(top_ == nullptr || topStale_ ? currentRow_ : height / 2);
+    topStale_ = false;
+    currentRow_ = found;
+
+    const SidewaysShape shape = sidewaysShape(model_.height(), columns);
+    std::vector<DrawnLine> lines;
+    std::size_t currentLine = SIZE_MAX;
+    const EditorNode* node = top_;
+    std::size_t depth = topDepth_;
+    for (std::size_t i = 0; i < height && node != nullptr; ++i) {
+        if (node == current) currentLine = i;
+        lines.push_back(sidewaysLine(*node, depth, shape, style_));
+        node = lineAfter(node, depth);
+    }
+    // Lines wider than the window move left far enough to show the current label.
+    std::size_t skip = 0;
+    if (currentLine != SIZE_MAX) {
+        const DrawnLine& line = lines[currentLine];
+        const std::size_t start = columnsOf(std::string_view(line.text).substr(0, line.labelStart));
+        const std::size_t end = start + columnsOf(std::string_view(line.text).substr(line.labelStart, line.labelEnd - line.labelStart));
+        if (end > columns) skip = std::min(start, end - columns);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DrawnLine& line = lines[i];
+        const bool highlighted = i == currentLine;
+        rows.push_back(shifted(line.text, highlighted ? line.labelStart : 0, highlighted ? line.labelEnd : 0,
+                               skip));
+    }
+}
+
+void Editor::drawTree(Frame& frame, std::size_t firstRow, std::size_t rows, std::size_t columns)
+{
+    std::vector<ScreenRow> drawn;
+    if (model_.root() == nullptr) {
+        drawn.push_back({"(an empty tree: Enter, l or r makes the root)"});
+    } else {
+        style_.strings = model_.strings();
+        std::optional<TopDownView> topDown;
+        if (!sideways_) topDown = topDownDrawing(model_.root(), style_, columns, model_.nodeCount());
+        if (topDown && topDown->lines.size() <= rows) {
+            for (std::string& line : topDown->lines) drawn.push_back({std::move(line)});
+            for (const TopDownView::Place& place : topDown->labels) {
+                if (place.node != model_.current()) continue;
+                drawn[place.row].reverseStart = place.start;
+                drawn[place.row].reverseEnd = place.end;
+            }
+            // The sideways view, when it comes back, shows as much above the current node as it can.
+            top_ = nullptr;
+            currentRow_ = SIZE_MAX;
+        } else {
+            drawSideways(drawn, rows, columns);
+        }
+    }
+    for (std::size_t i = 0; i < rows && i < drawn.size(); ++i) frame.rows[firstRow + i] = std::move(drawn[i]);
+}
+
+Frame Editor::frame(ScreenSize size)
+{
+    Frame frame;
+    const std::size_t rows = size.rows;
+    const std::size_t columns = size.columns;
+    frame.rows.resize(rows);
+    if (mode_ == Mode::Help) {
+        for (std::size_t i = 0; i < rows && i < std::size(HELP_LINES); ++i) frame.rows[i].text = HELP_LINES[i];
+        return frame;
+    }
+    // Header, drawing, message, keys, as many of them as the window holds;
+    // the message line last of all to go.
+    const std::size_t messageRow = rows >= 4 ? rows - 2 : rows - 1;
+    if (rows >= 2) frame.rows[0].text = header();
+    if (rows >= 4) frame.rows[rows - 1].text = KEYS_LINE;
+    if (rows >= 3) drawTree(frame, 1, messageRow - 1, columns);
+
+    std::string message = message_;
+    if (mode_ == Mode::Quitting) message = "Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)";
+    if (mode_ == Mode::Typing) {
+        std::string prompt = typed_ == Typed::Left    ? "Left child: "
+                             : typed_ == Typed::Right ? "Right child: "
+                             : typed_ == Typed::Root  ? "Root: "
+                             : typed_ == Typed::Edit  ? "Value: "
+                                                      : "Find: ";
+        // The end of a long value, where the typing goes on.
+        std::string shownValue;
+        appendEscaped(shownValue, line_, false);
+        const std::size_t room = columns > columnsOf(prompt) + 1 ? columns - columnsOf(prompt) - 1 : 0;
+        const std::size_t valueColumns = columnsOf(shownValue);
+        if (valueColumns > room) shownValue.erase(0, byteAtColumn(shownValue, valueColumns - room));
+        message = prompt + shownValue;
+        frame.cursorColumn = std::min(columnsOf(message), columns - 1);
+    }
+    frame.rows[messageRow].text = message;
+    frame.messageRow = messageRow;
+    return frame;
+}
+
+std::string renderFrame(const Frame& frame, std::size_t columns)
+{
+    std::string out = "\x1b[?25l";
+    for (std::size_t r = 0; r < frame.rows.size(); ++r) {
+        const ScreenRow& row = frame.rows[r];
+        out += vt::moveTo(r, 0);
+        const std::size_t shown = prefixWithinColumns(row.text, columns);
+        const bool reverse = row.reverseEnd > row.reverseStart && row.reverseStart < shown;
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (reverse && i == row.reverseStart) out += vt::REVERSE;
+            if (reverse && i == row.reverseEnd) out += vt::NORMAL;
+            const char c = row.text[i];
+            const auto byte = static_cast<unsigned char>(c);
+            out += byte < 0x20 || byte == 0x7F ? '?' : c;
+        }
+        if (reverse && row.reverseEnd >= shown) out += vt::NORMAL;
+        out += vt::CLEAR_LINE_END;
+    }
+    if (frame.cursorColumn) {
+        out += vt::moveTo(frame.messageRow, *frame.cursorColumn);
+        out += "\x1b[?25h";
+    }
+    return out;
+}
+
+}  // namespace trees

@@ -1,0 +1,108 @@
+#pragma once
+// A full-screen terminal for an interactive program, with no terminal
+// library: raw keys, the alternate screen, cursor moves and reverse video
+// by VT sequences, the window's size, and the terminal put back on every way
+// out. On Windows the console with virtual-terminal sequences and _getch.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trees {
+
+// Keys as the screen reads them: a byte of what was typed (a letter, a
+// control key 1 to 31, each byte of a UTF-8 character by itself), or one of
+// these for a key that sends a sequence, or for what happened meanwhile.
+namespace key {
+inline constexpr int UP = 0x100;
+inline constexpr int DOWN = 0x101;
+inline constexpr int LEFT = 0x102;
+inline constexpr int RIGHT = 0x103;
+inline constexpr int HOME = 0x104;
+inline constexpr int END = 0x105;
+inline constexpr int DELETE_KEY = 0x106;
+inline constexpr int BACKSPACE = 0x107;  // 127 and 8 alike
+inline constexpr int ENTER = 0x108;      // carriage return and line feed alike
+inline constexpr int ESCAPE = 0x109;     // a lone Esc
+inline constexpr int RESIZED = 0x10A;    // the window's size changed (on Windows seen with the next key)
+inline constexpr int REDRAW = 0x10B;     // the screen must be drawn afresh (after fg)
+inline constexpr int UNKNOWN = 0x10C;    // a sequence of a key that means nothing here
+inline constexpr int END_OF_INPUT = -1;
+
+constexpr int ctrl(char letter) { return letter & 0x1F; }
+}  // namespace key
+
+// Turns the bytes a terminal sends into keys: escape sequences of the
+// cursor and editing keys in their usual spellings (CSI and SS3, with or
+// without modifiers), anything else byte by byte.
+class KeyDecoder {
+public:
+    void feed(std::string_view bytes) { pending_.append(bytes); }
+    // The next key; nothing while the bytes so far may be the start of a
+    // sequence, unless `complete` says no more are coming soon (then an Esc
+    // that begins no sequence is a lone Esc).
+    std::optional<int> next(bool complete);
+    bool empty() const { return pending_.empty(); }
+
+private:
+    std::string pending_;
+    bool skipping_ = false;
+};
+
+// The key that _getch's second code means after a 0 or 224 prefix.
+int windowsExtendedKey(int code);
+
+struct ScreenSize {
+    std::size_t rows = 24;
+    std::size_t columns = 80;
+};
+
+namespace vt {
+std::string moveTo(std::size_t row, std::size_t column);  // both from 0
+inline constexpr std::string_view REVERSE = "\x1b[7m";
+inline constexpr std::string_view NORMAL = "\x1b[0m";
+inline constexpr std::string_view CLEAR_LINE_END = "\x1b[K";
+}  // namespace vt
+
+// The terminal held in raw mode on the alternate screen while it lives.
+// Only one at a time. A signal that ends the program puts the terminal back
+// first; Ctrl-Z (or a stop signal) puts it back, stops, and takes it up again
+// after fg, when the next read says REDRAW.
+class TerminalScreen {
+public:
+    // Whether standard input and output are both a terminal (a console).
+    static bool available();
+
+    TerminalScreen();
+    ~TerminalScreen();
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // The window's size; never 0 in either direction.
+    ScreenSize size() const;
+
+    // Waits for the next key (see key::).
+    int readKey();
+    // Whether a key is there already, so that drawing can wait until the
+    // keys typed ahead (or pasted) are taken.
+    bool keyWaiting();
+
+    // Output, sent at flush().
+    void write(std::string_view bytes) { out_.append(bytes); }
+    void flush();
+
+    // Stops the program as Ctrl-Z does (where the shell can take it back);
+    // false where it cannot be stopped.
+    bool suspend();
+
+private:
+    void enter();
+    void leave();
+
+    std::string out_;
+    KeyDecoder decoder_;
+    std::optional<int> peeked_;
+};
+
+}  // namespace trees
