@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
-#include "tools/treeshow/tree_check.h"
+#include "treelib/tree_check.h"
 #include "treelib/stack_walk.h"
 #include "treelib/tree_kind.h"
 
