@@ -34,9 +34,29 @@ std::string shownName(std::string_view name)
     return shown;
 }
 
-constexpr std::string_view KEYS_LINE =
-    "arrows move  l r add  Enter edit  d cut  c copy  p paste  u U undo redo  / n find  v view  k kind  w save  "
-    "q quit  ? help";
+constexpr std::string_view KEYS[] = {
+    "arrows move", "l r add", "Enter edit", "d cut", "c copy", "p paste",
+    "u U undo redo", "/ n find", "v view", "k kind", "w save", "q quit",
+};
+constexpr std::string_view HELP_KEY = "? help";
+constexpr std::string_view KEY_GAP = "  ";
+
+// The main keys that fit the window whole, in order, and "? help" last,
+// which names the rest; a key is never cut in the middle of its words.
+std::string keysLine(std::size_t columns)
+{
+    std::string line;
+    const std::size_t reserve = KEY_GAP.size() + HELP_KEY.size();
+    for (std::string_view key : KEYS) {
+        const std::size_t added = (line.empty() ? 0 : KEY_GAP.size()) + key.size();
+        if (line.size() + added + reserve > columns) break;
+        if (!line.empty()) line += KEY_GAP;
+        line += key;
+    }
+    if (!line.empty()) line += KEY_GAP;
+    line += HELP_KEY;
+    return line;
+}
 
 constexpr std::string_view HELP_LINES[] = {
     "Trees: the keys",
@@ -385,7 +405,7 @@ Frame Editor::frame(ScreenSize size)
     // the message line last of all to go.
     const std::size_t messageRow = rows >= 4 ? rows - 2 : rows - 1;
     if (rows >= 2) frame.rows[0].text = header();
-    if (rows >= 4) frame.rows[rows - 1].text = KEYS_LINE;
+    if (rows >= 4) frame.rows[rows - 1].text = keysLine(columns);
     if (rows >= 3) drawTree(frame, 1, messageRow - 1, columns);
 
     std::string message = message_;

@@ -318,7 +318,7 @@ TEST(TreesScreen, FollowsTheWindowSize)
     ASSERT_TRUE(screenShows(
         trees,
         [](const VirtualScreen& screen) {
-            return screen.row(7) == "arrows move  l r add  Enter ed" && screen.row(6) == "? lists the keys";
+            return screen.row(7) == "arrows move  l r add  ? help" && screen.row(6) == "? lists the keys";
         },
         8, 30))
         << VirtualScreen(trees.output(), 8, 30).all();
