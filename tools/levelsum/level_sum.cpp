@@ -1,8 +1,12 @@
 #include "tools/levelsum/level_sum.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
+#include "treelib/preorder_scan.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_failure.h"
 #include "treelib/wrapping.h"
@@ -73,9 +77,41 @@ std::vector<std::int32_t> sumLevels(const BinaryNode* root, std::int32_t deepest
     }
 }
 
-void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
+std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree, std::int32_t deepestLevel)
 {
-    const std::vector<std::int32_t> sums = sumLevels(root);
+    const std::span<const BinaryNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty()) return sumLevels(tree.root(), deepestLevel);
+    const auto deepest = static_cast<std::size_t>(deepestLevel);
+    // Sums as unsigned numbers, which wrap around; a level below those
+    // counted so far is always the next one, so the count follows the
+    // deepest level met without a branch.
+    std::vector<std::uint32_t> store(64);
+    std::uint32_t* sums = store.data();
+    std::size_t levels = 0;
+    std::size_t limit = std::min(store.size(), deepest + 1);  // the first level that needs a look
+    // A node's level is its parent's plus one; the root's "parent" is one
+    // above level 0, which the unsigned count reaches by wrapping.
+    scanPreorder(
+        nodes, SIZE_MAX, [](std::size_t parentLevel, const BinaryNode&) { return parentLevel + 1; },
+        [&](const BinaryNode& node, std::size_t level) {
+            if (level >= limit) [[unlikely]] {
+                if (level > deepest) failTool(std::string(TREE_TOO_DEEP_TEXT));
+                store.resize(store.size() * 2);
+                sums = store.data();
+                limit = std::min(store.size(), deepest + 1);
+            }
+            sums[level] += static_cast<std::uint32_t>(node.value);
+            levels = level < levels ? levels : level + 1;
+        });
+    std::vector<std::int32_t> result(levels);
+    for (std::size_t level = 0; level < levels; ++level) result[level] = static_cast<std::int32_t>(sums[level]);
+    return result;
+}
+
+namespace {
+
+void writeLevelLines(OutputBuffer& out, const std::vector<std::int32_t>& sums, const LevelSumTexts& texts)
+{
     std::int32_t maxLevelSum = sums.front();  // the root's own sum, however small
     LevelLineWriter levelLines(texts.levelLine);
     for (const std::int32_t sum : sums) {
@@ -83,6 +119,18 @@ void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumT
         levelLines.write(out, sum);
     }
     formatTo(out, texts.maximumLine, {maxLevelSum});
+}
+
+}  // namespace
+
+void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
+{
+    writeLevelLines(out, sumLevels(root), texts);
+}
+
+void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const LevelSumTexts& texts)
+{
+    writeLevelLines(out, sumLevels(tree), texts);
 }
 
 }  // namespace trees
