@@ -82,13 +82,16 @@ std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree, std::int32_t d
     const std::span<const BinaryNode> nodes = tree.nodesInPreorder();
     if (nodes.empty()) return sumLevels(tree.root(), deepestLevel);
     const auto deepest = static_cast<std::size_t>(deepestLevel);
-    // Sums as unsigned numbers, which wrap around; a level below those
-    // counted so far is always the next one, so the count follows the
-    // deepest level met without a branch.
-    std::vector<std::uint32_t> store(64);
-    std::uint32_t* sums = store.data();
+    // A level below those counted so far is always the next one, so the
+    // count follows the deepest level met without a branch. No tree has more
+    // levels than nodes: room for that many is taken at once, so that a deep
+    // tree's sums never move, and only the levels met are touched.
+    std::vector<std::int32_t> sums;
+    sums.reserve(nodes.size());
+    sums.resize(std::min<std::size_t>(nodes.size(), 64));
+    std::int32_t* sum = sums.data();
     std::size_t levels = 0;
-    std::size_t limit = std::min(store.size(), deepest + 1);  // the first level that needs a look
+    std::size_t limit = std::min(sums.size(), deepest + 1);  // the first level that needs a look
     // A node's level is its parent's plus one; the root's "parent" is one
     // above level 0, which the unsigned count reaches by wrapping.
     scanPreorder(
@@ -96,16 +99,15 @@ std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree, std::int32_t d
         [&](const BinaryNode& node, std::size_t level) {
             if (level >= limit) [[unlikely]] {
                 if (level > deepest) failTool(std::string(TREE_TOO_DEEP_TEXT));
-                store.resize(store.size() * 2);
-                sums = store.data();
-                limit = std::min(store.size(), deepest + 1);
+                sums.resize(std::max(std::min(sums.size() * 2, sums.capacity()), level + 1));
+                sum = sums.data();
+                limit = std::min(sums.size(), deepest + 1);
             }
-            sums[level] += static_cast<std::uint32_t>(node.value);
+            sum[level] = wrapAdd(sum[level], node.value);
             levels = level < levels ? levels : level + 1;
         });
-    std::vector<std::int32_t> result(levels);
-    for (std::size_t level = 0; level < levels; ++level) result[level] = static_cast<std::int32_t>(sums[level]);
-    return result;
+    sums.resize(levels);
+    return sums;
 }
 
 namespace {
