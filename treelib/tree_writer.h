@@ -177,15 +177,37 @@ bool writeShapeAndMark(Node* root, OutputBuffer& out, std::span<Node> preorder)
     Address node = reinterpret_cast<Address>(root);
     bool inPreorder = false;
     if (!preorder.empty() && node == reinterpret_cast<Address>(preorder.data())) {
+        // After this many nodes of one child each, the walk takes the chain it is in by itself.
+        constexpr std::size_t CHAIN_RUN = 16;
+        std::size_t run = 0;  // nodes of one child each just taken
         std::size_t i = 0;
         for (;;) {
-            node = step(preorder[i]);
+            const Node& current = preorder[i];
+            node = step(current);
             ++i;
             if (node == 0) {
                 inPreorder = i == preorder.size();
                 break;
             }
             if (i == preorder.size() || node != reinterpret_cast<Address>(&preorder[i])) break;
+            const bool single = (current.leftChild != nullptr) != (current.rightChild != nullptr);
+            run = (run + 1) & (0u - static_cast<std::size_t>(single));
+            if (run < CHAIN_RUN) continue;
+            // A chain: as long as a node's one child is the next in the array,
+            // only that child's side is written.
+            run = 0;
+            for (; i + 1 < preorder.size(); ++i) {
+                const auto left = reinterpret_cast<Address>(preorder[i].leftChild);
+                const auto right = reinterpret_cast<Address>(preorder[i].rightChild);
+                if ((left != 0) == (right != 0) || (left | right) != reinterpret_cast<Address>(&preorder[i + 1])) break;
+                if (at == end) {
+                    out.filled(at);
+                    at = out.space(STEP);
+                    end = out.spaceEnd();
+                }
+                *at++ = left != 0 ? 'L' : 'R';
+                ++depth;
+            }
         }
     }
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the number is one of the node pointers it was chosen from

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,20 @@ TEST_F(TreeWriterTest, TreeChangedAfterLoadingIsWrittenAsItNowIs)
         ASSERT_FALSE(tree.nodesInPreorder().empty());
         change.apply(tree);
         expectReferenceBytes(tree, KIND_NUMBERS, change.name);
+    }
+    // Inside a long chain, which the writer takes by itself: a node skipped,
+    // and the chain turned to the other side halfway.
+    std::string chain = std::string(TREE_SIGNATURE) + "1277" + std::string(99, 'L') + std::string(99, 'F') + "#";
+    for (std::uint32_t i = 0; i < 100; ++i) chain += hexText(i);
+    for (const std::size_t at : {1u, 40u, 97u}) {
+        Tree<BinaryNode> skipped = loadTreeBytes<BinaryNode>(chain);
+        const std::span<BinaryNode> nodes = skipped.nodesInPreorder();
+        ASSERT_EQ(nodes.size(), 100u);
+        nodes[at].leftChild = &nodes[at + 2];
+        expectReferenceBytes(skipped, KIND_NUMBERS, "skipped after " + std::to_string(at));
+        Tree<BinaryNode> turned = loadTreeBytes<BinaryNode>(chain);
+        std::swap(turned.nodesInPreorder()[at].leftChild, turned.nodesInPreorder()[at].rightChild);
+        expectReferenceBytes(turned, KIND_NUMBERS, "turned at " + std::to_string(at));
     }
 }
 
