@@ -182,6 +182,17 @@ private:
     std::vector<Record*> table_;
 };
 
+// The link of `parent` that a child takes: the left one for 0, the right one
+// for 1. Chosen by arithmetic, not by a branch: in a random tree the letters
+// follow no pattern that a branch predictor could learn.
+template <NodeRecord Record>
+inline Record** childSlot(Record* parent, std::uint64_t right)
+{
+    const auto left = reinterpret_cast<std::uintptr_t>(&parent->leftChild);
+    const auto other = reinterpret_cast<std::uintptr_t>(&parent->rightChild);
+    return reinterpret_cast<Record**>(left ^ ((left ^ other) & (std::uintptr_t{0} - static_cast<std::uintptr_t>(right))));
+}
+
 template <NodeRecord Record>
 class BlockLoader {
 public:
@@ -244,12 +255,9 @@ private:
                 Record* parent = table.at(static_cast<std::size_t>(depth - 1));
                 Record* child = ::new (nodes_ + made) Record();
                 if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
-                const bool right = ((rights >> bit) & 1u) != 0;
-                Record* oldLeft = parent->leftChild;
-                Record* oldRight = parent->rightChild;
-                faults |= static_cast<std::uint64_t>(right ? oldRight != nullptr : oldLeft != nullptr);
-                parent->leftChild = right ? oldLeft : child;
-                parent->rightChild = right ? child : oldRight;
+                Record** slot = childSlot(parent, (rights >> bit) & 1u);
+                faults |= static_cast<std::uint64_t>(*slot != nullptr);
+                *slot = child;
                 table.set(static_cast<std::size_t>(depth), child);
             }
             if (faults != 0) return false;
