@@ -119,6 +119,10 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
     }
 }
 
+#if TREES_BLOCKS_AVX2
+bool hasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
+#endif
+
 bool readHeader(FileBytes& bytes, TreeKind& kind)
 {
     unsigned char header[HEADER_SIZE];

@@ -95,6 +95,56 @@ TEST(HexWord, RandomMixturesOfDigitsAndOtherBytesAgreeWithTheDigitTable)
     }
 }
 
+// ---- runs of number records, by each way the block reader decodes them
+
+// Every way this build and this processor have, named for the messages.
+struct RecordDecoder {
+    const char* name;
+    bool (*decode)(const unsigned char*, std::size_t, BinaryNode*);
+};
+
+std::vector<RecordDecoder> recordDecoders()
+{
+    using namespace block_reader_detail;
+    std::vector<RecordDecoder> decoders{{"words", decodeNumbersByWords<BinaryNode>}};
+#if TREES_BLOCKS_SSE2
+    decoders.push_back({"SSE2", decodeNumbersByVectors<BinaryNode>});
+#endif
+#if TREES_BLOCKS_AVX2
+    if (hasAvx2()) decoders.push_back({"AVX2", decodeNumbersByAvx2<BinaryNode>});
+#endif
+    return decoders;
+}
+
+// Runs of 1 to 9 records (each width's tail), with every byte value in every
+// place of every record: each decoder refuses the run exactly when a byte is
+// no digit, and otherwise gives every record's number.
+TEST(RecordRuns, EveryDecoderAgreesWithTheDigitTable)
+{
+    std::mt19937 rng(20);
+    for (std::size_t count = 1; count <= 9; ++count) {
+        std::string run(8 * count, '0');
+        for (char& byte : run) byte = "0123456789abcdefABCDEF"[rng() % 22];
+        for (std::size_t place = 0; place < run.size(); ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string bytes = run;
+                bytes[place] = static_cast<char>(byte);
+                const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+                const bool digits = isHexWordByBytes(at + place / 8 * 8);
+                for (const RecordDecoder& decoder : recordDecoders()) {
+                    std::vector<BinaryNode> nodes(count);
+                    ASSERT_EQ(decoder.decode(at, count, nodes.data()), digits)
+                        << decoder.name << ", " << count << " records, byte " << byte << " at " << place;
+                    for (std::size_t i = 0; digits && i < count; ++i) {
+                        ASSERT_EQ(static_cast<std::uint32_t>(nodes[i].value), decodeByBytes(at + 8 * i))
+                            << decoder.name << ", record " << i << " of " << count;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- the reader against the reference
 
 // Records a node hears of through the hooks, checked against the reference.
