@@ -140,6 +140,11 @@ struct ShapeSummary {
     std::uint64_t rights = 0;
     std::uint64_t leaves = 0;
     std::uint64_t deepest = 0;  // no node lies deeper (a bound, up to 64 above the truth)
+    // No right child that follows a closer lies deeper (a bound as above; 0
+    // when there is none). Every deeper opener follows an opener, the node
+    // of which is its parent: only the depths down to this one need the
+    // depth table, none of them in a chain.
+    std::uint64_t lateRight = 0;
 };
 
 // The first pass: where the shape code that starts at `offset` ends, and its
@@ -265,11 +270,12 @@ bool decodeNumbers(const unsigned char* at, std::size_t count, Record* node)
 #endif
 }
 
-// The depth table: the last node opened at each depth. Shallow trees keep it
-// apart, small and in the cache; a tree deeper than that keeps each entry in
-// the text field of the node whose index is the depth (a node's index is
-// never below its depth), unused until the records are read, which then
-// waits until every node is linked.
+// The depth table: the last node opened at each depth, down to the deepest
+// right child that follows a closer. Most trees keep it apart, small and in
+// the cache; a tree that needs more keeps each entry in the text field of the
+// node whose index is the depth (a node's index is never below its depth),
+// unused until the records are read, which then wait until every node is
+// linked.
 inline constexpr std::uint64_t SHALLOW_DEPTHS = std::uint64_t{1} << 14;
 
 template <NodeRecord Record, bool Deep>
@@ -328,8 +334,13 @@ public:
         nodes_ = tree_.newNodeRoom(static_cast<std::size_t>(count_));
         Record* root = ::new (nodes_) Record();
         if constexpr (WantsCreatedHook<Record>) root->onCreated(nullptr);
-        deepTable_ = shape_.deepest + 2 > SHALLOW_DEPTHS;
-        const bool linked = deepTable_ ? link<true>() : link<false>();
+        tableTop_ = shape_.deepest + 1 < shape_.lateRight ? shape_.deepest + 1 : shape_.lateRight;
+        deepTable_ = tableTop_ + 1 > SHALLOW_DEPTHS;
+        // Clipped only where the whole table would not be kept apart: the
+        // test costs a little on every opener.
+        const bool linked = deepTable_                               ? link<true, false>()
+                            : shape_.deepest + 2 > SHALLOW_DEPTHS ? link<false, true>()
+                                                                  : link<false, false>();
         if (!linked || !readRecords(count_)) return std::nullopt;
         tree_.setRoot(root);
         tree_.keepShape(std::span<Record>(nodes_, static_cast<std::size_t>(count_)),
@@ -342,11 +353,16 @@ private:
     static constexpr std::size_t RECORD_WINDOW = std::size_t{256} << 10;
     static constexpr std::uint64_t BATCH = 4096;  // nodes linked before their records are read
 
-    template <bool Deep>
+    // With `Clipped`, an opener deeper than the table's top takes the node
+    // before it as its parent, and the table's last entry takes what deeper
+    // openers set; without, the table holds every depth.
+    template <bool Deep, bool Clipped>
     bool link()
     {
-        DepthTable<Record, Deep> table(nodes_, static_cast<std::size_t>(shape_.deepest + 2));
-        table.set(0, nodes_);
+        Record* const nodes = nodes_;  // in a local: a link stored could be nodes_ for all the compiler knows
+        const std::uint64_t top = Clipped ? tableTop_ : shape_.deepest + 1;
+        DepthTable<Record, Deep> table(nodes, static_cast<std::size_t>(top + 1));
+        table.set(0, nodes);
         const std::uint64_t openerBytes = shape_.length - 1;  // the root's closer opens nothing
         std::uint64_t made = 0;                               // openers linked so far
         std::uint64_t faults = 0;
@@ -370,13 +386,13 @@ private:
                 ++made;
                 const std::uint64_t depth = 2 * made - 1 - (at + static_cast<std::uint64_t>(bit));
                 if (depth - 1 >= shape_.deepest + 1) return false;  // below 1, or deeper than counted
-                Record* parent = table.at(static_cast<std::size_t>(depth - 1));
-                Record* child = ::new (nodes_ + made) Record();
+                Record* parent = !Clipped || depth <= top ? table.at(static_cast<std::size_t>(depth - 1)) : nodes + made - 1;
+                Record* child = ::new (nodes + made) Record();
                 if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
                 Record** slot = childSlot(parent, (rights >> bit) & 1u);
                 faults |= static_cast<std::uint64_t>(*slot != nullptr);
                 *slot = child;
-                table.set(static_cast<std::size_t>(depth), child);
+                table.set(static_cast<std::size_t>(!Clipped || depth < top ? depth : top), child);
             }
             if (faults != 0) return false;
             if constexpr (!Deep) {
@@ -476,7 +492,8 @@ private:
     ByteWindow shapeBytes_;
     ByteWindow records_;
     bool strings_;
-    bool deepTable_ = false;  // the depth table lies in the nodes' text fields
+    std::uint64_t tableTop_ = 0;  // the deepest entry of the depth table
+    bool deepTable_ = false;      // the depth table lies in the nodes' text fields
     Record* nodes_ = nullptr;
     std::uint64_t recordsRead_ = 0;
 };

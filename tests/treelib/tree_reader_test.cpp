@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -472,6 +473,34 @@ TEST_F(ReaderAgreement, EveryWellFormedShapeAtTheEdgesIsReadByBlocks)
     for (const Growth growth : {Growth::LeftChain, Growth::RightChain, Growth::Chain, Growth::Comb}) {
         const std::string deep = randomTreeFile(rng, {40000, false, 12, growth});
         ASSERT_TRUE(expectReadersAgreeOnEveryRecord(deep));
+    }
+}
+
+// A left chain deeper than the depth table kept apart, with a right leaf
+// hung at chosen depths: the openers below the deepest such leaf take the
+// node before them as their parent, those above it the table, kept apart or
+// in the nodes as the leaf's depth demands.
+TEST_F(ReaderAgreement, DeepChainsWithRightLeavesAtTheTablesEdges)
+{
+    const std::size_t length = 40000;
+    const std::size_t apart = static_cast<std::size_t>(block_reader_detail::SHALLOW_DEPTHS);
+    const std::vector<std::size_t> hangs[] = {
+        {}, {0}, {1}, {apart - 130}, {apart - 66}, {apart - 2}, {apart - 1}, {apart}, {apart + 1}, {length - 2}, {5, 300, length - 1},
+    };
+    for (const std::vector<std::size_t>& depths : hangs) {
+        Tree<BinaryNode> tree(KIND_NUMBERS);
+        BinaryNode* node = tree.newNode();
+        tree.setRoot(node);
+        for (std::size_t depth = 0; depth < length; ++depth) {
+            node->value = static_cast<std::int32_t>(rng());
+            if (std::find(depths.begin(), depths.end(), depth) != depths.end()) {
+                node->rightChild = tree.newNode(node);
+                node->rightChild->value = static_cast<std::int32_t>(depth);
+            }
+            if (depth + 1 < length) node = node->leftChild = tree.newNode(node);
+        }
+        ASSERT_TRUE((expectReadersAgreeOn<HookedNode, ParentLinkedNode>(saveTreeText(tree, tree.kind()))))
+            << depths.size() << " right leaves refused";
     }
 }
 
