@@ -306,14 +306,17 @@ private:
 };
 
 // The link of `parent` that a child takes: the left one for 0, the right one
-// for 1. Chosen by arithmetic, not by a branch: in a random tree the letters
-// follow no pattern that a branch predictor could learn.
+// for 1, found by its offset in the shared fields rather than by a branch,
+// which the letters of a random tree, following no pattern, would have
+// mispredicted half the time.
 template <NodeRecord Record>
 inline Record** childSlot(Record* parent, std::uint64_t right)
 {
-    const auto left = reinterpret_cast<std::uintptr_t>(&parent->leftChild);
-    const auto other = reinterpret_cast<std::uintptr_t>(&parent->rightChild);
-    return reinterpret_cast<Record**>(left ^ ((left ^ other) & (std::uintptr_t{0} - static_cast<std::uintptr_t>(right))));
+    using Fields = NodeFields<Record>;
+    constexpr std::size_t leftAt = offsetof(Fields, leftChild);
+    constexpr std::size_t step = offsetof(Fields, rightChild) - leftAt;
+    auto* bytes = reinterpret_cast<unsigned char*>(static_cast<Fields*>(parent));
+    return std::launder(reinterpret_cast<Record**>(bytes + leftAt + step * static_cast<std::size_t>(right)));
 }
 
 template <NodeRecord Record>
