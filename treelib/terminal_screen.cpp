@@ -185,11 +185,7 @@ void restoreConsole()
     screenEntered = 0;
 }
 
-extern "C" void restoreAndResend(int signalNumber)
-{
-    restoreConsole();
-    resendSignal(signalNumber);
-}
+extern "C" void restoreOnSignal(int) { restoreConsole(); }
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
 
@@ -201,7 +197,7 @@ ScreenSize consoleSize()
                   static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1));
 }
 
-std::optional<SignalHandlers> restoring;
+std::optional<SignalCleanup> restoring;
 
 }  // namespace
 
@@ -213,7 +209,7 @@ bool TerminalScreen::available()
 
 TerminalScreen::TerminalScreen()
 {
-    restoring.emplace(RESTORING_SIGNALS, restoreAndResend);
+    restoring.emplace(RESTORING_SIGNALS, restoreOnSignal);
     enter();
 }
 
@@ -301,21 +297,32 @@ void wake()
     }
 }
 
-extern "C" void restoreAndResend(int signalNumber)
+// Raw mode and the screen again after a continue (the shell may have changed
+// the terminal's settings meanwhile), and a redraw asked for.
+void takeScreenBack()
+{
+    if (terminalState != Raw) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
+    writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    continued = 1;
+    wake();
+}
+
+volatile std::sig_atomic_t continueNoted = 0;  // SIGCONT has our handler
+
+extern "C" void restoreOnSignal(int)
+{
+    if (terminalState == Unchanged) return;
+    writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+}
+
+// Continued after Ctrl-Z. Where SIGCONT has our handler, it takes the screen
+// back once this handler is done (it waits until then); else this does.
+extern "C" void resumeAfterStop(int)
 {
     const int savedErrno = errno;
-    if (terminalState != Unchanged) {
-        writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    }
-    resendSignal(signalNumber);
-    // Continued after a stop: raw mode again, and the screen drawn afresh.
-    if (terminalState == Raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-        writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
-        continued = 1;
-        wake();
-    }
+    if (continueNoted == 0) takeScreenBack();
     errno = savedErrno;
 }
 
@@ -327,17 +334,11 @@ extern "C" void noteWindowChange(int)
     errno = savedErrno;
 }
 
-// A stop by a signal that cannot be caught (SIGSTOP): the shell may have
-// changed the terminal's settings meanwhile.
+// Every continue: after Ctrl-Z, or after a stop that cannot be caught (SIGSTOP).
 extern "C" void noteContinue(int)
 {
     const int savedErrno = errno;
-    if (terminalState == Raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-        writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
-    }
-    continued = 1;
-    wake();
+    takeScreenBack();
     errno = savedErrno;
 }
 
@@ -345,7 +346,7 @@ constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, 
 constexpr int WINDOW_SIGNALS[] = {SIGWINCH};
 constexpr int CONTINUE_SIGNALS[] = {SIGCONT};
 
-std::optional<SignalHandlers> restoring;
+std::optional<SignalCleanup> restoring;
 std::optional<SignalHandlers> windowHandlers;
 std::optional<SignalHandlers> continueHandlers;
 
@@ -378,9 +379,10 @@ TerminalScreen::TerminalScreen()
     rawTerminal.c_cc[VTIME] = 0;
     windowChanged = 0;
     continued = 0;
-    restoring.emplace(RESTORING_SIGNALS, restoreAndResend);
+    restoring.emplace(RESTORING_SIGNALS, restoreOnSignal, resumeAfterStop);
     windowHandlers.emplace(WINDOW_SIGNALS, noteWindowChange);
     continueHandlers.emplace(CONTINUE_SIGNALS, noteContinue);
+    continueNoted = continueHandlers->handles(SIGCONT) ? 1 : 0;
     enter();
 }
 
@@ -388,6 +390,7 @@ TerminalScreen::~TerminalScreen()
 {
     flush();
     leave();
+    continueNoted = 0;
     continueHandlers.reset();
     windowHandlers.reset();
     restoring.reset();

@@ -383,6 +383,43 @@ TEST(TreesScreen, TerminationRestoresTheTerminal)
     EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
 }
 
+// A signal that ends the editor in the middle of a save through a named
+// temporary (a file system without unnamed files) removes the temporary and
+// gives the terminal back; the file stays as it was.
+struct SaveSignal {
+    const char* name;
+    int signalNumber;
+};
+
+class TreesSaveSignal : public ::testing::TestWithParam<SaveSignal> {};
+
+TEST_P(TreesSaveSignal, RemovesTheTemporaryAndRestoresTheTerminal)
+{
+    const SaveSignal& signal = GetParam();
+    ScratchDirectory scratch;
+    makeTree(scratch.path(), {"1", "2", "3"});
+    ChildOptions options = treesOnTerminal(scratch.path());
+    options.program = std::string(TREES_SAVE_PROBE_DIR) + "/trees_save_probe_" + signal.name;
+    options.withoutUnnamedFiles = true;
+    ChildProcess trees(std::move(options));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    trees.send(keys({"e", "\x7f", "9\r", "w"}));
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.signal, signal.signalNumber) << "status " << end.status << VirtualScreen(trees.output()).all();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Tree1.tre"});
+    EXPECT_EQ(listed(scratch.path()), "[1,2,3]");
+    EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
+    EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TreesSaveSignal,
+                         ::testing::Values(SaveSignal{"TERM", SIGTERM}, SaveSignal{"HUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<SaveSignal>& param) { return std::string(param.param.name); });
+
 // A file that departs from the format is edited as the programs read it,
 // and saved well formed.
 TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
