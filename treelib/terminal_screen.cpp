@@ -55,6 +55,8 @@ int csiKey(char final, int parameter)
         case 4:
         case 8: return key::END;
         case 3: return key::DELETE_KEY;
+        case 5: return key::PAGE_UP;
+        case 6: return key::PAGE_DOWN;
         default: return key::UNKNOWN;
         }
     default: return key::UNKNOWN;
@@ -129,6 +131,8 @@ int windowsExtendedKey(int code)
     case 71: return key::HOME;
     case 79: return key::END;
     case 83: return key::DELETE_KEY;
+    case 73: return key::PAGE_UP;
+    case 81: return key::PAGE_DOWN;
     default: return key::UNKNOWN;
     }
 }

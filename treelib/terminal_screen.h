@@ -28,6 +28,8 @@ inline constexpr int ESCAPE = 0x109;     // a lone Esc
 inline constexpr int RESIZED = 0x10A;    // the window's size changed (on Windows seen with the next key)
 inline constexpr int REDRAW = 0x10B;     // the screen must be drawn afresh (after fg)
 inline constexpr int UNKNOWN = 0x10C;    // a sequence of a key that means nothing here
+inline constexpr int PAGE_UP = 0x10D;
+inline constexpr int PAGE_DOWN = 0x10E;
 inline constexpr int END_OF_INPUT = -1;
 
 constexpr int ctrl(char letter) { return letter & 0x1F; }

@@ -37,6 +37,7 @@ TEST(KeyDecoder, SequencesAndBytes)
         {"home and end in every spelling", "\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[F\x1b[4~",
          {key::HOME, key::HOME, key::HOME, key::HOME, key::END, key::END}},
         {"delete", "\x1b[3~", {key::DELETE_KEY}},
+        {"page up and down", "\x1b[5~\x1b[6~\x1b[5;5~", {key::PAGE_UP, key::PAGE_DOWN, key::PAGE_UP}},
         {"an unknown sequence is one unknown key", "\x1b[15~x", {key::UNKNOWN, 'x'}},
         {"enter as CR or LF", "\r\n", {key::ENTER, key::ENTER}},
         {"backspace as DEL or BS", std::string("\x7f\x08"), {key::BACKSPACE, key::BACKSPACE}},
@@ -77,6 +78,8 @@ TEST(KeyDecoder, WindowsExtendedCodes)
     EXPECT_EQ(trees::windowsExtendedKey(77), key::RIGHT);
     EXPECT_EQ(trees::windowsExtendedKey(71), key::HOME);
     EXPECT_EQ(trees::windowsExtendedKey(83), key::DELETE_KEY);
+    EXPECT_EQ(trees::windowsExtendedKey(73), key::PAGE_UP);
+    EXPECT_EQ(trees::windowsExtendedKey(81), key::PAGE_DOWN);
     EXPECT_EQ(trees::windowsExtendedKey(59), key::UNKNOWN);  // F1
 }
 

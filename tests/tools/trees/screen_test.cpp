@@ -31,6 +31,8 @@ using trees::testing::writeFileBytes;
 constexpr std::string_view UP = "\x1b[A";
 constexpr std::string_view DOWN = "\x1b[B";
 constexpr std::string_view RIGHT = "\x1b[C";
+constexpr std::string_view LEFT = "\x1b[D";
+constexpr std::string_view END = "\x1b[F";
 constexpr std::string_view HOME = "\x1b[H";
 constexpr std::string_view DELETE = "\x1b[3~";
 
@@ -254,6 +256,8 @@ const KeyScript KEY_SCRIPTS[] = {
      "[-2147483648,null,2147483647]"},
     {"TextsTypedWhole", {}, {"--strings"}, keys({"\rh\xc3\xa9 llo\r", "la,b\xc3\xa9\x7f\r", "wq"}),
      "[\"h\xc3\xa9 llo\",\"a,b\"]"},
+    {"ValueEditedWithTheCursorKeys", {}, {"--strings"},
+     keys({"\rac", LEFT, "b", HOME, "\xc3\xa9", END, "d", LEFT, DELETE, "\r", "wq"}), "[\xc3\xa9" "abc]"},
     {"KindConverted", {"1", "-2"}, {}, keys({"k", "e\x7fx\r", "w", "q"}), "[x,-2]"},
     {"MirrorFindEdit", {"1", "2", "3", "4", "5", "6", "7"}, {}, keys({"m", "/6\r", "e\x7f", "60\r", "wq"}),
      "[1,3,2,7,60,5,4]"},
