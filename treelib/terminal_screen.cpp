@@ -566,12 +566,15 @@ extern "C" void restoreOnSignal(int)
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
 }
 
-// Continued after Ctrl-Z. Where SIGCONT has our handler, it takes the screen
-// back once this handler is done (it waits until then); else this does.
+// Back after Ctrl-Z: continued, or never stopped at all (a process group
+// that no shell can take back is not stopped). A SIGCONT waiting for this
+// handler to end takes the screen back then; else this does.
 extern "C" void resumeAfterStop(int)
 {
     const int savedErrno = errno;
-    if (continueNoted == 0) takeScreenBack();
+    sigset_t pending;
+    const bool continueWaits = continueNoted != 0 && sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+    if (!continueWaits) takeScreenBack();
     errno = savedErrno;
 }
 

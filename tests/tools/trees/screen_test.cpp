@@ -374,6 +374,36 @@ TEST(TreesScreen, CtrlZAndFg)
     EXPECT_EQ(listed(scratch.path()), "[5]");
 }
 
+// A stop signal from outside while a value is typed: where no shell can
+// take the editor back (its process group has none), the stop does not
+// happen; the editor takes the terminal up again at once and the value
+// goes on where it was. Either way the terminal is in raw mode afterwards.
+TEST(TreesScreen, StopSignalWhileAValueIsTyped)
+{
+    ScratchDirectory scratch;
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    trees.send("\r12");
+    ASSERT_TRUE(shows(trees, "Root: 12"));
+    const std::size_t before = trees.output().size();
+    kill(trees.pid(), SIGTSTP);
+    // Drawn afresh, once the terminal is raw again.
+    ASSERT_TRUE(trees.waitForOutput(
+        [&](std::string_view out) {
+            return out.size() > before && VirtualScreen(out.substr(before)).contains("Root: 12");
+        },
+        std::chrono::seconds(60)))
+        << "no screen after the stop signal";
+    termios now{};
+    ASSERT_EQ(tcgetattr(trees.terminal(), &now), 0);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    trees.send("3\rwq");
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(listed(scratch.path()), "[123]");
+}
+
 // A signal that ends the editor gives the terminal back first.
 TEST(TreesScreen, TerminationRestoresTheTerminal)
 {
