@@ -31,5 +31,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 find_program(TREES_WINE NAMES wine wine64 DOC "Wine, to run the Windows programs on this machine")
 if(TREES_WINE)
   set(TREES_WINE_ENVIRONMENT WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine)
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TREES_WINE_ENVIRONMENT} ${TREES_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${TREES_WINE_ENVIRONMENT} bash ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
+      ${TREES_WINE})
 endif()

@@ -107,6 +107,7 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
         shape.rights += static_cast<std::uint64_t>(countBits(rights & keep));
         const std::uint64_t deepest = static_cast<std::uint64_t>(depth) + static_cast<std::uint64_t>(countBits(openers));
         if (deepest > shape.deepest) shape.deepest = deepest;
+        if ((rights & keep & (closers << 1 | closerBefore)) != 0 && deepest > shape.lateRight) shape.lateRight = deepest;
         if (end != 64) {
             shape.length = at + end + 1;
             return true;
@@ -118,6 +119,10 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
         at += BLOCK;
     }
 }
+
+#if TREES_BLOCKS_AVX2
+bool hasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
+#endif
 
 bool readHeader(FileBytes& bytes, TreeKind& kind)
 {

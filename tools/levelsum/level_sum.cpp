@@ -1,8 +1,12 @@
 #include "tools/levelsum/level_sum.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
+#include "treelib/preorder_scan.h"
 #include "treelib/report_text.h"
 #include "treelib/tool_failure.h"
 #include "treelib/wrapping.h"
@@ -73,9 +77,43 @@ std::vector<std::int32_t> sumLevels(const BinaryNode* root, std::int32_t deepest
     }
 }
 
-void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
+std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree, std::int32_t deepestLevel)
 {
-    const std::vector<std::int32_t> sums = sumLevels(root);
+    const std::span<const BinaryNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty()) return sumLevels(tree.root(), deepestLevel);
+    const auto deepest = static_cast<std::size_t>(deepestLevel);
+    // A level below those counted so far is always the next one, so the
+    // count follows the deepest level met without a branch. No tree has more
+    // levels than nodes: room for that many is taken at once, so that a deep
+    // tree's sums never move, and only the levels met are touched.
+    std::vector<std::int32_t> sums;
+    sums.reserve(nodes.size());
+    sums.resize(std::min<std::size_t>(nodes.size(), 64));
+    std::int32_t* sum = sums.data();
+    std::size_t levels = 0;
+    std::size_t limit = std::min(sums.size(), deepest + 1);  // the first level that needs a look
+    // A node's level is its parent's plus one; the root's "parent" is one
+    // above level 0, which the unsigned count reaches by wrapping.
+    scanPreorder(
+        nodes, SIZE_MAX, [](std::size_t parentLevel, const BinaryNode&) { return parentLevel + 1; },
+        [&](const BinaryNode& node, std::size_t level) {
+            if (level >= limit) [[unlikely]] {
+                if (level > deepest) failTool(std::string(TREE_TOO_DEEP_TEXT));
+                sums.resize(std::max(std::min(sums.size() * 2, sums.capacity()), level + 1));
+                sum = sums.data();
+                limit = std::min(sums.size(), deepest + 1);
+            }
+            sum[level] = wrapAdd(sum[level], node.value);
+            levels = level < levels ? levels : level + 1;
+        });
+    sums.resize(levels);
+    return sums;
+}
+
+namespace {
+
+void writeLevelLines(OutputBuffer& out, const std::vector<std::int32_t>& sums, const LevelSumTexts& texts)
+{
     std::int32_t maxLevelSum = sums.front();  // the root's own sum, however small
     LevelLineWriter levelLines(texts.levelLine);
     for (const std::int32_t sum : sums) {
@@ -83,6 +121,18 @@ void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumT
         levelLines.write(out, sum);
     }
     formatTo(out, texts.maximumLine, {maxLevelSum});
+}
+
+}  // namespace
+
+void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
+{
+    writeLevelLines(out, sumLevels(root), texts);
+}
+
+void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const LevelSumTexts& texts)
+{
+    writeLevelLines(out, sumLevels(tree), texts);
 }
 
 }  // namespace trees

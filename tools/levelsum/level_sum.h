@@ -12,6 +12,7 @@
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
 #include "treelib/report_text.h"
+#include "treelib/tree.h"
 
 namespace trees {
 
@@ -19,6 +20,11 @@ namespace trees {
 // A node below `deepestLevel` (at least 0; by default the last level the
 // 32-bit level counter can name) stops the program with TREE_TOO_DEEP_TEXT.
 std::vector<std::int32_t> sumLevels(const BinaryNode* root,
+                                    std::int32_t deepestLevel = std::numeric_limits<std::int32_t>::max());
+
+// The same for a whole tree (not empty): one pass down its nodes where the
+// reader kept them in preorder, else the walk above.
+std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree,
                                     std::int32_t deepestLevel = std::numeric_limits<std::int32_t>::max());
 
 struct LevelSumTexts {
@@ -48,6 +54,7 @@ private:
 // The report: a line per level from the root down, then the largest sum
 // (which starts from the root's own, compared signed).
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
+void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const LevelSumTexts& texts);
 
 inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
 

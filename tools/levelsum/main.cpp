@@ -12,7 +12,7 @@ constexpr const LevelSumTexts& TEXTS = builtEdition(LEVEL_SUM_EDITIONS);
 
 Product work(Tree<BinaryNode>& tree)
 {
-    return Product::report([&tree](OutputBuffer& out) { writeLevelReport(out, tree.root(), TEXTS); });
+    return Product::report([&tree](OutputBuffer& out) { writeLevelReport(out, tree, TEXTS); });
 }
 
 constexpr KindGate GATES[] = {{isStringKind, {STRING_TREE_TEXT, LineEnd::Added, 1}}};

@@ -8,7 +8,7 @@ using namespace trees;
 
 Product work(Tree<ParentLinkedNode>& tree)
 {
-    const PathWeights weights = weighPaths(tree.root());
+    const PathWeights weights = weighPaths(tree);
     return Product::report([weights](OutputBuffer& out) { writePathWeightReport(out, weights); });
 }
 

@@ -1,7 +1,11 @@
 #include "tools/pathweight/path_weight.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
 
+#include "treelib/preorder_scan.h"
 #include "treelib/report_text.h"
 #include "treelib/wrapping.h"
 
@@ -48,6 +52,37 @@ PathWeights weighPaths(const ParentLinkedNode* root)
         if (isPostorderVisit(node, cameFrom)) runningSum = wrapSubtract(runningSum, node->value);  // left for good
     });
     return found;
+}
+
+PathWeights weighPaths(const Tree<ParentLinkedNode>& tree)
+{
+    const std::span<const ParentLinkedNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty()) return weighPaths(tree.root());
+    // Preorder meets the leaves from left to right, so a strictly better sum
+    // alone replaces an extreme and the leftmost leaf wins ties. Both
+    // extremes start outside the 32-bit range, where the first leaf beats
+    // them whatever it weighs; the choices take no branch.
+    std::int64_t heaviest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t lightest = std::numeric_limits<std::int64_t>::max();
+    const ParentLinkedNode* heaviestLeaf = tree.root();
+    const ParentLinkedNode* lightestLeaf = tree.root();
+    // A node's path weighs its parent's and its own value, wrapping at 32 bits.
+    scanPreorder(
+        nodes, std::uint32_t{0},
+        [](std::uint32_t parentSum, const ParentLinkedNode& node) {
+            return parentSum + static_cast<std::uint32_t>(node.value);
+        },
+        [&](const ParentLinkedNode& node, std::uint32_t sum) {
+            const bool leaf = (node.leftChild == nullptr) & (node.rightChild == nullptr);
+            const std::int64_t weight = static_cast<std::int32_t>(sum);
+            const bool heavier = leaf & (weight > heaviest);
+            const bool lighter = leaf & (weight < lightest);
+            heaviest = heavier ? weight : heaviest;
+            heaviestLeaf = heavier ? &node : heaviestLeaf;
+            lightest = lighter ? weight : lightest;
+            lightestLeaf = lighter ? &node : lightestLeaf;
+        });
+    return {static_cast<std::int32_t>(heaviest), static_cast<std::int32_t>(lightest), heaviestLeaf, lightestLeaf};
 }
 
 void writePathWeightReport(OutputBuffer& out, const PathWeights& weights)

@@ -7,6 +7,7 @@
 
 #include "treelib/output_buffer.h"
 #include "treelib/parent_walk.h"
+#include "treelib/tree.h"
 
 namespace trees {
 
@@ -20,6 +21,10 @@ struct PathWeights {
 // Weighs every root-to-leaf path of the tree below `root` (never null, its
 // parent null). Among equal weights the leftmost leaf counts.
 PathWeights weighPaths(const ParentLinkedNode* root);
+
+// The same for a whole tree (not empty): one pass down its nodes where the
+// reader kept them in preorder, else the walk above.
+PathWeights weighPaths(const Tree<ParentLinkedNode>& tree);
 
 // The path from the root down to `node`, one letter L or R per edge.
 std::string pathTo(const ParentLinkedNode* node);

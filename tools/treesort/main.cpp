@@ -9,7 +9,7 @@ using namespace trees;
 
 Product work(Tree<BinaryNode>& tree)
 {
-    sortPayloads(tree.root(), isStringKind(tree.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers);
+    sortTreePayloads(tree, isStringKind(tree.kind()) ? PayloadOrder::Texts : PayloadOrder::Numbers);
     return Product::tree(*sortedKindOf(tree.kind()));  // the gates let only kinds with a counterpart through
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -80,25 +81,44 @@ struct TextOrder {
     int operator()(const BinaryNode* a, const BinaryNode* b) const { return std::strcmp(a->text, b->text); }
 };
 
-// Signed numbers in ascending order, a digit of 11 bits at a time from the
-// lowest (the sign bit flipped, so that the unsigned order is the signed
-// one): three passes over the numbers, however many there are.
-void sortSigned(std::uint32_t* keys, std::uint32_t* scratch, std::size_t n)
+// The sign bit flipped, the unsigned order of numbers is their signed order.
+constexpr std::uint32_t SIGN = 0x80000000u;
+
+std::uint32_t keyOf(std::int32_t value) { return static_cast<std::uint32_t>(value) ^ SIGN; }
+std::int32_t valueOf(std::uint32_t key) { return static_cast<std::int32_t>(key ^ SIGN); }
+
+// The n keys in ascending order, a byte at a time from the lowest: four
+// passes however many keys there are, their counts taken in one read, and a
+// pass skipped where every key has the same byte (it would move nothing).
+// A byte's 256 places to write to stay in the cache where 2,048 would not.
+// The result is in `keys` or in `scratch`, whichever it returns; the other
+// is free.
+std::uint32_t* sortKeys(std::uint32_t* keys, std::uint32_t* scratch, std::size_t n)
 {
-    constexpr unsigned DIGIT_BITS = 11;
+    constexpr unsigned DIGIT_BITS = 8;
+    constexpr unsigned PASSES = 32 / DIGIT_BITS;
     constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
-    for (std::size_t i = 0; i < n; ++i) keys[i] ^= 0x80000000u;
+    constexpr std::uint32_t MASK = DIGITS - 1;
+    std::vector<std::size_t> counts(PASSES * DIGITS, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t key = keys[i];
+        for (unsigned pass = 0; pass < PASSES; ++pass) ++counts[pass * DIGITS + ((key >> (pass * DIGIT_BITS)) & MASK)];
+    }
     std::uint32_t* from = keys;
     std::uint32_t* to = scratch;
-    for (unsigned shift = 0; shift < 32; shift += DIGIT_BITS) {
-        std::vector<std::size_t> starts(DIGITS + 1, 0);
-        for (std::size_t i = 0; i < n; ++i) ++starts[((from[i] >> shift) & (DIGITS - 1)) + 1];
-        for (std::size_t d = 0; d < DIGITS; ++d) starts[d + 1] += starts[d];
-        for (std::size_t i = 0; i < n; ++i) to[starts[(from[i] >> shift) & (DIGITS - 1)]++] = from[i];
+    for (unsigned pass = 0; pass < PASSES; ++pass) {
+        std::size_t* const starts = counts.data() + pass * DIGITS;
+        const unsigned shift = pass * DIGIT_BITS;
+        if (n == 0 || starts[(from[0] >> shift) & MASK] == n) continue;
+        std::size_t start = 0;
+        for (std::size_t d = 0; d < DIGITS; ++d) start += std::exchange(starts[d], start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t key = from[i];
+            to[starts[(key >> shift) & MASK]++] = key;
+        }
         std::swap(from, to);
     }
-    // Three passes leave the numbers in the scratch array.
-    for (std::size_t i = 0; i < n; ++i) keys[i] = from[i] ^ 0x80000000u;
+    return from;
 }
 
 // Numbers that are equal cannot be told apart: the sorted values, laid
@@ -110,9 +130,48 @@ void sortNumbers(BinaryNode* root)
     listInorder(root, n, inorder.get(), nullptr, nullptr);
     const auto keys = uninitialisedArray<std::uint32_t>(n);
     const auto scratch = uninitialisedArray<std::uint32_t>(n);
-    for (std::size_t i = 0; i < n; ++i) keys[i] = static_cast<std::uint32_t>(inorder[i]->value);
-    sortSigned(keys.get(), scratch.get(), n);
-    for (std::size_t i = 0; i < n; ++i) inorder[i]->value = static_cast<std::int32_t>(keys[i]);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = keyOf(inorder[i]->value);
+    const std::uint32_t* const sorted = sortKeys(keys.get(), scratch.get(), n);
+    for (std::size_t i = 0; i < n; ++i) inorder[i]->value = valueOf(sorted[i]);
+}
+
+// The nodes of a tree held in preorder (the root first), each handed to
+// visit in inorder. The walk's pending nodes are their places in `nodes`,
+// kept in `pending`, which has room for one per node.
+template <class Visit>
+void visitInorder(std::span<BinaryNode> nodes, Position* pending, Visit visit)
+{
+    BinaryNode* const first = nodes.data();
+    std::size_t waiting = 0;
+    BinaryNode* node = first;
+    for (;;) {
+        for (; node != nullptr; node = node->leftChild) pending[waiting++] = static_cast<Position>(node - first);
+        if (waiting == 0) return;
+        BinaryNode& current = first[pending[--waiting]];
+        visit(current);
+        node = current.rightChild;
+    }
+}
+
+std::size_t countOf(std::span<BinaryNode> nodes)
+{
+    if (nodes.size() > std::numeric_limits<Position>::max()) throw std::bad_alloc();
+    return nodes.size();
+}
+
+// The numbers read in the order they lie, sorted, and laid out along one
+// inorder walk, whose pending nodes take the array the sort leaves free:
+// eight bytes a node beyond the tree.
+void sortNumbers(std::span<BinaryNode> nodes)
+{
+    const std::size_t n = countOf(nodes);
+    const auto keys = uninitialisedArray<std::uint32_t>(n);
+    const auto scratch = uninitialisedArray<std::uint32_t>(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = keyOf(nodes[i].value);
+    const std::uint32_t* const sorted = sortKeys(keys.get(), scratch.get(), n);
+    Position* const pending = sorted == keys.get() ? scratch.get() : keys.get();
+    std::size_t next = 0;
+    visitInorder(nodes, pending, [&](BinaryNode& node) { node.value = valueOf(sorted[next++]); });
 }
 
 // A text as it sorts: its first eight bytes, big-endian with zeros after
@@ -124,7 +183,7 @@ struct TextKey {
         std::uint64_t prefix;  // while sorting
         char* text;            // once sorted
     };
-    Position position;   // where the text is in inorder
+    Position position;   // the node it was made from, as the one who made it counts them
     std::int32_t value;  // the node's value, which travels with its text
 };
 
@@ -143,39 +202,68 @@ std::uint64_t prefixOf(const char* text)
     return prefix;
 }
 
-int compareKeys(const TextKey& a, const TextKey& b, BinaryNode* const* inorder)
+// nodeAt(p) is the node whose text key p was made from.
+template <class NodeAt>
+int compareKeys(const TextKey& a, const TextKey& b, NodeAt nodeAt)
 {
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
     if ((a.prefix & 0xFFu) == 0) return 0;  // both end within their first eight bytes
-    return std::strcmp(inorder[a.position]->text + 8, inorder[b.position]->text + 8);
+    return std::strcmp(nodeAt(a.position)->text + 8, nodeAt(b.position)->text + 8);
+}
+
+// The payloads of the n nodes nodeAt(0) to nodeAt(n - 1) in ascending order
+// in `keys`, each key holding its text: false, with no node changed, where
+// two texts compare equal but differ in value (the order among equals then
+// matters, and only the passes tell it).
+template <class NodeAt>
+bool sortTextKeys(TextKey* keys, std::size_t n, NodeAt nodeAt)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const BinaryNode* node = nodeAt(i);
+        keys[i].prefix = prefixOf(node->text);
+        keys[i].position = static_cast<Position>(i);
+        keys[i].value = node->value;
+    }
+    std::sort(keys, keys + n, [&](const TextKey& a, const TextKey& b) { return compareKeys(a, b, nodeAt) < 0; });
+    for (std::size_t i = 1; i < n; ++i) {
+        if (keys[i - 1].value != keys[i].value && compareKeys(keys[i - 1], keys[i], nodeAt) == 0) return false;
+    }
+    // First every text gathered into its key, then all laid out: each node
+    // is read once in any order the memory serves best.
+    for (std::size_t i = 0; i < n; ++i) keys[i].text = nodeAt(keys[i].position)->text;
+    return true;
 }
 
 // Texts sorted and laid along the inorder sequence, when that is the
-// selection sort's result: false, with nothing changed, where two texts
-// compare equal but differ in value.
+// selection sort's result: false, with nothing changed, otherwise.
 bool sortTextsAlikeWhenEqual(BinaryNode* root)
 {
     const std::size_t n = nodesBelow(root);
     const auto inorder = uninitialisedArray<BinaryNode*>(n);
     listInorder(root, n, inorder.get(), nullptr, nullptr);
     const auto keys = uninitialisedArray<TextKey>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keys[i].prefix = prefixOf(inorder[i]->text);
-        keys[i].position = static_cast<Position>(i);
-        keys[i].value = inorder[i]->value;
-    }
-    std::sort(keys.get(), keys.get() + n,
-              [&inorder](const TextKey& a, const TextKey& b) { return compareKeys(a, b, inorder.get()) < 0; });
-    for (std::size_t i = 1; i < n; ++i) {
-        if (keys[i - 1].value != keys[i].value && compareKeys(keys[i - 1], keys[i], inorder.get()) == 0) return false;
-    }
-    // Position i takes the payload of position keys[i].position: first every
-    // text gathered into its key, then all laid out.
-    for (std::size_t i = 0; i < n; ++i) keys[i].text = inorder[keys[i].position]->text;
+    if (!sortTextKeys(keys.get(), n, [&inorder](std::size_t p) { return inorder[p]; })) return false;
     for (std::size_t i = 0; i < n; ++i) {
         inorder[i]->text = keys[i].text;
         inorder[i]->value = keys[i].value;
     }
+    return true;
+}
+
+// The same for a tree held in preorder: the keys made in the order the
+// nodes lie, the payloads laid out along one inorder walk.
+bool sortTextsAlikeWhenEqual(std::span<BinaryNode> nodes)
+{
+    const std::size_t n = countOf(nodes);
+    const auto keys = uninitialisedArray<TextKey>(n);
+    if (!sortTextKeys(keys.get(), n, [nodes](std::size_t p) { return &nodes[p]; })) return false;
+    const auto pending = uninitialisedArray<Position>(n);
+    std::size_t next = 0;
+    visitInorder(nodes, pending.get(), [&](BinaryNode& node) {
+        node.text = keys[next].text;
+        node.value = keys[next].value;
+        ++next;
+    });
     return true;
 }
 
@@ -236,6 +324,17 @@ void sortPayloads(BinaryNode* root, PayloadOrder order)
         sortNumbers(root);
     else if (!sortTextsAlikeWhenEqual(root))
         replayPasses(root, TextOrder{});
+}
+
+void sortTreePayloads(Tree<BinaryNode>& tree, PayloadOrder order)
+{
+    const std::span<BinaryNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty())
+        sortPayloads(tree.root(), order);
+    else if (order == PayloadOrder::Numbers)
+        sortNumbers(nodes);
+    else if (!sortTextsAlikeWhenEqual(nodes))
+        replayPasses(tree.root(), TextOrder{});
 }
 
 }  // namespace trees

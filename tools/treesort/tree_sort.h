@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "treelib/binary_node.h"
+#include "treelib/tree.h"
 #include "treelib/tree_kind.h"
 
 namespace trees {
@@ -40,6 +41,11 @@ enum class PayloadOrder { Numbers, Texts };
 // that compare equal but differ in value, as a malformed file can hold, are
 // placed by replaying the passes.
 void sortPayloads(BinaryNode* root, PayloadOrder order);
+
+// The same result for the whole tree; where its nodes are at hand in
+// preorder, they are read in that order rather than walked, and the sorted
+// payloads laid out along one inorder walk.
+void sortTreePayloads(Tree<BinaryNode>& tree, PayloadOrder order);
 
 // The passes replayed one by one: an index over the inorder positions, keyed
 // by payload and postorder rank, gives each pass its candidate in log n.

@@ -56,6 +56,64 @@ void listInChosenOrder(OutputBuffer& out, const Node* root, ListOrder order, Wri
     }
 }
 
+// Inorder and postorder from the nodes in preorder: each node comes down the
+// array in turn, and only after a leaf does the listing climb the parent
+// links, over the ancestors that the leaf completes (each edge once in all),
+// up to the one whose right side comes next in the array. A node without a
+// left child is inorder's at once.
+template <class WriteLine>
+void listInorderDown(OutputBuffer& out, std::span<const Node> nodes, WriteLine writeLine)
+{
+    for (const Node& node : nodes) {
+        if (node.leftChild != nullptr) continue;
+        writeLine(out, &node);
+        if (node.rightChild != nullptr) continue;
+        // A leaf: each ancestor reached from its left side has its turn,
+        // and its right side, if any, is next.
+        const Node* done = &node;
+        for (const Node* parent = done->parent; parent != nullptr; done = parent, parent = parent->parent) {
+            if (parent->leftChild != done) continue;
+            writeLine(out, parent);
+            if (parent->rightChild != nullptr) break;
+        }
+    }
+}
+
+template <class WriteLine>
+void listPostorderDown(OutputBuffer& out, std::span<const Node> nodes, WriteLine writeLine)
+{
+    for (const Node& node : nodes) {
+        if (node.leftChild != nullptr || node.rightChild != nullptr) continue;
+        // A leaf, and every ancestor it completes: up to one whose left side
+        // it ends and whose right side is next.
+        writeLine(out, &node);
+        const Node* done = &node;
+        for (const Node* parent = done->parent; parent != nullptr; done = parent, parent = parent->parent) {
+            if (parent->leftChild == done && parent->rightChild != nullptr) break;
+            writeLine(out, parent);
+        }
+    }
+}
+
+template <class WriteLine>
+void listDownThePreorder(OutputBuffer& out, std::span<const Node> nodes, ListOrder order, WriteLine writeLine)
+{
+    switch (order) {
+    case ListOrder::Preorder:
+        out.write("Preorder\n");
+        for (const Node& node : nodes) writeLine(out, &node);
+        break;
+    case ListOrder::Inorder:
+        out.write("Inorder\n");
+        listInorderDown(out, nodes, writeLine);
+        break;
+    case ListOrder::Postorder:
+        out.write("Postorder\n");
+        listPostorderDown(out, nodes, writeLine);
+        break;
+    }
+}
+
 }  // namespace
 
 bool orderForKey(int key, ListOrder& order)
@@ -79,17 +137,16 @@ void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind ki
 
 void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order)
 {
-    const std::span<ParentLinkedNode> nodes = tree.nodesInPreorder();
-    if (order != ListOrder::Preorder || nodes.empty()) {
+    const std::span<const ParentLinkedNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty()) {
         writeTraversal(out, tree.root(), tree.kind(), order);
         return;
     }
-    out.write("Preorder\n");
-    if (isStringKind(tree.kind())) {
-        for (const Node& node : nodes) writeTextLine(out, node.text);
-    } else {
-        for (const Node& node : nodes) writeNumberLine(out, node.value);
-    }
+    if (isStringKind(tree.kind()))
+        listDownThePreorder(out, nodes, order, [](OutputBuffer& to, const Node* node) { writeTextLine(to, node->text); });
+    else
+        listDownThePreorder(out, nodes, order,
+                            [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
 }
 
 }  // namespace trees

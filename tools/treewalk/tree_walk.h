@@ -27,8 +27,9 @@ bool orderForKey(int key, ListOrder& order);
 // decimal otherwise.
 void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind kind, ListOrder order);
 
-// The same for the whole tree (not empty); preorder straight down the nodes
-// where the reader kept them in that order.
+// The same for the whole tree (not empty): where the reader kept the nodes
+// in preorder, every order goes down them, climbing the parent links only
+// after a leaf.
 void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order);
 
 }  // namespace trees

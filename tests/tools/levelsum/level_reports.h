@@ -1,8 +1,8 @@
 #pragma once
 // The level summer's reports as texts, for the tests: the tool's, from its
-// one walk, and the reference it is compared with, the level loop as it
-// first ran: one depth-limited walk from the root per level (sumLevel),
-// until a level has no node with a child.
+// one walk or its one pass down the preorder, and the reference they are
+// compared with, the level loop as it first ran: one depth-limited walk from
+// the root per level (sumLevel), until a level has no node with a child.
 
 #include <cstdint>
 #include <string>
@@ -12,15 +12,25 @@
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
 #include "treelib/report_text.h"
+#include "treelib/tree.h"
 #include "treelib/wrapping.h"
 
 namespace trees::testing {
 
-// The report writeLevelReport writes.
+// The report writeLevelReport writes, by the walk from the root.
 inline std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
 {
     StringOutput out;
     writeLevelReport(out, root, texts);
+    return out.text();
+}
+
+// The same for a whole tree: by the pass down its nodes where it keeps them
+// in preorder.
+inline std::string buildLevelReport(const Tree<BinaryNode>& tree, const LevelSumTexts& texts)
+{
+    StringOutput out;
+    writeLevelReport(out, tree, texts);
     return out.text();
 }
 

@@ -1,15 +1,19 @@
 // The level summer on small trees that show its edge cases, on chains deep
 // enough to exhaust a call stack, and against the per-level walk, one walk a
-// level, on random and deep trees.
+// level, on random and deep trees; each both by its walk from the root and by
+// its pass down the nodes the reader kept in preorder.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/preorder_copy.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
@@ -93,6 +97,8 @@ TEST_P(EnglishReport, ListsEveryLevelThenTheMaximum)
 {
     const ReportCase& c = GetParam();
     EXPECT_EQ(buildLevelReport(load(c.tree), englishTexts()), c.report);
+    ASSERT_FALSE(tree.nodesInPreorder().empty());
+    EXPECT_EQ(buildLevelReport(tree, englishTexts()), c.report);
 }
 
 const ReportCase REPORT_CASES[] = {
@@ -212,7 +218,10 @@ class DeepTree : public LevelSumTest, public ::testing::WithParamInterface<DeepC
 TEST_P(DeepTree, EveryLevelIsListed)
 {
     const DeepCase& c = GetParam();
-    EXPECT_EQ(buildLevelReport(load(c.tree()), englishTexts()), c.report());
+    const std::string expected = c.report();
+    EXPECT_EQ(buildLevelReport(load(c.tree()), englishTexts()), expected);
+    ASSERT_FALSE(tree.nodesInPreorder().empty());
+    EXPECT_EQ(buildLevelReport(tree, englishTexts()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyThousandNodes, DeepTree,
@@ -241,9 +250,14 @@ TEST_P(AgreesWithThePerLevelWalk, InEveryEdition)
     for (int round = 0; round < c.rounds; ++round) {
         const int nodes = std::uniform_int_distribution<int>(1, c.largest)(random);
         const Tree<BinaryNode> tree = randomTree(random, static_cast<std::size_t>(nodes), c.chainBias, KIND_NUMBERS);
-        for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS)
-            ASSERT_EQ(buildLevelReport(tree.root(), edition.texts), perLevelReport(tree.root(), edition.texts))
+        const Tree<BinaryNode> inPreorder = preorderCopy(tree);
+        for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS) {
+            const std::string expected = perLevelReport(tree.root(), edition.texts);
+            ASSERT_EQ(buildLevelReport(tree.root(), edition.texts), expected)
                 << "round " << round << ", " << nodes << " nodes, edition " << edition.code;
+            ASSERT_EQ(buildLevelReport(inPreorder, edition.texts), expected)
+                << "in preorder, round " << round << ", " << nodes << " nodes, edition " << edition.code;
+        }
     }
 }
 
@@ -256,37 +270,49 @@ INSTANTIATE_TEST_SUITE_P(Trees, AgreesWithThePerLevelWalk,
 TEST_F(LevelSumTest, NodeBelowTheDeepestLevelIsTooDeep)
 {
     const BinaryNode* root = load("KX-3150-t1277LRLFFF#0000000300000009FFFFFFFE00000004");  // levels 0 to 3
+    ASSERT_FALSE(tree.nodesInPreorder().empty());
     EXPECT_EQ(sumLevels(root, 3), (std::vector<std::int32_t>{3, 9, -2, 4}));
-    try {
-        sumLevels(root, 2);
-        FAIL() << "a node on level 3 passed a deepest level of 2";
-    } catch (const ToolFailure& failure) {
-        EXPECT_EQ(failure.text, TREE_TOO_DEEP_TEXT);
+    EXPECT_EQ(sumLevels(tree, 3), (std::vector<std::int32_t>{3, 9, -2, 4}));
+    for (const bool scan : {false, true}) {
+        try {
+            if (scan)
+                sumLevels(tree, 2);
+            else
+                sumLevels(root, 2);
+            FAIL() << "a node on level 3 passed a deepest level of 2" << (scan ? " in the scan" : "");
+        } catch (const ToolFailure& failure) {
+            EXPECT_EQ(failure.text, TREE_TOO_DEEP_TEXT);
+        }
     }
     EXPECT_EQ(sumLevels(load("KX-3150-t1277#00000005"), 0), std::vector<std::int32_t>{5});
+    EXPECT_EQ(sumLevels(tree, 0), std::vector<std::int32_t>{5});
 }
 
-// Chains of ten million nodes, the node on level d holding d: one walk, no
-// call per level.
+// Chains of ten million nodes, the node on level d holding d, laid out in
+// preorder as the reader lays them out: the walk and the pass down the
+// array, no call per level in either.
 class TenMillionChain : public ::testing::TestWithParam<char> {};
 
 TEST_P(TenMillionChain, EveryLevelHoldsItsOneNode)
 {
     constexpr std::int32_t N = 10'000'000;
     Tree<BinaryNode> tree;
-    BinaryNode* node = tree.newNode();
-    tree.setRoot(node);
-    for (std::int32_t depth = 1; depth < N; ++depth) {
-        BinaryNode* next = tree.newNode(node);
-        next->value = depth;
-        (GetParam() == 'L' ? node->leftChild : node->rightChild) = next;
-        node = next;
+    BinaryNode* const nodes = tree.newNodeRoom(N);
+    for (std::int32_t depth = 0; depth < N; ++depth) {
+        BinaryNode* node = ::new (nodes + depth) BinaryNode();
+        node->value = depth;
+        if (depth > 0) (GetParam() == 'L' ? nodes[depth - 1].leftChild : nodes[depth - 1].rightChild) = node;
     }
-    const std::vector<std::int32_t> sums = sumLevels(tree.root());
-    ASSERT_EQ(sums.size(), static_cast<std::size_t>(N));
-    std::size_t wrong = 0;
-    for (std::size_t d = 0; d < sums.size(); ++d) if (sums[d] != static_cast<std::int32_t>(d)) ++wrong;
-    EXPECT_EQ(wrong, 0u);
+    tree.setRoot(nodes);
+    tree.keepShape(std::span<BinaryNode>(nodes, N),
+                   {N, 1, GetParam() == 'L' ? N - 1u : 0u, GetParam() == 'L' ? 0u : N - 1u});
+    for (const bool scan : {false, true}) {
+        const std::vector<std::int32_t> sums = scan ? sumLevels(tree) : sumLevels(tree.root());
+        ASSERT_EQ(sums.size(), static_cast<std::size_t>(N));
+        std::size_t wrong = 0;
+        for (std::size_t d = 0; d < sums.size(); ++d) if (sums[d] != static_cast<std::int32_t>(d)) ++wrong;
+        EXPECT_EQ(wrong, 0u) << (scan ? "scan" : "walk");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, TenMillionChain, ::testing::Values('L', 'R'),

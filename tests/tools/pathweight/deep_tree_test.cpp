@@ -1,6 +1,8 @@
 // Weighing trees ten million nodes deep: the walk needs no stack, the paths
 // are as long as the tree is deep, and a deep tree whose leaves keep
-// improving an extreme must not cost a path copy per improvement.
+// improving an extreme must not cost a path copy per improvement. The pass
+// down the preorder gives the same, its stack of pending sums as deep as
+// the comb's spine.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,12 @@ std::string weighLoaded(const std::string& fileText)
 {
     ScratchDirectory scratch;
     const Tree<ParentLinkedNode> tree = loadTreeText<ParentLinkedNode>(fileText);
+    EXPECT_FALSE(tree.nodesInPreorder().empty());
     StringOutput report;
-    writePathWeightReport(report, weighPaths(tree.root()));
+    writePathWeightReport(report, weighPaths(tree));
+    StringOutput walked;
+    writePathWeightReport(walked, weighPaths(tree.root()));
+    EXPECT_TRUE(walked.text() == report.text()) << "the walk and the scan differ";
     return report.text();
 }
 

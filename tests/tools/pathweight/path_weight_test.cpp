@@ -1,6 +1,7 @@
 // Weighing the paths of small trees: ties, one-sided nodes, negative values,
 // wrap-around of the running sum, a tree walked a second time, and random
-// trees against the walk with visit marks and a running path.
+// trees against the walk with visit marks and a running path; by the climbing
+// walk and by the pass down the nodes the reader kept in preorder alike.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/preorder_copy.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
@@ -35,7 +37,10 @@ std::string weighLoaded(const std::string& fileText)
 {
     ScratchDirectory scratch;
     const Tree<ParentLinkedNode> tree = loadTreeText<ParentLinkedNode>(fileText);
-    return reportOf(weighPaths(tree.root()));
+    EXPECT_FALSE(tree.nodesInPreorder().empty());
+    const std::string report = reportOf(weighPaths(tree));
+    EXPECT_EQ(reportOf(weighPaths(tree.root())), report) << "the walk and the scan differ";
+    return report;
 }
 
 struct WeighCase {
@@ -191,7 +196,26 @@ TEST(WeighPaths, AgreesWithTheWalkWithVisitMarksOnRandomTrees)
         }
         Tree<MarkedNode> marked = loadTreeText<MarkedNode>(text);
         const Tree<ParentLinkedNode> linked = loadTreeText<ParentLinkedNode>(text);
-        ASSERT_EQ(reportOf(weighPaths(linked.root())), weighWithMarks(marked.root())) << text;
+        const std::string expected = weighWithMarks(marked.root());
+        ASSERT_EQ(reportOf(weighPaths(linked.root())), expected) << text;
+        ASSERT_FALSE(linked.nodesInPreorder().empty());
+        ASSERT_EQ(reportOf(weighPaths(linked)), expected) << "in preorder: " << text;
+    }
+}
+
+// Larger trees, from bushy to chains turning at random, with payloads that
+// reach both ends of 32 bits: the pass down the preorder against the walk.
+TEST(WeighPaths, ScanAgreesWithTheWalkOnTreesOfEveryShape)
+{
+    std::mt19937 random(2679);
+    for (const double chainBias : {0.0, 0.5, 0.9, 0.99, 1.0}) {
+        for (int round = 0; round < 40; ++round) {
+            const auto nodes = std::uniform_int_distribution<std::size_t>(1, 3000)(random);
+            const Tree<ParentLinkedNode> tree = randomTree<ParentLinkedNode>(random, nodes, chainBias, KIND_NUMBERS);
+            const Tree<ParentLinkedNode> inPreorder = preorderCopy(tree);
+            ASSERT_EQ(reportOf(weighPaths(inPreorder)), reportOf(weighPaths(tree.root())))
+                << nodes << " nodes, chain bias " << chainBias << ", round " << round;
+        }
     }
 }
 

@@ -136,6 +136,19 @@ Sorted sortedWith(const std::string& file, Sort sort)
 
 Sorted bySelection(const std::string& file) { return sortedWith<SortNode>(file, sortBySelection); }
 
+// The tool's own sort of the tree as loaded, which reads the nodes in the
+// order the loader made them.
+Sorted asTheToolSorts(const std::string& file)
+{
+    Tree<BinaryNode> tree = loadTreeText<BinaryNode>(file);
+    EXPECT_FALSE(tree.nodesInPreorder().empty()) << "the loader kept no preorder: the sort walked the tree instead";
+    sortTreePayloads(tree, orderOf(tree.kind()));
+    Sorted sorted{saveTreeText(tree, sortedKindOf(tree.kind()).value()), {}};
+    for (const BinaryNode& node : tree.nodesInPreorder())
+        sorted.payloads.emplace_back(node.value, node.text != nullptr ? node.text : "(none)");
+    return sorted;
+}
+
 class AgreesWithTheModel : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AgreesWithTheModel, OnRandomTreesWithEqualPayloads)
@@ -180,6 +193,7 @@ TEST_P(AgreesWithTheSelectionSort, OnRandomTreesWithEqualPayloads)
         ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloads), expected) << "input: " << ::testing::PrintToString(file);
         ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloadsPassByPass), expected)
             << "input: " << ::testing::PrintToString(file);
+        ASSERT_EQ(asTheToolSorts(file), expected) << "input: " << ::testing::PrintToString(file);
     }
 }
 

@@ -1,5 +1,6 @@
 // The listings on chains of ten million nodes: no walk may need stack in
-// proportion to the depth, and every node is still listed once, in order.
+// proportion to the depth, and every node is still listed once, in order, by
+// the climbing walk and down the nodes kept in preorder alike.
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,10 @@ TEST_P(DeepChain, ListsEveryNodeInEachOrder)
         bool rises;
     } walks[] = {{PREORDER, c.preorderRises}, {INORDER, c.inorderRises}, {POSTORDER, c.postorderRises}};
     for (const auto& walk : walks) {
-        const std::string report = listTraversal(tree.root(), tree.kind(), walk.order.order);
+        const std::string expected = countingListing(walk.order.title, CHAIN_NODES, walk.rises);
         // Compared as a whole, but not printed: it is tens of megabytes.
-        EXPECT_TRUE(report == countingListing(walk.order.title, CHAIN_NODES, walk.rises)) << walk.order.title;
+        EXPECT_TRUE(listTraversal(tree.root(), tree.kind(), walk.order.order) == expected) << walk.order.title;
+        EXPECT_TRUE(listTree(tree, walk.order.order) == expected) << walk.order.title << " down the preorder";
     }
 }
 

@@ -1,6 +1,7 @@
 // The three listings on small trees: every one-sided shape, both kinds of
 // payload, and every tree shape of up to seven nodes against an independent
-// stack-based walk.
+// stack-based walk; and the listings down the nodes kept in preorder against
+// the climbing walk on random trees of every shape.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/preorder_copy.h"
+#include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treewalk/walk_test_support.h"
@@ -204,13 +207,34 @@ TEST(ListsEveryShape, AsAStackBasedWalkDoes)
             EXPECT_EQ(listTraversal(root, tree.kind(), ListOrder::Postorder),
                       listing("Postorder", stackPostorder(root)))
                 << code;
-            // Read by blocks, the nodes kept in preorder list it straight down.
+            // Read by blocks, the nodes kept in preorder list it going down them.
             ASSERT_FALSE(tree.nodesInPreorder().empty()) << code;
             EXPECT_EQ(listTree(tree, ListOrder::Preorder), listing("Preorder", stackPreorder(root))) << code;
+            EXPECT_EQ(listTree(tree, ListOrder::Inorder), listing("Inorder", stackInorder(root))) << code;
+            EXPECT_EQ(listTree(tree, ListOrder::Postorder), listing("Postorder", stackPostorder(root))) << code;
             ++shapes;
         }
     }
     EXPECT_EQ(shapes, 1 + 2 + 5 + 14 + 42 + 132 + 429);
+}
+
+// Larger trees, from bushy to chains turning at random, of numbers and of
+// texts: every order down the preorder against the climbing walk.
+TEST(ListsDownThePreorder, AsTheClimbingWalkDoes)
+{
+    std::mt19937 random(1277);
+    for (const TreeKind kind : {KIND_NUMBERS, KIND_SORTED_STRINGS}) {
+        for (const double chainBias : {0.0, 0.5, 0.9, 1.0}) {
+            for (int round = 0; round < 25; ++round) {
+                const auto nodes = std::uniform_int_distribution<std::size_t>(1, 2000)(random);
+                const Tree<WalkNode> tree = randomTree<WalkNode>(random, nodes, chainBias, kind);
+                const Tree<WalkNode> inPreorder = preorderCopy(tree);
+                for (const WalkOrder& walk : {PREORDER, INORDER, POSTORDER})
+                    ASSERT_EQ(listTree(inPreorder, walk.order), listTraversal(tree.root(), kind, walk.order))
+                        << walk.title << ", " << nodes << " nodes, chain bias " << chainBias << ", kind " << kind;
+            }
+        }
+    }
 }
 
 }  // namespace
