@@ -22,6 +22,14 @@
 #define TREES_WRITER_SSE2 0
 #endif
 
+// The writer's step per node is called from two loops; left to itself the
+// compiler makes it a call, and its state then lives in memory.
+#if defined(__GNUC__) || defined(__clang__)
+#define TREES_WRITER_INLINE __attribute__((always_inline))
+#else
+#define TREES_WRITER_INLINE
+#endif
+
 namespace trees {
 
 namespace tree_writer_detail {
@@ -134,7 +142,7 @@ bool writeShapeAndMark(Node* root, OutputBuffer& out, std::span<Node> preorder)
     char* at = out.space(STEP);
     char* end = out.spaceEnd();
     // One node's step: its F's and the next node's side written, the next node returned (0 after the last).
-    const auto step = [&](const Node& current) {
+    const auto step = [&](const Node& current) TREES_WRITER_INLINE {
         const auto left = reinterpret_cast<Address>(current.leftChild);
         const auto right = reinterpret_cast<Address>(current.rightChild);
         const std::size_t hasLeft = left != 0 ? 1 : 0;
