@@ -60,8 +60,6 @@ ROWS=(
   "TreeWalk|random-10M|1"
   "TreeWalk|left-chain-10M|1"
   "TreeWalk|right-chain-10M|1"
-  "TreeWalk|random-10M|2"
-  "TreeWalk|random-10M|3"
   "PathWeight|random-10M|-"
   "PathWeight|left-chain-10M|-"
   "PathWeight|right-chain-10M|-"
