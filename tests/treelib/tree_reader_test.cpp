@@ -559,6 +559,56 @@ TEST_F(ReaderAgreement, EveryOffsetOfSmallFilesMutated)
     }
 }
 
+// Bytes whose size, as known before reading, is not what they hold: a file
+// that changed since.
+class MisreportedBytes final : public FileBytes {
+public:
+    MisreportedBytes(const std::string& text, std::uint64_t claimed)
+        : bytes_(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size())), claimed_(claimed)
+    {
+    }
+    bool read(std::uint64_t offset, unsigned char* to, std::size_t count, std::size_t& got) override
+    {
+        return bytes_.read(offset, to, count, got);
+    }
+    std::uint64_t size() const override { return claimed_; }
+
+private:
+    MemoryBytes bytes_;
+    std::uint64_t claimed_;
+};
+
+// The windows follow the size known before reading, whole blocks, no more
+// than the file holds; where that size is wrong either way the block reader
+// still reads the tree there is, or leaves the file to the character reader
+// (a text longer than a window).
+TEST_F(ReaderAgreement, WindowsSizedFromAWrongSizeReadTheTreeThereIs)
+{
+    const std::string files[] = {
+        randomTreeFile(rng, {1, false}),
+        randomTreeFile(rng, {100, false}),
+        randomTreeFile(rng, {5000, false}),
+        randomTreeFile(rng, {300, true, 40}),
+        randomTreeFile(rng, {9000, false, 12, Growth::LeftChain}),
+    };
+    for (const std::string& file : files) {
+        const ReferenceLoad<BinaryNode> want = loadByReference<BinaryNode>(openTreeTextStream(file));
+        const std::uint64_t claims[] = {0, 1, 13, 64, file.size() / 2, file.size() - 1, file.size(), file.size() + 1,
+                                        file.size() + 4096, FileBytes::UNKNOWN_SIZE};
+        for (const std::uint64_t claimed : claims) {
+            SCOPED_TRACE(std::to_string(file.size()) + " bytes said to be " + std::to_string(claimed));
+            MisreportedBytes bytes(file, claimed);
+            const std::optional<Tree<BinaryNode>> byBlocks = loadTreeByBlocks<BinaryNode>(bytes);
+            const bool longTexts = claimed < file.size() && isStringKind(want.tree.kind());
+            if (!longTexts) {
+                ASSERT_TRUE(byBlocks.has_value());
+            }
+            if (byBlocks) expectSameTree(*byBlocks, want);
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+}
+
 // Text mode on Windows reads carriage return plus line feed as a line feed
 // and ends the file at a Ctrl-Z; elsewhere it changes nothing. Either way
 // the programs' reader reads such a file as the reference does through the
