@@ -6,8 +6,25 @@
 
 namespace trees::block_reader_detail {
 
+namespace {
+
+// No larger than the bytes there are from `offset` on (whole blocks, at least
+// one): a small tree's windows cost little to take and to fill.
+std::size_t windowSize(const FileBytes& bytes, std::uint64_t offset, std::size_t capacity)
+{
+    const std::uint64_t total = bytes.size();
+    const std::uint64_t left = total > offset ? total - offset : 0;
+    const std::uint64_t blocks = left / BLOCK + 1;
+    return blocks < capacity / BLOCK ? static_cast<std::size_t>(blocks * BLOCK) : capacity;
+}
+
+}  // namespace
+
 ByteWindow::ByteWindow(FileBytes& bytes, std::uint64_t offset, std::size_t capacity)
-    : bytes_(bytes), next_(offset), capacity_(capacity), buffer_(std::make_unique<unsigned char[]>(capacity + BLOCK))
+    : bytes_(bytes),
+      next_(offset),
+      capacity_(windowSize(bytes, offset, capacity)),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(capacity_ + BLOCK))
 {
 }
 
@@ -88,36 +105,46 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
         rights &= lowBits(valid);
         std::uint64_t openers = lefts | rights;
         std::uint64_t closers = ~openers;  // bytes past the end of the file too
+        auto lefted = static_cast<std::uint64_t>(countBits(lefts));
+        auto righted = static_cast<std::uint64_t>(countBits(rights));
         std::uint64_t keep = ~std::uint64_t{0};
         std::size_t end = 64;
-        if (countBits(closers) > depth) {  // the depth may fall below 0 in this block
+        if (64 - static_cast<std::int64_t>(lefted + righted) > depth) {  // the depth may fall below 0 in this block
             end = rootCloser(openers, depth);
             if (end != 64) {
                 if (end >= valid) return false;  // the file ended first
                 keep = lowBits(end + 1);
+                openers &= keep;
+                closers &= keep;
+                lefts &= keep;
+                rights &= keep;
+                lefted = static_cast<std::uint64_t>(countBits(lefts));
+                righted = static_cast<std::uint64_t>(countBits(rights));
             }
         }
         if (end == 64 && valid < BLOCK) return false;
-        openers &= keep;
-        closers &= keep;
-        lefts &= keep;
         if ((lefts & (closers << 1 | closerBefore)) != 0) return false;  // an L right after a closer
         shape.leaves += static_cast<std::uint64_t>(countBits(closers & ((openers << 1) | openerBefore)));
-        shape.lefts += static_cast<std::uint64_t>(countBits(lefts));
-        shape.rights += static_cast<std::uint64_t>(countBits(rights & keep));
-        const std::uint64_t deepest = static_cast<std::uint64_t>(depth) + static_cast<std::uint64_t>(countBits(openers));
+        shape.lefts += lefted;
+        shape.rights += righted;
+        const std::uint64_t deepest = static_cast<std::uint64_t>(depth) + lefted + righted;
         if (deepest > shape.deepest) shape.deepest = deepest;
+        if ((rights & (closers << 1 | closerBefore)) != 0 && deepest > shape.lateRight) shape.lateRight = deepest;
         if (end != 64) {
             shape.length = at + end + 1;
             return true;
         }
-        depth += 64 - 2 * static_cast<std::int64_t>(countBits(closers));
+        depth += 2 * static_cast<std::int64_t>(lefted + righted) - 64;
         closerBefore = closers >> 63;
         openerBefore = openers >> 63;
         window.consume(BLOCK);
         at += BLOCK;
     }
 }
+
+#if TREES_BLOCKS_AVX2
+bool hasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
+#endif
 
 bool readHeader(FileBytes& bytes, TreeKind& kind)
 {

@@ -43,6 +43,14 @@
 #else
 #define TREES_BLOCKS_SSE2 0
 #endif
+// Wider vectors where the processor has them, chosen while the program runs:
+// the build itself assumes nothing beyond SSE2.
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TREES_BLOCKS_AVX2 1
+#else
+#define TREES_BLOCKS_AVX2 0
+#endif
 
 namespace trees {
 
@@ -132,6 +140,11 @@ struct ShapeSummary {
     std::uint64_t rights = 0;
     std::uint64_t leaves = 0;
     std::uint64_t deepest = 0;  // no node lies deeper (a bound, up to 64 above the truth)
+    // No right child that follows a closer lies deeper (a bound as above; 0
+    // when there is none). Every deeper opener follows an opener, the node
+    // of which is its parent: only the depths down to this one need the
+    // depth table, none of them in a chain.
+    std::uint64_t lateRight = 0;
 };
 
 // The first pass: where the shape code that starts at `offset` ends, and its
@@ -148,11 +161,121 @@ constexpr std::uint64_t nonHexBits(std::uint64_t word)
     return (word & BYTE_HIGHS) | ((digits | hexLetterBits(word)) ^ BYTE_HIGHS);
 }
 
-// The depth table: the last node opened at each depth. Shallow trees keep it
-// apart, small and in the cache; a tree deeper than that keeps each entry in
-// the text field of the node whose index is the depth (a node's index is
-// never below its depth), unused until the records are read, which then
-// waits until every node is linked.
+// Number records, eight hexadecimal digits each, from `at` into the values of
+// `count` nodes from `node` on, one word at a time; false where a byte is no
+// digit (the values are then of no use).
+template <NodeRecord Record>
+bool decodeNumbersByWords(const unsigned char* at, std::size_t count, Record* node)
+{
+    std::uint64_t faults = 0;
+    for (std::size_t i = 0; i < count; ++i, at += 8, ++node) {
+        const std::uint64_t word = tree_input_detail::loadWord(at);
+        faults |= nonHexBits(word);
+        node->value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
+    }
+    return faults == 0;
+}
+
+#if TREES_BLOCKS_SSE2
+// Two records' values, in the low 32 bits of each 64-bit half; `valid` keeps
+// a zero byte where a byte is no hexadecimal digit.
+inline __m128i decodeTwoRecords(__m128i bytes, __m128i& valid)
+{
+    // A byte lies in [low, low + span) when adding 0x80 - low takes it
+    // below -128 + span, as a signed byte: one addition, one comparison.
+    const auto within = [](__m128i x, char low, char span) {
+        return _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - low))),
+                              _mm_set1_epi8(static_cast<char>(-128 + span)));
+    };
+    const __m128i letter = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 6);  // either case
+    valid = _mm_and_si128(valid, _mm_or_si128(within(bytes, '0', 10), letter));
+    // Each byte its digit's value: the low four bits, plus 9 for a letter.
+    const __m128i nibbles =
+        _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
+    // Two digits a and b (a first) as 16 bits a + 256 b: times 0x1001 and
+    // shifted down by 8 they give 16 a + b, nothing carrying past 16 bits.
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(nibbles, _mm_set1_epi16(0x1001)), 8);
+    // Two of those into 16 bits, 256 times the first plus the second.
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010100));
+    // Two of those into 32 bits, the first the high half.
+    return _mm_or_si128(_mm_slli_epi64(quads, 16), _mm_srli_epi64(quads, 32));
+}
+
+// decodeNumbersByWords with vector instructions, two records at a time.
+template <NodeRecord Record>
+bool decodeNumbersByVectors(const unsigned char* at, std::size_t count, Record* node)
+{
+    __m128i valid = _mm_set1_epi8(-1);
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2, at += 16, node += 2) {
+        const __m128i values = decodeTwoRecords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), valid);
+        node[0].value = _mm_cvtsi128_si32(values);
+        node[1].value = _mm_cvtsi128_si32(_mm_shuffle_epi32(values, 2));
+    }
+    return _mm_movemask_epi8(valid) == 0xFFFF && decodeNumbersByWords(at, count - i, node);
+}
+#endif
+
+#if TREES_BLOCKS_AVX2
+// Whether this processor, and the system for it, runs AVX2 instructions.
+bool hasAvx2();
+
+// decodeNumbersByVectors four records at a time, with AVX2.
+template <NodeRecord Record>
+__attribute__((target("avx2"))) bool decodeNumbersByAvx2(const unsigned char* at, std::size_t count, Record* node)
+{
+    // The ranges tested as decodeTwoRecords tests them; no vector goes
+    // through a call, which would need AVX in the caller.
+    const __m256i digitBias = _mm256_set1_epi8(static_cast<char>(0x80 - '0'));
+    const __m256i digitBound = _mm256_set1_epi8(static_cast<char>(-128 + 10));
+    const __m256i letterBias = _mm256_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m256i letterBound = _mm256_set1_epi8(static_cast<char>(-128 + 6));
+    __m256i valid = _mm256_set1_epi8(-1);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4, at += 32, node += 4) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i lower = _mm256_or_si256(bytes, _mm256_set1_epi8(0x20));
+        const __m256i letter = _mm256_cmpgt_epi8(letterBound, _mm256_add_epi8(lower, letterBias));
+        const __m256i digit = _mm256_cmpgt_epi8(digitBound, _mm256_add_epi8(bytes, digitBias));
+        valid = _mm256_and_si256(valid, _mm256_or_si256(digit, letter));
+        const __m256i nibbles = _mm256_add_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)),
+                                                _mm256_and_si256(letter, _mm256_set1_epi8(9)));
+        // Digits into bytes (16 times the first plus the second), bytes into
+        // 16 bits, both by multiply-add; then 16 bits into 32 by shifts.
+        const __m256i pairs = _mm256_maddubs_epi16(nibbles, _mm256_set1_epi16(0x0110));
+        const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010100));
+        const __m256i values = _mm256_or_si256(_mm256_slli_epi64(quads, 16), _mm256_srli_epi64(quads, 32));
+        const __m128i low = _mm256_castsi256_si128(values);
+        const __m128i high = _mm256_extracti128_si256(values, 1);
+        node[0].value = _mm_cvtsi128_si32(low);
+        node[1].value = _mm_extract_epi32(low, 2);
+        node[2].value = _mm_cvtsi128_si32(high);
+        node[3].value = _mm_extract_epi32(high, 2);
+    }
+    return _mm256_movemask_epi8(valid) == -1 && decodeNumbersByWords(at, count - i, node);
+}
+#endif
+
+template <NodeRecord Record>
+bool decodeNumbers(const unsigned char* at, std::size_t count, Record* node)
+{
+#if TREES_BLOCKS_AVX2
+    static const bool avx2 = hasAvx2();
+    if (avx2) return decodeNumbersByAvx2(at, count, node);
+#endif
+#if TREES_BLOCKS_SSE2
+    return decodeNumbersByVectors(at, count, node);
+#else
+    return decodeNumbersByWords(at, count, node);
+#endif
+}
+
+// The depth table: the last node opened at each depth, down to the deepest
+// right child that follows a closer. Most trees keep it apart, small and in
+// the cache; a tree that needs more keeps each entry in the text field of the
+// node whose index is the depth (a node's index is never below its depth),
+// unused until the records are read, which then wait until every node is
+// linked.
 inline constexpr std::uint64_t SHALLOW_DEPTHS = std::uint64_t{1} << 14;
 
 template <NodeRecord Record, bool Deep>
@@ -182,6 +305,20 @@ private:
     std::vector<Record*> table_;
 };
 
+// The link of `parent` that a child takes: the left one for 0, the right one
+// for 1, found by its offset in the shared fields rather than by a branch,
+// which the letters of a random tree, following no pattern, would have
+// mispredicted half the time.
+template <NodeRecord Record>
+inline Record** childSlot(Record* parent, std::uint64_t right)
+{
+    using Fields = NodeFields<Record>;
+    constexpr std::size_t leftAt = offsetof(Fields, leftChild);
+    constexpr std::size_t step = offsetof(Fields, rightChild) - leftAt;
+    auto* bytes = reinterpret_cast<unsigned char*>(static_cast<Fields*>(parent));
+    return std::launder(reinterpret_cast<Record**>(bytes + leftAt + step * static_cast<std::size_t>(right)));
+}
+
 template <NodeRecord Record>
 class BlockLoader {
 public:
@@ -200,7 +337,13 @@ public:
         nodes_ = tree_.newNodeRoom(static_cast<std::size_t>(count_));
         Record* root = ::new (nodes_) Record();
         if constexpr (WantsCreatedHook<Record>) root->onCreated(nullptr);
-        const bool linked = shape_.deepest + 2 > SHALLOW_DEPTHS ? link<true>() : link<false>();
+        tableTop_ = shape_.deepest + 1 < shape_.lateRight ? shape_.deepest + 1 : shape_.lateRight;
+        deepTable_ = tableTop_ + 1 > SHALLOW_DEPTHS;
+        // Clipped only where the whole table would not be kept apart: the
+        // test costs a little on every opener.
+        const bool linked = deepTable_                               ? link<true, false>()
+                            : shape_.deepest + 2 > SHALLOW_DEPTHS ? link<false, true>()
+                                                                  : link<false, false>();
         if (!linked || !readRecords(count_)) return std::nullopt;
         tree_.setRoot(root);
         tree_.keepShape(std::span<Record>(nodes_, static_cast<std::size_t>(count_)),
@@ -213,11 +356,16 @@ private:
     static constexpr std::size_t RECORD_WINDOW = std::size_t{256} << 10;
     static constexpr std::uint64_t BATCH = 4096;  // nodes linked before their records are read
 
-    template <bool Deep>
+    // With `Clipped`, an opener deeper than the table's top takes the node
+    // before it as its parent, and the table's last entry takes what deeper
+    // openers set; without, the table holds every depth.
+    template <bool Deep, bool Clipped>
     bool link()
     {
-        DepthTable<Record, Deep> table(nodes_, static_cast<std::size_t>(shape_.deepest + 2));
-        table.set(0, nodes_);
+        Record* const nodes = nodes_;  // in a local: a link stored could be nodes_ for all the compiler knows
+        const std::uint64_t top = Clipped ? tableTop_ : shape_.deepest + 1;
+        DepthTable<Record, Deep> table(nodes, static_cast<std::size_t>(top + 1));
+        table.set(0, nodes);
         const std::uint64_t openerBytes = shape_.length - 1;  // the root's closer opens nothing
         std::uint64_t made = 0;                               // openers linked so far
         std::uint64_t faults = 0;
@@ -241,16 +389,13 @@ private:
                 ++made;
                 const std::uint64_t depth = 2 * made - 1 - (at + static_cast<std::uint64_t>(bit));
                 if (depth - 1 >= shape_.deepest + 1) return false;  // below 1, or deeper than counted
-                Record* parent = table.at(static_cast<std::size_t>(depth - 1));
-                Record* child = ::new (nodes_ + made) Record();
+                Record* parent = !Clipped || depth <= top ? table.at(static_cast<std::size_t>(depth - 1)) : nodes + made - 1;
+                Record* child = ::new (nodes + made) Record();
                 if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
-                const bool right = ((rights >> bit) & 1u) != 0;
-                Record* oldLeft = parent->leftChild;
-                Record* oldRight = parent->rightChild;
-                faults |= static_cast<std::uint64_t>(right ? oldRight != nullptr : oldLeft != nullptr);
-                parent->leftChild = right ? oldLeft : child;
-                parent->rightChild = right ? child : oldRight;
-                table.set(static_cast<std::size_t>(depth), child);
+                Record** slot = childSlot(parent, (rights >> bit) & 1u);
+                faults |= static_cast<std::uint64_t>(*slot != nullptr);
+                *slot = child;
+                table.set(static_cast<std::size_t>(!Clipped || depth < top ? depth : top), child);
             }
             if (faults != 0) return false;
             if constexpr (!Deep) {
@@ -272,16 +417,13 @@ private:
             if (!records_.ensure(8 * batch)) return false;
             const std::size_t have = records_.size() / 8 < batch ? records_.size() / 8 : batch;
             if (have == 0) return false;  // the file ends before its records
-            const unsigned char* at = records_.data();
+            // Every node's text is still null as it was made, unless a deep
+            // tree's depth table lies there.
             Record* node = nodes_ + recordsRead_;
-            std::uint64_t faults = 0;
-            for (std::size_t i = 0; i < have; ++i, at += 8, ++node) {
-                const std::uint64_t word = tree_input_detail::loadWord(at);
-                faults |= nonHexBits(word);
-                node->value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
-                node->text = nullptr;
+            if (deepTable_) {
+                for (std::size_t i = 0; i < have; ++i) node[i].text = nullptr;
             }
-            if (faults != 0) return false;
+            if (!decodeNumbers(records_.data(), have, node)) return false;
             records_.consume(8 * have);
             recordsRead_ += have;
         }
@@ -353,6 +495,8 @@ private:
     ByteWindow shapeBytes_;
     ByteWindow records_;
     bool strings_;
+    std::uint64_t tableTop_ = 0;  // the deepest entry of the depth table
+    bool deepTable_ = false;      // the depth table lies in the nodes' text fields
     Record* nodes_ = nullptr;
     std::uint64_t recordsRead_ = 0;
 };

@@ -99,14 +99,15 @@ volatile std::sig_atomic_t terminalState = Unchanged;
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
-extern "C" void restoreTerminalAndResend(int signalNumber)
+extern "C" void restoreTerminal(int)
 {
-    const int savedErrno = errno;
     if (terminalState != Unchanged) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    resendSignal(signalNumber);
-    // Continued after Ctrl-Z: the wait goes on, one key again with no echo.
+}
+
+// Continued after Ctrl-Z: the wait goes on, one key again with no echo.
+extern "C" void resumeKeyMode(int)
+{
     if (terminalState == InKeyMode) tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
-    errno = savedErrno;
 }
 
 // A key's other bytes (an arrow key's escape sequence, a letter of several
@@ -137,7 +138,7 @@ int readConsoleKey(KeyEcho echo)
 
     // The state says "changed" for the whole time the terminal may be in
     // single-key mode, so that a signal at any moment finds it right.
-    SignalHandlers restoring(RESTORING_SIGNALS, restoreTerminalAndResend);
+    SignalCleanup restoring(RESTORING_SIGNALS, restoreTerminal, resumeKeyMode);
     terminalState = InKeyMode;
     tcsetattr(STDIN_FILENO, TCSANOW, &keyTerminal);
     unsigned char bytes[64];

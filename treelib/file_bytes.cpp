@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace trees {
@@ -31,6 +33,8 @@ StreamBytes::StreamBytes(std::FILE* stream) : stream_(stream)
     if (fd < 0 || std::fflush(stream) != 0) return;
     start_ = _ftelli64(stream);
     usable_ = start_ >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+    const __int64 length = usable_ ? _filelengthi64(fd) : -1;
+    if (length >= start_) size_ = static_cast<std::uint64_t>(length - start_);
 }
 
 StreamBytes::~StreamBytes()
@@ -67,6 +71,9 @@ StreamBytes::StreamBytes(std::FILE* stream) : stream_(stream)
 {
     start_ = ftello(stream);
     usable_ = start_ >= 0;
+    struct stat status {};
+    if (usable_ && fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= start_)
+        size_ = static_cast<std::uint64_t>(status.st_size - start_);
 }
 
 StreamBytes::~StreamBytes()

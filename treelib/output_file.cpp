@@ -134,7 +134,7 @@ struct PendingSlot {
 };
 PendingSlot pendingSlots[SLOTS];
 
-extern "C" void removeTempAndResend(int signalNumber)
+extern "C" void removeTemporaries(int)
 {
     for (PendingSlot& slot : pendingSlots) {
         int named = NAMED;
@@ -147,16 +147,15 @@ extern "C" void removeTempAndResend(int signalNumber)
         unlink(slot.name);
 #endif
     }
-    resendSignal(signalNumber);
 }
 
-// The handlers are in place while any slot may hold a name.
-std::optional<SignalHandlers> cleanupHandlers;
+// The clean-up is in place while any slot may hold a name.
+std::optional<SignalCleanup> cleanupHandlers;
 std::size_t guardedFiles = 0;
 
 void guardTemporaries()
 {
-    if (guardedFiles++ == 0) cleanupHandlers.emplace(CLEANUP_SIGNALS, removeTempAndResend);
+    if (guardedFiles++ == 0) cleanupHandlers.emplace(CLEANUP_SIGNALS, removeTemporaries);
 }
 
 void unguardTemporaries()

@@ -1,6 +1,9 @@
 #include "treelib/signal_handlers.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <optional>
 
 namespace trees {
 
@@ -8,7 +11,7 @@ namespace trees {
 
 // Windows has signal() alone. Asking what a signal has means replacing it, so
 // an ignored one, or one with a handler, gets that straight back.
-SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handler)
+SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handler, bool /*holdAll*/)
 {
     for (int signalNumber : signals) {
         if (count_ == MAX_SIGNALS) break;
@@ -39,12 +42,17 @@ void resendSignal(int signalNumber)
 
 #else
 
-SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handler)
+SignalHandlers::SignalHandlers(std::span<const int> signals, SignalHandler handler, bool holdAll)
 {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
+    if (holdAll) {
+        // A fault's signal is never held: the kernel would end the program at once.
+        sigfillset(&action.sa_mask);
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&action.sa_mask, fault);
+    }
     for (int signalNumber : signals) sigaddset(&action.sa_mask, signalNumber);
 
     for (int signalNumber : signals) {
@@ -83,6 +91,147 @@ void resendSignal(int signalNumber)
 }
 
 #endif
+
+// ---- Clean-ups: one handler for every layer ----
+
+namespace {
+
+enum EntryState : int { FREE_ENTRY, FILLING_ENTRY, LIVE_ENTRY };
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the entries' states");
+
+struct CleanupEntry {
+    std::atomic<int> state{FREE_ENTRY};
+    std::atomic<unsigned> order{0};  // when it was registered, for the handler's order
+    SignalHandler cleanup = nullptr;
+    SignalHandler resume = nullptr;
+    std::size_t count = 0;
+    int signals[SignalHandlers::MAX_SIGNALS] = {};
+    std::atomic<bool> handled[SignalHandlers::MAX_SIGNALS] = {};
+};
+CleanupEntry cleanupEntries[SignalCleanup::MAX_CLEANUPS];
+unsigned registrations = 0;
+
+bool takes(const CleanupEntry& entry, int signalNumber)
+{
+    if (entry.state.load() != LIVE_ENTRY) return false;
+    for (std::size_t i = 0; i < entry.count; ++i) {
+        if (entry.signals[i] == signalNumber) return entry.handled[i];
+    }
+    return false;
+}
+
+// The live entry for the signal registered last before `before`, or none.
+CleanupEntry* latestBefore(unsigned before, int signalNumber)
+{
+    CleanupEntry* latest = nullptr;
+    for (CleanupEntry& entry : cleanupEntries) {
+        const unsigned order = entry.order.load();
+        if (order < before && (latest == nullptr || order > latest->order.load()) && takes(entry, signalNumber))
+            latest = &entry;
+    }
+    return latest;
+}
+
+extern "C" void runCleanupsAndResend(int signalNumber)
+{
+    const int savedErrno = errno;
+    // While one signal's clean-ups run, every other signal waits (the
+    // handler holds them all), so none is cut short by another.
+    unsigned before = ~0U;
+    while (CleanupEntry* entry = latestBefore(before, signalNumber)) {
+        before = entry->order;
+        entry->cleanup(signalNumber);
+    }
+    resendSignal(signalNumber);
+    // Continued after a stop: the layers take up what they had.
+    for (unsigned after = 0;;) {
+        CleanupEntry* next = nullptr;
+        for (CleanupEntry& entry : cleanupEntries) {
+            const unsigned order = entry.order.load();
+            if (order > after && (next == nullptr || order < next->order.load()) && takes(entry, signalNumber))
+                next = &entry;
+        }
+        if (next == nullptr) break;
+        after = next->order;
+        if (next->resume != nullptr) next->resume(signalNumber);
+    }
+    errno = savedErrno;
+}
+
+// The handler goes in for a signal when the first clean-up asks for it and
+// comes out when the last one ends.
+struct CleanupSignal {
+    int signalNumber = 0;
+    std::size_t users = 0;
+    std::optional<SignalHandlers> handlers;
+};
+CleanupSignal cleanupSignals[SignalCleanup::MAX_CLEANUPS * SignalHandlers::MAX_SIGNALS];
+
+bool joinSignal(int signalNumber)
+{
+    CleanupSignal* free = nullptr;
+    for (CleanupSignal& entry : cleanupSignals) {
+        if (entry.users != 0 && entry.signalNumber == signalNumber) {
+            ++entry.users;
+            return entry.handlers->handles(signalNumber);
+        }
+        if (entry.users == 0 && free == nullptr) free = &entry;
+    }
+    if (free == nullptr) return false;
+    const int only[] = {signalNumber};
+    free->signalNumber = signalNumber;
+    free->users = 1;
+    free->handlers.emplace(only, runCleanupsAndResend, true);
+    return free->handlers->handles(signalNumber);
+}
+
+void leaveSignal(int signalNumber)
+{
+    for (CleanupSignal& entry : cleanupSignals) {
+        if (entry.users == 0 || entry.signalNumber != signalNumber) continue;
+        if (--entry.users == 0) entry.handlers.reset();
+        return;
+    }
+}
+
+}  // namespace
+
+SignalCleanup::SignalCleanup(std::span<const int> signals, SignalHandler cleanup, SignalHandler resume)
+{
+    for (std::size_t i = 0; i < MAX_CLEANUPS; ++i) {
+        int free = FREE_ENTRY;
+        if (!cleanupEntries[i].state.compare_exchange_strong(free, FILLING_ENTRY)) continue;
+        slot_ = static_cast<int>(i);
+        break;
+    }
+    if (slot_ < 0) return;
+    CleanupEntry& entry = cleanupEntries[slot_];
+    entry.order.store(++registrations);
+    entry.cleanup = cleanup;
+    entry.resume = resume;
+    entry.count = 0;
+    for (int signalNumber : signals) {
+        if (entry.count == SignalHandlers::MAX_SIGNALS) break;
+        entry.signals[entry.count] = signalNumber;
+        entry.handled[entry.count].store(false);
+        ++entry.count;
+    }
+    // Live before any handler goes in: a signal from then on finds it.
+    entry.state.store(LIVE_ENTRY);
+    for (std::size_t i = 0; i < entry.count; ++i) entry.handled[i].store(joinSignal(entry.signals[i]));
+}
+
+SignalCleanup::~SignalCleanup()
+{
+    if (slot_ < 0) return;
+    CleanupEntry& entry = cleanupEntries[slot_];
+    entry.state.store(FILLING_ENTRY);  // out of the handler's sight first
+    for (std::size_t i = 0; i < entry.count; ++i) leaveSignal(entry.signals[i]);
+    entry.order.store(0);
+    entry.state.store(FREE_ENTRY);
+}
+
+bool SignalCleanup::handles(int signalNumber) const { return slot_ >= 0 && takes(cleanupEntries[slot_], signalNumber); }
 
 bool SignalHandlers::handles(int signalNumber) const
 {

@@ -1,5 +1,6 @@
 #include "treelib/terminal_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -55,6 +56,8 @@ int csiKey(char final, int parameter)
         case 4:
         case 8: return key::END;
         case 3: return key::DELETE_KEY;
+        case 5: return key::PAGE_UP;
+        case 6: return key::PAGE_DOWN;
         default: return key::UNKNOWN;
         }
     default: return key::UNKNOWN;
@@ -129,6 +132,8 @@ int windowsExtendedKey(int code)
     case 71: return key::HOME;
     case 79: return key::END;
     case 83: return key::DELETE_KEY;
+    case 73: return key::PAGE_UP;
+    case 81: return key::PAGE_DOWN;
     default: return key::UNKNOWN;
     }
 }
@@ -136,6 +141,71 @@ int windowsExtendedKey(int code)
 std::string vt::moveTo(std::size_t row, std::size_t column)
 {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+std::vector<ConsoleStep> consoleSteps(std::string_view bytes)
+{
+    using Kind = ConsoleStep::Kind;
+    std::vector<ConsoleStep> steps;
+    auto add = [&steps](Kind kind) -> ConsoleStep& { return steps.emplace_back(ConsoleStep{kind, 0, 0, {}}); };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) != ESC) {
+            const std::size_t end = std::min(bytes.find(static_cast<char>(ESC), i), bytes.size());
+            if (steps.empty() || steps.back().kind != Kind::Text) add(Kind::Text);
+            steps.back().text.append(bytes.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {  // no sequence of ours: Esc and its one byte go
+            i += 2;
+            continue;
+        }
+        // CSI: parameters (numbers apart by ;), then one final byte.
+        std::size_t j = i + 2;
+        const bool privateMode = j < bytes.size() && bytes[j] == '?';
+        if (privateMode) ++j;
+        std::size_t numbers[2] = {0, 0};
+        std::size_t count = 0;
+        for (; j < bytes.size(); ++j) {
+            const char c = bytes[j];
+            if (c >= '0' && c <= '9') {
+                if (count < 2 && numbers[count] < 100000) numbers[count] = numbers[count] * 10 + static_cast<std::size_t>(c - '0');
+            } else if (c == ';') {
+                ++count;
+            } else {
+                break;
+            }
+        }
+        if (j >= bytes.size()) break;  // cut off
+        const char final = bytes[j];
+        i = j + 1;
+        if (privateMode) {
+            if (numbers[0] == 25 && final == 'h') add(Kind::ShowCursor);
+            if (numbers[0] == 25 && final == 'l') add(Kind::HideCursor);
+            continue;
+        }
+        switch (final) {
+        case 'H': {
+            ConsoleStep& move = add(Kind::MoveTo);
+            move.row = numbers[0] > 0 ? numbers[0] - 1 : 0;
+            move.column = numbers[1] > 0 ? numbers[1] - 1 : 0;
+            break;
+        }
+        case 'm':
+            if (numbers[0] == 7) add(Kind::Reverse);
+            if (numbers[0] == 0) add(Kind::Normal);
+            break;
+        case 'K':
+            if (numbers[0] == 0) add(Kind::ClearLineEnd);
+            break;
+        case 'J':
+            if (numbers[0] == 2) add(Kind::ClearScreen);
+            break;
+        default: break;
+        }
+    }
+    return steps;
 }
 
 namespace {
@@ -164,6 +234,16 @@ DWORD savedOutMode = 0;
 UINT savedOutputCodePage = 0;
 volatile std::sig_atomic_t screenEntered = 0;
 
+// A console without virtual-terminal processing is drawn by the console's
+// own calls, on a screen buffer of the program's own that is shown while the
+// screen lives (the console's alternate screen); where none can be made, on
+// the console's own buffer.
+bool drawnByCalls = false;
+HANDLE ownBuffer = INVALID_HANDLE_VALUE;
+WORD normalAttributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+
+HANDLE drawingBuffer() { return ownBuffer != INVALID_HANDLE_VALUE ? ownBuffer : consoleOut(); }
+
 void writeConsole(const char* bytes, std::size_t count)
 {
     while (count > 0) {
@@ -178,30 +258,156 @@ void writeConsole(const char* bytes, std::size_t count)
 void restoreConsole()
 {
     if (screenEntered == 0) return;
-    writeConsole(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    if (drawnByCalls) {
+        if (ownBuffer != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(consoleOut());
+    } else {
+        writeConsole(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    }
     SetConsoleMode(consoleIn(), savedInMode);
     SetConsoleMode(consoleOut(), savedOutMode);
     if (savedOutputCodePage != 0) SetConsoleOutputCP(savedOutputCodePage);
     screenEntered = 0;
 }
 
-extern "C" void restoreAndResend(int signalNumber)
-{
-    restoreConsole();
-    resendSignal(signalNumber);
-}
+extern "C" void restoreOnSignal(int) { restoreConsole(); }
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
 
 ScreenSize consoleSize()
 {
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!GetConsoleScreenBufferInfo(consoleOut(), &info)) return sizeOr(0, 0);
+    if (!GetConsoleScreenBufferInfo(drawingBuffer(), &info)) return sizeOr(0, 0);
     return sizeOr(static_cast<std::size_t>(info.srWindow.Bottom - info.srWindow.Top + 1),
                   static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1));
 }
 
-std::optional<SignalHandlers> restoring;
+// The own buffer as large as the window, so that it never scrolls.
+void fitOwnBuffer()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (ownBuffer == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(ownBuffer, &info)) return;
+    const COORD window{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                       static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+    if (window.X != info.dwSize.X || window.Y != info.dwSize.Y) SetConsoleScreenBufferSize(ownBuffer, window);
+}
+
+// Foreground and background swapped: reverse video on any console.
+WORD reversed(WORD attributes)
+{
+    return static_cast<WORD>((attributes & ~0xFFu) | ((attributes & 0x0Fu) << 4) | ((attributes & 0xF0u) >> 4));
+}
+
+void fillFrom(HANDLE buffer, COORD from, DWORD cells)
+{
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(buffer, L' ', cells, from, &done);
+    FillConsoleOutputAttribute(buffer, normalAttributes, cells, from, &done);
+}
+
+SHORT coordinate(std::size_t value) { return static_cast<SHORT>(std::min<std::size_t>(value, 0x7FFF)); }
+
+void drawByCalls(std::string_view bytes)
+{
+    const HANDLE buffer = drawingBuffer();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    for (const ConsoleStep& step : consoleSteps(bytes)) {
+        switch (step.kind) {
+        case ConsoleStep::Kind::Text: {
+            const int size = static_cast<int>(std::min<std::size_t>(step.text.size(), 1U << 20));
+            const int count = MultiByteToWideChar(CP_UTF8, 0, step.text.data(), size, nullptr, 0);
+            if (count <= 0) break;
+            std::wstring wide(static_cast<std::size_t>(count), L' ');
+            MultiByteToWideChar(CP_UTF8, 0, step.text.data(), size, wide.data(), count);
+            DWORD written = 0;
+            WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+            break;
+        }
+        case ConsoleStep::Kind::MoveTo:
+            SetConsoleCursorPosition(buffer, COORD{coordinate(step.column), coordinate(step.row)});
+            break;
+        case ConsoleStep::Kind::Reverse: SetConsoleTextAttribute(buffer, reversed(normalAttributes)); break;
+        case ConsoleStep::Kind::Normal: SetConsoleTextAttribute(buffer, normalAttributes); break;
+        case ConsoleStep::Kind::ClearLineEnd:
+            if (GetConsoleScreenBufferInfo(buffer, &info) && info.dwCursorPosition.X < info.dwSize.X)
+                fillFrom(buffer, info.dwCursorPosition, static_cast<DWORD>(info.dwSize.X - info.dwCursorPosition.X));
+            break;
+        case ConsoleStep::Kind::ClearScreen:
+            if (GetConsoleScreenBufferInfo(buffer, &info))
+                fillFrom(buffer, COORD{0, 0}, static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y));
+            break;
+        case ConsoleStep::Kind::ShowCursor:
+        case ConsoleStep::Kind::HideCursor: {
+            CONSOLE_CURSOR_INFO cursor{};
+            if (!GetConsoleCursorInfo(buffer, &cursor)) break;
+            cursor.bVisible = step.kind == ConsoleStep::Kind::ShowCursor ? TRUE : FALSE;
+            SetConsoleCursorInfo(buffer, &cursor);
+            break;
+        }
+        }
+    }
+}
+
+// ---- Keys, read on a thread of their own ----
+//
+// _getch waits for a key, and a console on a terminal (Wine's) takes keys
+// only while a read waits, so that polling for them never sees one. The
+// reader thread waits in _getch whenever a key is asked for; the screen
+// meanwhile waits for it with a timeout and looks at the window's size, so
+// that a resize is drawn without waiting for the next key. Nothing else
+// touches the console runtime's functions while the screen lives (they
+// would wait for the reader's lock).
+
+constexpr DWORD SIZE_POLL_MS = 200;
+
+HANDLE keyWanted = nullptr;  // auto-reset: the reader reads one key
+HANDLE keyReady = nullptr;   // manual reset: a key waits in `readyKey`
+volatile LONG readyKey = 0;
+HANDLE readerThread = nullptr;
+
+DWORD WINAPI readKeys(LPVOID)
+{
+    for (;;) {
+        if (WaitForSingleObject(keyWanted, INFINITE) != WAIT_OBJECT_0) return 0;
+        int code = _getch();
+        // An arrow or function key: 0 or 224, then its own code.
+        if (code == 0 || code == 0xE0) code = windowsExtendedKey(_getch());
+        InterlockedExchange(&readyKey, code);
+        SetEvent(keyReady);
+    }
+}
+
+bool asked = false;  // a key is asked for and not taken yet
+
+void askForKey()
+{
+    if (asked) return;
+    asked = true;
+    SetEvent(keyWanted);
+}
+
+int takeKey()
+{
+    asked = false;
+    ResetEvent(keyReady);
+    const int code = static_cast<int>(InterlockedCompareExchange(&readyKey, 0, 0));
+    if (code >= key::UP) return code;  // an extended key, decoded already
+    if (code == '\r' || code == '\n') return key::ENTER;
+    if (code == 0x08) return key::BACKSPACE;
+    if (code == ESC) return key::ESCAPE;
+    return code;
+}
+
+bool startReader()
+{
+    if (readerThread != nullptr) return true;
+    keyWanted = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    keyReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (keyWanted == nullptr || keyReady == nullptr) return false;
+    readerThread = CreateThread(nullptr, 0, readKeys, nullptr, 0, nullptr);
+    return readerThread != nullptr;
+}
+
+std::optional<SignalCleanup> restoring;
 
 }  // namespace
 
@@ -213,7 +419,7 @@ bool TerminalScreen::available()
 
 TerminalScreen::TerminalScreen()
 {
-    restoring.emplace(RESTORING_SIGNALS, restoreAndResend);
+    restoring.emplace(RESTORING_SIGNALS, restoreOnSignal);
     enter();
 }
 
@@ -222,6 +428,7 @@ TerminalScreen::~TerminalScreen()
     flush();
     leave();
     restoring.reset();
+    // The reader thread may still wait in _getch: it ends with the program.
 }
 
 void TerminalScreen::enter()
@@ -232,34 +439,72 @@ void TerminalScreen::enter()
     screenEntered = 1;
     SetConsoleMode(consoleIn(), savedInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
                                                                   ENABLE_ECHO_INPUT));
-    SetConsoleMode(consoleOut(), savedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     SetConsoleOutputCP(CP_UTF8);
-    writeConsole(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    if (SetConsoleMode(consoleOut(), savedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        writeConsole(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+        return;
+    }
+    drawnByCalls = true;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(consoleOut(), &info)) normalAttributes = info.wAttributes;
+    ownBuffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (ownBuffer != INVALID_HANDLE_VALUE) {
+        // No wrap at a line's end: the last cell of the last row never scrolls the screen.
+        SetConsoleMode(ownBuffer, ENABLE_PROCESSED_OUTPUT);
+        SetConsoleTextAttribute(ownBuffer, normalAttributes);
+        fitOwnBuffer();
+        if (!SetConsoleActiveScreenBuffer(ownBuffer)) {
+            CloseHandle(ownBuffer);
+            ownBuffer = INVALID_HANDLE_VALUE;
+        }
+    }
+    drawByCalls("\x1b[H\x1b[2J\x1b[?25l");
 }
 
-void TerminalScreen::leave() { restoreConsole(); }
+void TerminalScreen::leave()
+{
+    restoreConsole();
+    if (ownBuffer != INVALID_HANDLE_VALUE) CloseHandle(ownBuffer);
+    ownBuffer = INVALID_HANDLE_VALUE;
+    drawnByCalls = false;
+}
 
-ScreenSize TerminalScreen::size() const { return consoleSize(); }
+ScreenSize TerminalScreen::size() const
+{
+    fitOwnBuffer();
+    shownSize_ = consoleSize();
+    return shownSize_;
+}
 
-bool TerminalScreen::keyWaiting() { return _kbhit() != 0; }
+bool TerminalScreen::keyWaiting()
+{
+    if (!startReader()) return false;
+    askForKey();
+    return WaitForSingleObject(keyReady, 0) == WAIT_OBJECT_0;
+}
 
 int TerminalScreen::readKey()
 {
     flush();
-    // _getch itself waits: a console on a terminal (Wine's) takes keys one by
-    // one only while a read waits. The window's size is looked at for every
-    // screen drawn, so a change of size shows with the next key.
-    const int code = _getch();
-    if (code == 0 || code == 0xE0) return windowsExtendedKey(_getch());
-    if (code == '\r' || code == '\n') return key::ENTER;
-    if (code == 0x08) return key::BACKSPACE;
-    if (code == ESC) return key::ESCAPE;
-    return code;
+    if (!startReader()) return key::END_OF_INPUT;
+    askForKey();
+    for (;;) {
+        const DWORD waited = WaitForSingleObject(keyReady, SIZE_POLL_MS);
+        if (waited == WAIT_OBJECT_0) return takeKey();
+        if (waited != WAIT_TIMEOUT) return key::END_OF_INPUT;
+        const ScreenSize now = consoleSize();
+        // The key asked for stays asked for: the next read takes it.
+        if (now.rows != shownSize_.rows || now.columns != shownSize_.columns) return key::RESIZED;
+    }
 }
 
 void TerminalScreen::flush()
 {
-    writeConsole(out_.data(), out_.size());
+    if (drawnByCalls)
+        drawByCalls(out_);
+    else
+        writeConsole(out_.data(), out_.size());
     out_.clear();
 }
 
@@ -301,21 +546,35 @@ void wake()
     }
 }
 
-extern "C" void restoreAndResend(int signalNumber)
+// Raw mode and the screen again after a continue (the shell may have changed
+// the terminal's settings meanwhile), and a redraw asked for.
+void takeScreenBack()
+{
+    if (terminalState != Raw) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
+    writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    continued = 1;
+    wake();
+}
+
+volatile std::sig_atomic_t continueNoted = 0;  // SIGCONT has our handler
+
+extern "C" void restoreOnSignal(int)
+{
+    if (terminalState == Unchanged) return;
+    writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+}
+
+// Back after Ctrl-Z: continued, or never stopped at all (a process group
+// that no shell can take back is not stopped). A SIGCONT waiting for this
+// handler to end takes the screen back then; else this does.
+extern "C" void resumeAfterStop(int)
 {
     const int savedErrno = errno;
-    if (terminalState != Unchanged) {
-        writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    }
-    resendSignal(signalNumber);
-    // Continued after a stop: raw mode again, and the screen drawn afresh.
-    if (terminalState == Raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-        writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
-        continued = 1;
-        wake();
-    }
+    sigset_t pending;
+    const bool continueWaits = continueNoted != 0 && sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+    if (!continueWaits) takeScreenBack();
     errno = savedErrno;
 }
 
@@ -327,17 +586,11 @@ extern "C" void noteWindowChange(int)
     errno = savedErrno;
 }
 
-// A stop by a signal that cannot be caught (SIGSTOP): the shell may have
-// changed the terminal's settings meanwhile.
+// Every continue: after Ctrl-Z, or after a stop that cannot be caught (SIGSTOP).
 extern "C" void noteContinue(int)
 {
     const int savedErrno = errno;
-    if (terminalState == Raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-        writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
-    }
-    continued = 1;
-    wake();
+    takeScreenBack();
     errno = savedErrno;
 }
 
@@ -345,7 +598,7 @@ constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, 
 constexpr int WINDOW_SIGNALS[] = {SIGWINCH};
 constexpr int CONTINUE_SIGNALS[] = {SIGCONT};
 
-std::optional<SignalHandlers> restoring;
+std::optional<SignalCleanup> restoring;
 std::optional<SignalHandlers> windowHandlers;
 std::optional<SignalHandlers> continueHandlers;
 
@@ -378,9 +631,10 @@ TerminalScreen::TerminalScreen()
     rawTerminal.c_cc[VTIME] = 0;
     windowChanged = 0;
     continued = 0;
-    restoring.emplace(RESTORING_SIGNALS, restoreAndResend);
+    restoring.emplace(RESTORING_SIGNALS, restoreOnSignal, resumeAfterStop);
     windowHandlers.emplace(WINDOW_SIGNALS, noteWindowChange);
     continueHandlers.emplace(CONTINUE_SIGNALS, noteContinue);
+    continueNoted = continueHandlers->handles(SIGCONT) ? 1 : 0;
     enter();
 }
 
@@ -388,6 +642,7 @@ TerminalScreen::~TerminalScreen()
 {
     flush();
     leave();
+    continueNoted = 0;
     continueHandlers.reset();
     windowHandlers.reset();
     restoring.reset();
@@ -415,8 +670,9 @@ ScreenSize TerminalScreen::size() const
 {
     winsize window{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &window) != 0)
-        return sizeOr(0, 0);
-    return sizeOr(window.ws_row, window.ws_col);
+        window = {};
+    shownSize_ = sizeOr(window.ws_row, window.ws_col);
+    return shownSize_;
 }
 
 bool TerminalScreen::keyWaiting()

@@ -2,12 +2,14 @@
 // A full-screen terminal for an interactive program, with no terminal
 // library: raw keys, the alternate screen, cursor moves and reverse video
 // by VT sequences, the window's size, and the terminal put back on every way
-// out. On Windows the console with virtual-terminal sequences and _getch.
+// out. On Windows the console with virtual-terminal sequences where it takes
+// them, else the console's own calls, with _getch's keys.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trees {
 
@@ -25,9 +27,11 @@ inline constexpr int DELETE_KEY = 0x106;
 inline constexpr int BACKSPACE = 0x107;  // 127 and 8 alike
 inline constexpr int ENTER = 0x108;      // carriage return and line feed alike
 inline constexpr int ESCAPE = 0x109;     // a lone Esc
-inline constexpr int RESIZED = 0x10A;    // the window's size changed (on Windows seen with the next key)
+inline constexpr int RESIZED = 0x10A;    // the window's size changed
 inline constexpr int REDRAW = 0x10B;     // the screen must be drawn afresh (after fg)
 inline constexpr int UNKNOWN = 0x10C;    // a sequence of a key that means nothing here
+inline constexpr int PAGE_UP = 0x10D;
+inline constexpr int PAGE_DOWN = 0x10E;
 inline constexpr int END_OF_INPUT = -1;
 
 constexpr int ctrl(char letter) { return letter & 0x1F; }
@@ -64,6 +68,23 @@ inline constexpr std::string_view REVERSE = "\x1b[7m";
 inline constexpr std::string_view NORMAL = "\x1b[0m";
 inline constexpr std::string_view CLEAR_LINE_END = "\x1b[K";
 }  // namespace vt
+
+// The screen's bytes as steps for a console that takes no VT sequences (a
+// Windows console without virtual-terminal processing): the text, and the
+// sequences this layer writes (cursor moves, reverse video and back, the
+// line's or the screen's clearing, the cursor shown or hidden) as the
+// console's own calls do them. Any other sequence is dropped, as is one cut
+// off at the end.
+struct ConsoleStep {
+    enum class Kind { Text, MoveTo, Reverse, Normal, ClearLineEnd, ClearScreen, ShowCursor, HideCursor };
+    Kind kind = Kind::Text;
+    std::size_t row = 0;  // MoveTo, both from 0
+    std::size_t column = 0;
+    std::string text;  // Text: UTF-8
+
+    bool operator==(const ConsoleStep&) const = default;
+};
+std::vector<ConsoleStep> consoleSteps(std::string_view bytes);
 
 // The terminal held in raw mode on the alternate screen while it lives.
 // Only one at a time. A signal that ends the program puts the terminal back
@@ -103,6 +124,7 @@ private:
     std::string out_;
     KeyDecoder decoder_;
     std::optional<int> peeked_;
+    mutable ScreenSize shownSize_;  // as size() last told it (Windows: the size polled against it)
 };
 
 }  // namespace trees

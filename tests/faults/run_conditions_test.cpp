@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, OutputMode, ::testing::ValuesIn(MODE_CASES), 
 // --help and --version into a full device (made here, as /dev/full is: every
 // write fails with ENOSPC): a failure status, the program's own for output
 // it cannot write. The fourteen end so on every failure; TreeShow's 1 means
-// faults found, and its trouble is 2.
+// faults found, and its trouble is 2, as Trees' is.
 struct InfoIntoFullDevice {
     const char* program;
     int status;
@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoIntoFullDevice{"LevelSumHe", 1}, InfoIntoFullDevice{"TreeWalk", 1},
                       InfoIntoFullDevice{"PathWeight", 1}, InfoIntoFullDevice{"TreeHeight", 1},
                       InfoIntoFullDevice{"ChainTestRu", 1}, InfoIntoFullDevice{"ChainTestHe", 1},
-                      InfoIntoFullDevice{"TreeMake", 1}, InfoIntoFullDevice{"TreeShow", 2}),
+                      InfoIntoFullDevice{"TreeMake", 1}, InfoIntoFullDevice{"TreeShow", 2},
+                      InfoIntoFullDevice{"Trees", 2}),
     [](const ::testing::TestParamInfo<InfoIntoFullDevice>& param) { return std::string(param.param.program); });
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST(KeyDecoder, SequencesAndBytes)
         {"home and end in every spelling", "\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[F\x1b[4~",
          {key::HOME, key::HOME, key::HOME, key::HOME, key::END, key::END}},
         {"delete", "\x1b[3~", {key::DELETE_KEY}},
+        {"page up and down", "\x1b[5~\x1b[6~\x1b[5;5~", {key::PAGE_UP, key::PAGE_DOWN, key::PAGE_UP}},
         {"an unknown sequence is one unknown key", "\x1b[15~x", {key::UNKNOWN, 'x'}},
         {"enter as CR or LF", "\r\n", {key::ENTER, key::ENTER}},
         {"backspace as DEL or BS", std::string("\x7f\x08"), {key::BACKSPACE, key::BACKSPACE}},
@@ -77,7 +78,49 @@ TEST(KeyDecoder, WindowsExtendedCodes)
     EXPECT_EQ(trees::windowsExtendedKey(77), key::RIGHT);
     EXPECT_EQ(trees::windowsExtendedKey(71), key::HOME);
     EXPECT_EQ(trees::windowsExtendedKey(83), key::DELETE_KEY);
+    EXPECT_EQ(trees::windowsExtendedKey(73), key::PAGE_UP);
+    EXPECT_EQ(trees::windowsExtendedKey(81), key::PAGE_DOWN);
     EXPECT_EQ(trees::windowsExtendedKey(59), key::UNKNOWN);  // F1
+}
+
+// ---- The screen for a console without VT sequences ----
+
+TEST(ConsoleSteps, TheSequencesTheScreenWritesBecomeConsoleCalls)
+{
+    using Kind = trees::ConsoleStep::Kind;
+    using trees::ConsoleStep;
+    auto text = [](std::string t) { return ConsoleStep{Kind::Text, 0, 0, std::move(t)}; };
+    auto step = [](Kind kind) { return ConsoleStep{kind, 0, 0, {}}; };
+    auto move = [](std::size_t row, std::size_t column) { return ConsoleStep{Kind::MoveTo, row, column, {}}; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<ConsoleStep> steps;
+    };
+    const Case cases[] = {
+        {"a row as the editor draws it",
+         "\x1b[?25l" + trees::vt::moveTo(2, 0) + "ab" + std::string(trees::vt::REVERSE) + "c\xc3\xa9" +
+             std::string(trees::vt::NORMAL) + "d" + std::string(trees::vt::CLEAR_LINE_END) + "\x1b[?25h",
+         {step(Kind::HideCursor), move(2, 0), text("ab"), step(Kind::Reverse), text("c\xc3\xa9"), step(Kind::Normal),
+          text("d"), step(Kind::ClearLineEnd), step(Kind::ShowCursor)}},
+        {"home, and the screen cleared", "\x1b[H\x1b[2J\x1b[0K", {move(0, 0), step(Kind::ClearScreen), step(Kind::ClearLineEnd)}},
+        {"a move far down", "\x1b[123;45H", {move(122, 44)}},
+        {"empty and zero parameters", "\x1b[m\x1b[;5H\x1b[0;0H", {step(Kind::Normal), move(0, 4), move(0, 0)}},
+        {"others are dropped", "a\x1b[1m\x1b[?1049h\x1b[2K\x1b" "cb", {text("ab")}},
+        {"a sequence cut off at the end goes", "x\x1b[12", {text("x")}},
+        {"a lone Esc at the end goes", "x\x1b", {text("x")}},
+        {"a huge parameter stays bounded", "\x1b[99999999999999999999;1H", {move(99999 * 10 + 9 - 1, 0)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ConsoleStep> steps = trees::consoleSteps(c.bytes);
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.name;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].kind, c.steps[i].kind) << c.name << ", step " << i;
+            EXPECT_EQ(steps[i].text, c.steps[i].text) << c.name << ", step " << i;
+            EXPECT_EQ(steps[i].row, c.steps[i].row) << c.name << ", step " << i;
+            EXPECT_EQ(steps[i].column, c.steps[i].column) << c.name << ", step " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,56 @@ TEST(HexWord, RandomMixturesOfDigitsAndOtherBytesAgreeWithTheDigitTable)
                               : static_cast<unsigned char>(rng());
         }
         expectWordAgreesWithBytes(bytes);
+    }
+}
+
+// ---- runs of number records, by each way the block reader decodes them
+
+// Every way this build and this processor have, named for the messages.
+struct RecordDecoder {
+    const char* name;
+    bool (*decode)(const unsigned char*, std::size_t, BinaryNode*);
+};
+
+std::vector<RecordDecoder> recordDecoders()
+{
+    using namespace block_reader_detail;
+    std::vector<RecordDecoder> decoders{{"words", decodeNumbersByWords<BinaryNode>}};
+#if TREES_BLOCKS_SSE2
+    decoders.push_back({"SSE2", decodeNumbersByVectors<BinaryNode>});
+#endif
+#if TREES_BLOCKS_AVX2
+    if (hasAvx2()) decoders.push_back({"AVX2", decodeNumbersByAvx2<BinaryNode>});
+#endif
+    return decoders;
+}
+
+// Runs of 1 to 9 records (each width's tail), with every byte value in every
+// place of every record: each decoder refuses the run exactly when a byte is
+// no digit, and otherwise gives every record's number.
+TEST(RecordRuns, EveryDecoderAgreesWithTheDigitTable)
+{
+    std::mt19937 rng(20);
+    for (std::size_t count = 1; count <= 9; ++count) {
+        std::string run(8 * count, '0');
+        for (char& byte : run) byte = "0123456789abcdefABCDEF"[rng() % 22];
+        for (std::size_t place = 0; place < run.size(); ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string bytes = run;
+                bytes[place] = static_cast<char>(byte);
+                const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+                const bool digits = isHexWordByBytes(at + place / 8 * 8);
+                for (const RecordDecoder& decoder : recordDecoders()) {
+                    std::vector<BinaryNode> nodes(count);
+                    ASSERT_EQ(decoder.decode(at, count, nodes.data()), digits)
+                        << decoder.name << ", " << count << " records, byte " << byte << " at " << place;
+                    for (std::size_t i = 0; digits && i < count; ++i) {
+                        ASSERT_EQ(static_cast<std::uint32_t>(nodes[i].value), decodeByBytes(at + 8 * i))
+                            << decoder.name << ", record " << i << " of " << count;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -425,6 +476,34 @@ TEST_F(ReaderAgreement, EveryWellFormedShapeAtTheEdgesIsReadByBlocks)
     }
 }
 
+// A left chain deeper than the depth table kept apart, with a right leaf
+// hung at chosen depths: the openers below the deepest such leaf take the
+// node before them as their parent, those above it the table, kept apart or
+// in the nodes as the leaf's depth demands.
+TEST_F(ReaderAgreement, DeepChainsWithRightLeavesAtTheTablesEdges)
+{
+    const std::size_t length = 40000;
+    const std::size_t apart = static_cast<std::size_t>(block_reader_detail::SHALLOW_DEPTHS);
+    const std::vector<std::size_t> hangs[] = {
+        {}, {0}, {1}, {apart - 130}, {apart - 66}, {apart - 2}, {apart - 1}, {apart}, {apart + 1}, {length - 2}, {5, 300, length - 1},
+    };
+    for (const std::vector<std::size_t>& depths : hangs) {
+        Tree<BinaryNode> tree(KIND_NUMBERS);
+        BinaryNode* node = tree.newNode();
+        tree.setRoot(node);
+        for (std::size_t depth = 0; depth < length; ++depth) {
+            node->value = static_cast<std::int32_t>(rng());
+            if (std::find(depths.begin(), depths.end(), depth) != depths.end()) {
+                node->rightChild = tree.newNode(node);
+                node->rightChild->value = static_cast<std::int32_t>(depth);
+            }
+            if (depth + 1 < length) node = node->leftChild = tree.newNode(node);
+        }
+        ASSERT_TRUE((expectReadersAgreeOn<HookedNode, ParentLinkedNode>(saveTreeText(tree, tree.kind()))))
+            << depths.size() << " right leaves refused";
+    }
+}
+
 // One file for each way a file departs from what the writer makes that the
 // block reader must leave to the character reader, which reads it otherwise.
 TEST_F(ReaderAgreement, EachKindOfDepartureIsLeftToTheCharacterReader)
@@ -476,6 +555,56 @@ TEST_F(ReaderAgreement, EveryOffsetOfSmallFilesMutated)
                 expectReadersAgreeOnEveryRecord(std::string(file).insert(at, 1, byte));
             }
             ASSERT_FALSE(HasFailure()) << "at offset " << at;
+        }
+    }
+}
+
+// Bytes whose size, as known before reading, is not what they hold: a file
+// that changed since.
+class MisreportedBytes final : public FileBytes {
+public:
+    MisreportedBytes(const std::string& text, std::uint64_t claimed)
+        : bytes_(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size())), claimed_(claimed)
+    {
+    }
+    bool read(std::uint64_t offset, unsigned char* to, std::size_t count, std::size_t& got) override
+    {
+        return bytes_.read(offset, to, count, got);
+    }
+    std::uint64_t size() const override { return claimed_; }
+
+private:
+    MemoryBytes bytes_;
+    std::uint64_t claimed_;
+};
+
+// The windows follow the size known before reading, whole blocks, no more
+// than the file holds; where that size is wrong either way the block reader
+// still reads the tree there is, or leaves the file to the character reader
+// (a text longer than a window).
+TEST_F(ReaderAgreement, WindowsSizedFromAWrongSizeReadTheTreeThereIs)
+{
+    const std::string files[] = {
+        randomTreeFile(rng, {1, false}),
+        randomTreeFile(rng, {100, false}),
+        randomTreeFile(rng, {5000, false}),
+        randomTreeFile(rng, {300, true, 40}),
+        randomTreeFile(rng, {9000, false, 12, Growth::LeftChain}),
+    };
+    for (const std::string& file : files) {
+        const ReferenceLoad<BinaryNode> want = loadByReference<BinaryNode>(openTreeTextStream(file));
+        const std::uint64_t claims[] = {0, 1, 13, 64, file.size() / 2, file.size() - 1, file.size(), file.size() + 1,
+                                        file.size() + 4096, FileBytes::UNKNOWN_SIZE};
+        for (const std::uint64_t claimed : claims) {
+            SCOPED_TRACE(std::to_string(file.size()) + " bytes said to be " + std::to_string(claimed));
+            MisreportedBytes bytes(file, claimed);
+            const std::optional<Tree<BinaryNode>> byBlocks = loadTreeByBlocks<BinaryNode>(bytes);
+            const bool longTexts = claimed < file.size() && isStringKind(want.tree.kind());
+            if (!longTexts) {
+                ASSERT_TRUE(byBlocks.has_value());
+            }
+            if (byBlocks) expectSameTree(*byBlocks, want);
+            ASSERT_FALSE(HasFailure());
         }
     }
 }

@@ -13,7 +13,7 @@ using namespace trees;
 Product work(Tree<BinaryNode>& tree)
 {
     Evaluation evaluation;
-    std::optional<std::string> result = calculateResult(tree.root(), evaluation);
+    std::optional<std::string> result = calculateResult(tree, evaluation);
     // After a fault nothing is written (an older report stays as it was): the
     // faults are shown, and the status is 0 all the same.
     if (!result)

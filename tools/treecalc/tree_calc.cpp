@@ -1,9 +1,11 @@
 #include "tools/treecalc/tree_calc.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "treelib/report_text.h"
@@ -121,9 +123,16 @@ bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluat
 
 }  // namespace
 
-Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation)
+Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation) { return evaluateNodeWithRoom(node, evaluation, 0); }
+
+Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost)
 {
     std::vector<PendingOperator> pending;
+    try {
+        pending.reserve(std::min(pendingAtMost, pending.max_size()));
+    } catch (const std::bad_alloc&) {
+        // Only a head start: without it the walk grows its room as it goes.
+    }
     Extended value = 0;
     for (;;) {
         // Descend along left children while operator nodes begin.
@@ -161,11 +170,31 @@ std::string formatResult(double value)
     return {text, done.ptr};
 }
 
+namespace {
+
+std::optional<std::string> resultOf(Extended value, const Evaluation& evaluation)
+{
+    if (evaluation.failed()) return std::nullopt;
+    return formatResult(narrowToDouble(value));
+}
+
+}  // namespace
+
 std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation)
 {
     const Extended value = evaluateNode(root, evaluation);
-    if (evaluation.failed()) return std::nullopt;
-    return formatResult(narrowToDouble(value));
+    return resultOf(value, evaluation);
+}
+
+std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation)
+{
+    // Only an operator node waits while its subtrees are evaluated, and each
+    // has a left and a right child: no more can wait than the fewer of those.
+    std::size_t pendingAtMost = 0;
+    if (const std::optional<ShapeCounts>& counts = tree.shapeCounts())
+        pendingAtMost = static_cast<std::size_t>(std::min(counts->leftChildren, counts->rightChildren));
+    const Extended value = evaluateNodeWithRoom(tree.root(), evaluation, pendingAtMost);
+    return resultOf(value, evaluation);
 }
 
 }  // namespace trees

@@ -4,6 +4,7 @@
 // the first fault is recorded and stops the evaluation of every node that
 // begins after it.
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "treelib/binary_node.h"
 #include "treelib/output_buffer.h"
+#include "treelib/tree.h"
 
 namespace trees {
 
@@ -112,6 +114,12 @@ inline Extended applyOperator(Operator op, double left, Extended right, const ch
 // no limit.
 Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation);
 
+// evaluateNode with room made at once for `pendingAtMost` pending operator
+// nodes, where the caller knows that no more can be pending (each has both
+// children): a comb of millions then never moves them to a larger place as
+// it deepens, and room that is never used costs no memory until touched.
+Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost);
+
 // The text of the expression's value in Result.txt: "%.6f" of a finite value;
 // inf, -inf and nan (whatever its sign) otherwise, the same on every platform.
 std::string formatResult(double value);
@@ -120,5 +128,9 @@ std::string formatResult(double value);
 // text of its value narrowed to double, or nothing once the evaluation has
 // failed (its faults are in `evaluation`).
 std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& evaluation);
+
+// The same for a whole tree, with room for its pending operator nodes made
+// at once where the tree's counts bound them.
+std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation);
 
 }  // namespace trees

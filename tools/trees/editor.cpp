@@ -79,12 +79,34 @@ constexpr std::string_view HELP_LINES[] = {
     "  q or Ctrl-C     quits (asks first when there are unsaved changes)",
     "  Ctrl-Z          stops Trees; fg takes it up again",
     "  ?               this help",
-    "",
-    "While a value is typed: Enter takes it, Esc cancels, Backspace removes a",
-    "character. Numbers from -2147483648 to 2147483647.",
-    "",
-    "Any key goes back.",
+    "While a value is typed: Enter takes it, Esc cancels, Left / Right, Home",
+    "and End move in it, Backspace / Delete remove the character before / at",
+    "the cursor. Numbers from -2147483648 to 2147483647.",
 };
+constexpr std::string_view HELP_END[] = {"Any key goes back."};
+// In a window too short for the help, its last line says how to see the rest.
+constexpr std::string_view HELP_SCROLLS = "Up Down PgUp PgDn scroll, any other key goes back";
+
+constexpr bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Where the character before / after byte `at` begins: a character is a byte
+// that continues none and the continuation bytes after it, so that a UTF-8
+// character is never taken apart (nor a stray byte joined to the next).
+std::size_t characterBefore(std::string_view text, std::size_t at)
+{
+    if (at == 0) return 0;
+    std::size_t i = at - 1;
+    while (i > 0 && continuationByte(text[i])) --i;
+    return i;
+}
+
+std::size_t characterAfter(std::string_view text, std::size_t at)
+{
+    if (at >= text.size()) return text.size();
+    std::size_t i = at + 1;
+    while (i < text.size() && continuationByte(text[i])) ++i;
+    return i;
+}
 
 // What is left of a row from column `skip` on, and its reverse part moved along.
 ScreenRow shifted(const std::string& text, std::size_t reverseStart, std::size_t reverseEnd, std::size_t skip)
@@ -124,6 +146,7 @@ void Editor::startTyping(Typed what, std::string prefill)
     mode_ = Mode::Typing;
     typed_ = what;
     line_ = std::move(prefill);
+    cursor_ = line_.size();
     message_.clear();
 }
 
@@ -137,10 +160,27 @@ EditorRequest Editor::handleKey(int key)
     case Mode::Keys: return normalKey(key);
     case Mode::Typing: return typingKey(key);
     case Mode::Quitting: return quittingKey(key);
-    case Mode::Help:
-        if (key != key::RESIZED && key != key::REDRAW) mode_ = Mode::Keys;
-        return key == key::END_OF_INPUT ? EditorRequest::Quit : EditorRequest::None;
+    case Mode::Help: return helpKey(key);
     }
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::helpKey(int key)
+{
+    if (key == key::RESIZED || key == key::REDRAW) return EditorRequest::None;
+    if (key == key::END_OF_INPUT) return EditorRequest::Quit;
+    // The scroll keys scroll where the window cuts the help; any other key,
+    // and every key where it all shows, goes back.
+    if (helpPage_ != 0) {
+        switch (key) {
+        case key::UP: helpFirst_ = helpFirst_ > 0 ? helpFirst_ - 1 : 0; return EditorRequest::None;
+        case key::DOWN: helpFirst_ = std::min(helpFirst_ + 1, helpLast_); return EditorRequest::None;
+        case key::PAGE_UP: helpFirst_ = helpFirst_ > helpPage_ ? helpFirst_ - helpPage_ : 0; return EditorRequest::None;
+        case key::PAGE_DOWN: helpFirst_ = std::min(helpFirst_ + helpPage_, helpLast_); return EditorRequest::None;
+        default: break;
+        }
+    }
+    mode_ = Mode::Keys;
     return EditorRequest::None;
 }
 
@@ -213,7 +253,10 @@ EditorRequest Editor::normalKey(int key)
         if (!model_.modified()) return EditorRequest::Quit;
         mode_ = Mode::Quitting;
         return EditorRequest::None;
-    case '?': mode_ = Mode::Help; return EditorRequest::None;
+    case '?':
+        mode_ = Mode::Help;
+        helpFirst_ = 0;
+        return EditorRequest::None;
     case key::ctrl('z'): return EditorRequest::Suspend;
     case key::RESIZED:
     case key::REDRAW:
@@ -234,18 +277,27 @@ EditorRequest Editor::typingKey(int key)
         mode_ = Mode::Keys;
         message_ = "cancelled";
         return EditorRequest::None;
-    case key::BACKSPACE:
-        // A whole character: its continuation bytes and the byte they follow.
-        while (!line_.empty() && (static_cast<unsigned char>(line_.back()) & 0xC0) == 0x80) line_.pop_back();
-        if (!line_.empty()) line_.pop_back();
+    case key::BACKSPACE: {
+        const std::size_t from = characterBefore(line_, cursor_);
+        line_.erase(from, cursor_ - from);
+        cursor_ = from;
         return EditorRequest::None;
+    }
+    case key::DELETE_KEY: line_.erase(cursor_, characterAfter(line_, cursor_) - cursor_); return EditorRequest::None;
+    case key::LEFT: cursor_ = characterBefore(line_, cursor_); return EditorRequest::None;
+    case key::RIGHT: cursor_ = characterAfter(line_, cursor_); return EditorRequest::None;
+    case key::HOME: cursor_ = 0; return EditorRequest::None;
+    case key::END: cursor_ = line_.size(); return EditorRequest::None;
     case key::END_OF_INPUT: return EditorRequest::Quit;
     case key::ENTER: break;
     default:
-        // What the terminal sends for a character, byte by byte; keys of
-        // their own (arrows, control keys) are no part of a value.
-        if ((key >= 0x20 && key < 0x7F) || (key >= 0x80 && key <= 0xFF) || key == '\t')
-            line_ += static_cast<char>(key);
+        // What the terminal sends for a character, byte by byte, at the
+        // cursor (the bytes of one character follow each other there); keys
+        // of their own (Up, Down, control keys) are no part of a value.
+        if ((key >= 0x20 && key < 0x7F) || (key >= 0x80 && key <= 0xFF) || key == '\t') {
+            line_.insert(cursor_, 1, static_cast<char>(key));
+            ++cursor_;
+        }
         return EditorRequest::None;
     }
     mode_ = Mode::Keys;
@@ -286,6 +338,29 @@ EditorRequest Editor::quittingKey(int key)
 }
 
 // ---- The screen ----
+
+void Editor::helpFrame(Frame& frame, std::size_t rows)
+{
+    const std::size_t lines = std::size(HELP_LINES);
+    if (rows >= lines + std::size(HELP_END)) {
+        std::size_t row = 0;
+        for (std::string_view line : HELP_LINES) frame.rows[row++].text = line;
+        for (std::string_view line : HELP_END) frame.rows[row++].text = line;
+        helpPage_ = 0;
+        helpFirst_ = 0;
+        return;
+    }
+    // A page of it, and last the line that says how to see the rest.
+    helpPage_ = rows > 1 ? rows - 1 : 1;
+    helpLast_ = lines > helpPage_ ? lines - helpPage_ : 0;
+    helpFirst_ = std::min(helpFirst_, helpLast_);
+    for (std::size_t i = 0; i < helpPage_ && helpFirst_ + i < lines; ++i)
+        frame.rows[i].text = HELP_LINES[helpFirst_ + i];
+    if (rows > 1) {
+        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimal(helpFirst_ + 1) + "-" +
+                                    decimal(std::min(helpFirst_ + helpPage_, lines)) + " of " + decimal(lines) + ")";
+    }
+}
 
 void Editor::drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std::size_t columns)
 {
@@ -398,7 +473,7 @@ Frame Editor::frame(ScreenSize size)
     const std::size_t columns = size.columns;
     frame.rows.resize(rows);
     if (mode_ == Mode::Help) {
-        for (std::size_t i = 0; i < rows && i < std::size(HELP_LINES); ++i) frame.rows[i].text = HELP_LINES[i];
+        helpFrame(frame, rows);
         return frame;
     }
     // Header, drawing, message, keys, as many of them as the window holds;
@@ -416,14 +491,17 @@ Frame Editor::frame(ScreenSize size)
                              : typed_ == Typed::Root  ? "Root: "
                              : typed_ == Typed::Edit  ? "Value: "
                                                       : "Find: ";
-        // The end of a long value, where the typing goes on.
-        std::string shownValue;
-        appendEscaped(shownValue, line_, false);
+        // A long value shows the part up to the cursor that fits, and what
+        // follows as far as the line goes; the cursor stays on the screen.
+        std::string before;
+        std::string after;
+        appendEscaped(before, std::string_view(line_).substr(0, cursor_), false);
+        appendEscaped(after, std::string_view(line_).substr(cursor_), false);
         const std::size_t room = columns > columnsOf(prompt) + 1 ? columns - columnsOf(prompt) - 1 : 0;
-        const std::size_t valueColumns = columnsOf(shownValue);
-        if (valueColumns > room) shownValue.erase(0, byteAtColumn(shownValue, valueColumns - room));
-        message = prompt + shownValue;
-        frame.cursorColumn = std::min(columnsOf(message), columns - 1);
+        const std::size_t beforeColumns = columnsOf(before);
+        if (beforeColumns > room) before.erase(0, byteAtColumn(before, beforeColumns - room));
+        frame.cursorColumn = std::min(columnsOf(prompt) + columnsOf(before), columns - 1);
+        message = prompt + before + after;
     }
     frame.rows[messageRow].text = message;
     frame.messageRow = messageRow;

@@ -49,6 +49,8 @@ private:
     EditorRequest normalKey(int key);
     EditorRequest typingKey(int key);
     EditorRequest quittingKey(int key);
+    EditorRequest helpKey(int key);
+    void helpFrame(Frame& frame, std::size_t rows);
     void startTyping(Typed what, std::string prefill);
     void report(const Outcome& outcome) { message_ = outcome.message; }
     void afterChange();
@@ -63,6 +65,7 @@ private:
     Mode mode_ = Mode::Keys;
     Typed typed_ = Typed::Edit;
     std::string line_;  // the value being typed
+    std::size_t cursor_ = 0;  // where in it the typing goes on: a byte that begins a character, or its end
     std::string message_;
     std::optional<std::string> lastFind_;
     bool sideways_ = false;  // asked for with v
@@ -74,6 +77,12 @@ private:
     std::size_t currentRow_ = 0;
     bool topStale_ = true;
     std::size_t topDownFirst_ = 0;  // the first line of the top-down drawing shown
+
+    // The help screen in a window too short for it: its first line shown,
+    // and how far it scrolls (both as the last screen drawn found them).
+    std::size_t helpFirst_ = 0;
+    std::size_t helpPage_ = 0;  // lines a page shows; 0 while the help fits
+    std::size_t helpLast_ = 0;  // the first line of the last page
 };
 
 // The bytes that show `frame` on a terminal: every row from its start, cut

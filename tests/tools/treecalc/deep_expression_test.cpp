@@ -50,6 +50,10 @@ TEST_P(DeepComb, SumsEveryLeaf)
     EXPECT_EQ(evaluateNode(nodes.data(), recorded.evaluation), static_cast<Extended>(OPERATORS + 1));
     EXPECT_FALSE(recorded.evaluation.failed());
     EXPECT_EQ(recorded.shown(), "");
+    // With room for exactly the operators that wait at the bottom.
+    RecordedEvaluation withRoom;
+    EXPECT_EQ(evaluateNodeWithRoom(nodes.data(), withRoom.evaluation, OPERATORS), static_cast<Extended>(OPERATORS + 1));
+    EXPECT_EQ(withRoom.shown(), "");
 }
 
 TEST_P(DeepComb, FaultAtTheBottomStopsEveryLaterNode)

@@ -75,7 +75,7 @@ CalcOutcome calculateOn(const std::string& treeFile)
     const Tree<BinaryNode> tree = loadTreeText<BinaryNode>(treeFile);
     RecordedEvaluation recorded;
     CalcOutcome outcome;
-    outcome.result = calculateResult(tree.root(), recorded.evaluation);
+    outcome.result = calculateResult(tree, recorded.evaluation);
     outcome.console = recorded.shown();
     return outcome;
 }

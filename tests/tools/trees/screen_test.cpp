@@ -31,6 +31,8 @@ using trees::testing::writeFileBytes;
 constexpr std::string_view UP = "\x1b[A";
 constexpr std::string_view DOWN = "\x1b[B";
 constexpr std::string_view RIGHT = "\x1b[C";
+constexpr std::string_view LEFT = "\x1b[D";
+constexpr std::string_view END = "\x1b[F";
 constexpr std::string_view HOME = "\x1b[H";
 constexpr std::string_view DELETE = "\x1b[3~";
 
@@ -254,6 +256,8 @@ const KeyScript KEY_SCRIPTS[] = {
      "[-2147483648,null,2147483647]"},
     {"TextsTypedWhole", {}, {"--strings"}, keys({"\rh\xc3\xa9 llo\r", "la,b\xc3\xa9\x7f\r", "wq"}),
      "[\"h\xc3\xa9 llo\",\"a,b\"]"},
+    {"ValueEditedWithTheCursorKeys", {}, {"--strings"},
+     keys({"\rac", LEFT, "b", HOME, "\xc3\xa9", END, "d", LEFT, DELETE, "\r", "wq"}), "[\xc3\xa9" "abc]"},
     {"KindConverted", {"1", "-2"}, {}, keys({"k", "e\x7fx\r", "w", "q"}), "[x,-2]"},
     {"MirrorFindEdit", {"1", "2", "3", "4", "5", "6", "7"}, {}, keys({"m", "/6\r", "e\x7f", "60\r", "wq"}),
      "[1,3,2,7,60,5,4]"},
@@ -370,6 +374,36 @@ TEST(TreesScreen, CtrlZAndFg)
     EXPECT_EQ(listed(scratch.path()), "[5]");
 }
 
+// A stop signal from outside while a value is typed: where no shell can
+// take the editor back (its process group has none), the stop does not
+// happen; the editor takes the terminal up again at once and the value
+// goes on where it was. Either way the terminal is in raw mode afterwards.
+TEST(TreesScreen, StopSignalWhileAValueIsTyped)
+{
+    ScratchDirectory scratch;
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    trees.send("\r12");
+    ASSERT_TRUE(shows(trees, "Root: 12"));
+    const std::size_t before = trees.output().size();
+    kill(trees.pid(), SIGTSTP);
+    // Drawn afresh, once the terminal is raw again.
+    ASSERT_TRUE(trees.waitForOutput(
+        [&](std::string_view out) {
+            return out.size() > before && VirtualScreen(out.substr(before)).contains("Root: 12");
+        },
+        std::chrono::seconds(60)))
+        << "no screen after the stop signal";
+    termios now{};
+    ASSERT_EQ(tcgetattr(trees.terminal(), &now), 0);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    trees.send("3\rwq");
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(listed(scratch.path()), "[123]");
+}
+
 // A signal that ends the editor gives the terminal back first.
 TEST(TreesScreen, TerminationRestoresTheTerminal)
 {
@@ -382,6 +416,43 @@ TEST(TreesScreen, TerminationRestoresTheTerminal)
     EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
     EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
 }
+
+// A signal that ends the editor in the middle of a save through a named
+// temporary (a file system without unnamed files) removes the temporary and
+// gives the terminal back; the file stays as it was.
+struct SaveSignal {
+    const char* name;
+    int signalNumber;
+};
+
+class TreesSaveSignal : public ::testing::TestWithParam<SaveSignal> {};
+
+TEST_P(TreesSaveSignal, RemovesTheTemporaryAndRestoresTheTerminal)
+{
+    const SaveSignal& signal = GetParam();
+    ScratchDirectory scratch;
+    makeTree(scratch.path(), {"1", "2", "3"});
+    ChildOptions options = treesOnTerminal(scratch.path());
+    options.program = std::string(TREES_SAVE_PROBE_DIR) + "/trees_save_probe_" + signal.name;
+    options.withoutUnnamedFiles = true;
+    ChildProcess trees(std::move(options));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    trees.send(keys({"e", "\x7f", "9\r", "w"}));
+    const auto& end = trees.finish();
+    ASSERT_EQ(end.failure, "");
+    EXPECT_EQ(end.signal, signal.signalNumber) << "status " << end.status << VirtualScreen(trees.output()).all();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Tree1.tre"});
+    EXPECT_EQ(listed(scratch.path()), "[1,2,3]");
+    EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
+    EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TreesSaveSignal,
+                         ::testing::Values(SaveSignal{"TERM", SIGTERM}, SaveSignal{"HUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<SaveSignal>& param) { return std::string(param.param.name); });
 
 // A file that departs from the format is edited as the programs read it,
 // and saved well formed.
