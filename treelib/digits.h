@@ -4,6 +4,7 @@
 // skips, hexadecimal digits of either case, and the one decimal and one
 // hexadecimal writer that every number written goes through.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -137,6 +138,41 @@ inline char* formatBelow100Million(char* at, std::uint32_t number, unsigned digi
     return at + digits;
 }
 
+// "00" to "99", two characters a number.
+struct DigitPairs {
+    char pair[200];
+    constexpr DigitPairs() : pair()
+    {
+        for (std::size_t i = 0; i < 100; ++i) {
+            pair[2 * i] = static_cast<char>('0' + i / 10);
+            pair[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+inline constexpr DigitPairs DIGIT_PAIRS;
+
+// The nine or ten digits of `number`, from 10^8 up to 2^32 - 1. The number
+// is taken as a fixed-point fraction of 10^8 with 57 bits below the point
+// (2^57 / 10^8 rounded up): the part above the point is the first one or
+// two digits, and each multiplication of the part below by 100 brings the
+// next two above it. The rounding adds less than 0.73 of the last digit's
+// unit to the fraction, which never carries into a digit.
+inline char* formatNineOrTenDigits(char* at, std::uint32_t number)
+{
+    constexpr unsigned POINT = 57;
+    constexpr std::uint64_t FRACTION = (std::uint64_t{1} << POINT) - 1;
+    std::uint64_t scaled = number * std::uint64_t{1441151881};
+    const auto first = static_cast<std::size_t>(scaled >> POINT);  // 1 to 42
+    const std::size_t wide = first >= 10 ? 1 : 0;
+    std::memcpy(at, DIGIT_PAIRS.pair + 2 * first + 1 - wide, 2);  // a lone digit with what follows it
+    at += 1 + wide;
+    for (int i = 0; i < 8; i += 2) {
+        scaled = (scaled & FRACTION) * 100u;
+        std::memcpy(at + i, DIGIT_PAIRS.pair + 2 * (scaled >> POINT), 2);
+    }
+    return at + 8;
+}
+
 }  // namespace digits_detail
 
 // How many decimal digits `number` has (0 has one).
@@ -147,6 +183,17 @@ inline unsigned decimalDigits(std::uint64_t number)
     const unsigned guess = (bits * 1233u) >> 12;  // 1233 / 4096 is just above log10(2)
     return guess + (number >= digits_detail::POWERS_OF_TEN[guess] ? 1u : 0u);
 }
+
+namespace digits_detail {
+
+// `number` of 32 bits in decimal ("%u"); bytes past it may be written over.
+inline char* formatDecimal32(char* at, std::uint32_t number)
+{
+    if (number >= 100000000u) return formatNineOrTenDigits(at, number);
+    return formatBelow100Million(at, number, decimalDigits(number));
+}
+
+}  // namespace digits_detail
 
 // Room enough at `at` for any number the writers below write, a sign and
 // twenty digits; bytes past the number may be written over.
@@ -186,15 +233,25 @@ inline char* formatDecimal(char* at, std::int64_t number)
     return formatDecimal(at + (negative ? 1 : 0), magnitude);
 }
 
-inline char* formatDecimal(char* at, std::int32_t number) { return formatDecimal(at, std::int64_t{number}); }
-inline char* formatDecimal(char* at, std::uint32_t number) { return formatDecimal(at, std::uint64_t{number}); }
+// 32-bit numbers, the most written by far, have a way of their own.
+inline char* formatDecimal(char* at, std::uint32_t number) { return digits_detail::formatDecimal32(at, number); }
+inline char* formatDecimal(char* at, std::int32_t number)
+{
+    const bool negative = number < 0;
+    const std::uint32_t magnitude =
+        negative ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+    *at = '-';
+    return digits_detail::formatDecimal32(at + (negative ? 1 : 0), magnitude);
+}
 
 // The same appended to a string, and as a string of its own.
 template <class Integer>
 void appendDecimal(std::string& out, Integer number)
 {
     char digits[DECIMAL_ROOM];
-    out.append(digits, formatDecimal(digits, number));
+    // The bound spelled out: the compiler then sees that the copy stays inside `digits`.
+    const auto length = static_cast<std::size_t>(formatDecimal(digits, number) - digits);
+    out.append(digits, std::min(length, DECIMAL_ROOM));
 }
 
 template <class Integer>

@@ -49,6 +49,18 @@ public:
     // The last `count` bytes of the room just taken went unused.
     void returnRoom(std::size_t count) { used_ -= count; }
 
+    // For a writer that fills much at once without a check per byte: the
+    // free space, at least `count` (at most CAPACITY) bytes of it, runs from
+    // the pointer returned to spaceEnd(); filled(to) takes what lies before `to`.
+    static constexpr std::size_t CAPACITY = 1 << 16;
+    char* space(std::size_t count)
+    {
+        if (count > CAPACITY - used_) flush();
+        return buffer_ + used_;
+    }
+    char* spaceEnd() { return buffer_ + CAPACITY; }
+    void filled(const char* to) { used_ = static_cast<std::size_t>(to - buffer_); }
+
     // Hands what is buffered on; false once anything could not be passed on.
     bool flush()
     {
@@ -80,7 +92,7 @@ private:
 
     bool failed_ = false;
     std::size_t used_ = 0;
-    char buffer_[1 << 16];
+    char buffer_[CAPACITY];
 };
 
 // Output gathered in a string of its own, or appended to one it is given:

@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -78,6 +80,44 @@ TEST(Decimal, WritesWhatPrintfWritesWithinItsRoom)
     std::string text = "at ";
     appendDecimal(text, std::uint64_t{0});
     EXPECT_EQ(text, "at 0");
+}
+
+// 32-bit numbers have a writer of their own: the same bytes as the C++
+// library's and as the 64-bit writer, within DECIMAL_ROOM_32, on every 32-bit
+// boundary (0, INT32_MIN, INT32_MAX, powers of ten and of two and their
+// neighbours) and on random values of every magnitude.
+TEST(Decimal, ThirtyTwoBitNumbersAsPrintfAndTheWideWriterWriteThem)
+{
+    std::vector<std::uint32_t> values;
+    for (const std::uint64_t value : boundaries())
+        if (value <= std::numeric_limits<std::uint32_t>::max()) values.push_back(static_cast<std::uint32_t>(value));
+    std::mt19937 random(17);
+    for (int i = 0; i < 200'000; ++i) values.push_back(static_cast<std::uint32_t>(random()));
+    const auto check = [](auto value) {
+        const std::string expected = std::to_string(value);
+        char room[DECIMAL_ROOM_32 + 2];
+        std::memset(room, '#', sizeof room);
+        const auto length = static_cast<std::size_t>(formatDecimal(room + 1, value) - (room + 1));
+        ASSERT_LE(length, DECIMAL_ROOM_32);
+        ASSERT_EQ(std::string_view(room + 1, length), expected);
+        ASSERT_EQ(room[0], '#');
+        ASSERT_EQ(room[sizeof room - 1], '#') << expected;
+        char wide[DECIMAL_ROOM];
+        using Wide = std::conditional_t<std::is_signed_v<decltype(value)>, std::int64_t, std::uint64_t>;
+        const auto wideLength = static_cast<std::size_t>(formatDecimal(wide, Wide{value}) - wide);
+        ASSERT_LE(wideLength, DECIMAL_ROOM);
+        ASSERT_EQ(std::string_view(wide, wideLength), expected);
+    };
+    for (const std::uint32_t value : values) {
+        check(value);
+        check(static_cast<std::int32_t>(value));
+    }
+    EXPECT_EQ(decimalText(std::int32_t{INT32_MAX}), "2147483647");
+    EXPECT_EQ(decimalText(std::int32_t{INT32_MIN}), "-2147483648");
+    EXPECT_EQ(decimalText(std::int32_t{-100000000}), "-100000000");
+    EXPECT_EQ(decimalText(std::uint32_t{999999999u}), "999999999");
+    EXPECT_EQ(decimalText(std::uint32_t{1000000000u}), "1000000000");
+    EXPECT_EQ(decimalText(std::int32_t{0}), "0");
 }
 
 TEST(Hex, WritesWhatPrintfWritesForEveryCount)
