@@ -60,8 +60,6 @@ ROWS=(
   "TreeWalk|random-10M|1"
   "TreeWalk|left-chain-10M|1"
   "TreeWalk|right-chain-10M|1"
-  "TreeWalk|random-10M|2"
-  "TreeWalk|random-10M|3"
   "PathWeight|random-10M|-"
   "PathWeight|left-chain-10M|-"
   "PathWeight|right-chain-10M|-"
@@ -298,6 +296,8 @@ TREES_ROWS=(
   "random-1M|Right along a level, each drawn|\e[B*12 \e[C*2000|2012|2012:3"
   "random-1M|Left and Right, each drawn|\e[B*16 \e[C\e[D*1000|2016|2016:3"
   "random-1M|cut all, undo, each drawn|d u|2|2:1"
+  "random-10K|Left and Right, each drawn|\e[B*10 \e[C\e[D*1000|2010|2010:3"
+  "chain-30K|Down, each screen drawn|\e[B*5000|5000|5000:3"
 )
 median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 printf '\n%-16s %-32s %8s %8s %12s\n' tree "Trees keys" open_s keys_s per_key_us

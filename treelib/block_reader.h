@@ -357,8 +357,8 @@ private:
     static constexpr std::uint64_t BATCH = 4096;  // nodes linked before their records are read
 
     // With `Clipped`, an opener deeper than the table's top takes the node
-    // before it as its parent, and the table's last entry takes what deeper
-    // openers set; without, the table holds every depth.
+    // before it as its parent and sets no entry; without, the table holds
+    // every depth.
     template <bool Deep, bool Clipped>
     bool link()
     {
@@ -389,13 +389,22 @@ private:
                 ++made;
                 const std::uint64_t depth = 2 * made - 1 - (at + static_cast<std::uint64_t>(bit));
                 if (depth - 1 >= shape_.deepest + 1) return false;  // below 1, or deeper than counted
-                Record* parent = !Clipped || depth <= top ? table.at(static_cast<std::size_t>(depth - 1)) : nodes + made - 1;
                 Record* child = ::new (nodes + made) Record();
+                const std::uint64_t right = (rights >> bit) & 1u;
+                if (Clipped && depth > top) {
+                    // The node before, made just now, is the parent and has
+                    // no child yet; no later opener looks this deep.
+                    Record* parent = nodes + made - 1;
+                    if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
+                    *childSlot(parent, right) = child;
+                    continue;
+                }
+                Record* parent = table.at(static_cast<std::size_t>(depth - 1));
                 if constexpr (WantsCreatedHook<Record>) child->onCreated(parent);
-                Record** slot = childSlot(parent, (rights >> bit) & 1u);
+                Record** slot = childSlot(parent, right);
                 faults |= static_cast<std::uint64_t>(*slot != nullptr);
                 *slot = child;
-                table.set(static_cast<std::size_t>(!Clipped || depth < top ? depth : top), child);
+                table.set(static_cast<std::size_t>(depth), child);
             }
             if (faults != 0) return false;
             if constexpr (!Deep) {

@@ -1,6 +1,7 @@
 #include "tools/pathweight/path_weight.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -14,6 +15,7 @@ namespace trees {
 namespace {
 
 constexpr char PATH_WEIGHT_REPORT[] = "Max Weight=%d %s\nMin Weight=%d %s\n";
+constexpr std::size_t PENDING_SUMS_KEPT = std::size_t{1} << 14;
 
 }  // namespace
 
@@ -81,6 +83,16 @@ PathWeights weighPaths(const Tree<ParentLinkedNode>& tree)
             heaviestLeaf = heavier ? &node : heaviestLeaf;
             lightest = lighter ? weight : lightest;
             lightestLeaf = lighter ? &node : lightestLeaf;
+        },
+        // A comb would keep a sum for every tooth; past a few thousand the
+        // sum of the next node's parent is found from the leaf's by climbing
+        // to it, giving back the values passed, so memory stays the tree's.
+        PENDING_SUMS_KEPT,
+        [](const ParentLinkedNode& leaf, std::uint32_t leafSum, const ParentLinkedNode& next) {
+            std::uint32_t sum = leafSum;
+            for (const ParentLinkedNode* up = &leaf; up != nullptr && up != next.parent; up = up->parent)
+                sum -= static_cast<std::uint32_t>(up->value);
+            return sum;
         });
     return {static_cast<std::int32_t>(heaviest), static_cast<std::int32_t>(lightest), heaviestLeaf, lightestLeaf};
 }

@@ -59,22 +59,27 @@ void listInChosenOrder(OutputBuffer& out, const Node* root, ListOrder order, Wri
 // Inorder and postorder from the nodes in preorder: each node comes down the
 // array in turn, and only after a leaf does the listing climb the parent
 // links, over the ancestors that the leaf completes (each edge once in all),
-// up to the one whose right side comes next in the array. A node without a
-// left child is inorder's at once.
+// up to the one whose right side comes next in the array. Each listing
+// writes its lines from one place, so that the line writer folds into it.
 template <class WriteLine>
 void listInorderDown(OutputBuffer& out, std::span<const Node> nodes, WriteLine writeLine)
 {
     for (const Node& node : nodes) {
         if (node.leftChild != nullptr) continue;
-        writeLine(out, &node);
-        if (node.rightChild != nullptr) continue;
-        // A leaf: each ancestor reached from its left side has its turn,
-        // and its right side, if any, is next.
-        const Node* done = &node;
-        for (const Node* parent = done->parent; parent != nullptr; done = parent, parent = parent->parent) {
-            if (parent->leftChild != done) continue;
-            writeLine(out, parent);
-            if (parent->rightChild != nullptr) break;
+        // Its left side is empty: its turn is now. Then, as long as the node
+        // just listed has no right side, the ancestor whose left side it ends.
+        const Node* turn = &node;
+        for (;;) {
+            writeLine(out, turn);
+            if (turn->rightChild != nullptr) break;  // next in the array
+            const Node* done = turn;
+            const Node* parent = done->parent;
+            while (parent != nullptr && parent->leftChild != done) {
+                done = parent;
+                parent = parent->parent;
+            }
+            if (parent == nullptr) break;  // the last node
+            turn = parent;
         }
     }
 }
@@ -86,11 +91,12 @@ void listPostorderDown(OutputBuffer& out, std::span<const Node> nodes, WriteLine
         if (node.leftChild != nullptr || node.rightChild != nullptr) continue;
         // A leaf, and every ancestor it completes: up to one whose left side
         // it ends and whose right side is next.
-        writeLine(out, &node);
         const Node* done = &node;
-        for (const Node* parent = done->parent; parent != nullptr; done = parent, parent = parent->parent) {
-            if (parent->leftChild == done && parent->rightChild != nullptr) break;
-            writeLine(out, parent);
+        for (;;) {
+            writeLine(out, done);
+            const Node* parent = done->parent;
+            if (parent == nullptr || (parent->leftChild == done && parent->rightChild != nullptr)) break;
+            done = parent;
         }
     }
 }
