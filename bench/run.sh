@@ -60,6 +60,8 @@ ROWS=(
   "TreeWalk|random-10M|1"
   "TreeWalk|left-chain-10M|1"
   "TreeWalk|right-chain-10M|1"
+  "TreeWalk|random-10M|2"
+  "TreeWalk|random-10M|3"
   "PathWeight|random-10M|-"
   "PathWeight|left-chain-10M|-"
   "PathWeight|right-chain-10M|-"
@@ -185,11 +187,12 @@ combine() {
 }
 
 declare -A measured
-# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|ARGUMENTS]
-# (and, with a baseline, measured[base:PROGRAM|TREE|ARGUMENTS]) to
-# bench_measure's line.
+# measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|STDIN|ARGUMENTS]
+# (and, with a baseline, measured[base:PROGRAM|TREE|STDIN|ARGUMENTS]) to
+# bench_measure's line. Rows that differ only in their standard input (a
+# menu's keys) are measured each on its own.
 measure() {
-  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|${4:-}"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|$3|${4:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
   local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
   rm -rf "$dir"
@@ -231,9 +234,17 @@ if [[ -n $baseline ]]; then
 else
   printf '%-26s %-16s %9s %8s %8s %8s %11s %9s %s\n' program tree median_s cpu_s x_floor x_count bytes/node peak_MB status
 fi
+# Rows that share program, tree and arguments show their standard input too.
+declare -A row_count
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r program tree input arguments <<< "$row"
+  row_count["$program|$tree|$arguments"]=$((${row_count["$program|$tree|$arguments"]:-0} + 1))
+done
 for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input arguments <<< "$row"
   [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
+  shown_input=""
+  [[ ${row_count["$program|$tree|$arguments"]} -gt 1 ]] && shown_input=" <$input"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -245,16 +256,17 @@ for row in "${ROWS[@]}"; do
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
   measure "$program" "$tree" "$input" "$arguments"
-  program_key="$program|$tree|$arguments"
+  program_key="$program|$tree|$input|$arguments"
   line=${measured[$program_key]}
   [[ -n $arguments ]] && program="$program $arguments"
+  program+=$shown_input
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree|"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|-|"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree|"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|-|"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   if [[ -n $baseline ]]; then
     base=${measured["base:$program_key"]:-failed}
