@@ -346,6 +346,10 @@ public:
                                                                   : link<false, false>();
         if (!linked || !readRecords(count_)) return std::nullopt;
         tree_.setRoot(root);
+        // A short text has SHORT_TEXT + 1 bytes of its piece from its start
+        // on, a longer one its own characters and terminator.
+        static_assert(Tree<Record>::TEXT_READ_AHEAD <= SHORT_TEXT + 1);
+        if (strings_) tree_.textsMayBeReadAhead();
         tree_.keepShape(std::span<Record>(nodes_, static_cast<std::size_t>(count_)),
                         {count_, shape_.leaves, shape_.lefts, shape_.rights});
         return std::move(tree_);

@@ -35,7 +35,8 @@ public:
           root_(std::exchange(other.root_, nullptr)),
           kind_(other.kind_),
           counts_(std::exchange(other.counts_, std::nullopt)),
-          nodes_(std::exchange(other.nodes_, {}))
+          nodes_(std::exchange(other.nodes_, {})),
+          textsReadAhead_(std::exchange(other.textsReadAhead_, false))
     {
     }
     Tree& operator=(Tree&& other) noexcept
@@ -45,6 +46,7 @@ public:
         kind_ = other.kind_;
         counts_ = std::exchange(other.counts_, std::nullopt);
         nodes_ = std::exchange(other.nodes_, {});
+        textsReadAhead_ = std::exchange(other.textsReadAhead_, false);
         return *this;
     }
     Tree(const Tree&) = delete;
@@ -94,8 +96,20 @@ public:
     const std::optional<ShapeCounts>& shapeCounts() const { return counts_; }
 
     // Room for a text of `length` characters and its terminator, which the
-    // caller writes.
-    char* newText(std::size_t length) { return static_cast<char*>(storage_.allocate(length + 1, 1)); }
+    // caller writes. A text made here may have no readable byte after it.
+    char* newText(std::size_t length)
+    {
+        textsReadAhead_ = false;
+        return static_cast<char*>(storage_.allocate(length + 1, 1));
+    }
+
+    // Whether TEXT_READ_AHEAD bytes may be read from the start of every text
+    // (beyond its terminator they hold anything): a reader that places its
+    // texts so says so once they are all made; the next text made here
+    // ends it.
+    static constexpr std::size_t TEXT_READ_AHEAD = 16;
+    void textsMayBeReadAhead() { textsReadAhead_ = true; }
+    bool textsReadAhead() const { return textsReadAhead_; }
 
     // A copy of `text`, terminated, owned by this tree.
     char* copyText(std::string_view text)
@@ -113,6 +127,7 @@ public:
     {
         storage_.releaseAll();
         root_ = nullptr;
+        textsReadAhead_ = false;
         forgetShape();
     }
 
@@ -122,6 +137,7 @@ private:
     TreeKind kind_ = 0;
     std::optional<ShapeCounts> counts_;
     std::span<Record> nodes_;
+    bool textsReadAhead_ = false;
 };
 
 }  // namespace trees

@@ -1,10 +1,12 @@
 #include "tools/treecalc/tree_calc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -30,13 +32,12 @@ Extended digitValue(char c) { return static_cast<Extended>(c - '0'); }
 
 }  // namespace
 
-Extended parseNumber(const char* text, Evaluation& evaluation)
+namespace {
+
+// The rest of a number from `at` on, the whole part before it having the
+// value `whole`.
+Extended finishNumber(const char* text, const char* at, std::uint64_t whole, Evaluation& evaluation)
 {
-    const char* at = text;
-    // value × 10 + d before the point. While the value stays below 2^64 every
-    // such step is exact in the extended format, so an unsigned 64-bit
-    // integer gives the very same value faster; beyond, each step rounds.
-    std::uint64_t whole = 0;
     for (; isDigit(*at) && whole <= (UINT64_MAX - 9) / 10; ++at)
         whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
     auto value = static_cast<Extended>(whole);
@@ -54,6 +55,38 @@ Extended parseNumber(const char* text, Evaluation& evaluation)
         return 1;
     }
     return value;
+}
+
+}  // namespace
+
+Extended parseNumber(const char* text, Evaluation& evaluation)
+{
+    // value × 10 + d before the point. While the value stays below 2^64 every
+    // such step is exact in the extended format, so an unsigned 64-bit
+    // integer gives the very same value faster; beyond, each step rounds.
+    return finishNumber(text, text, 0, evaluation);
+}
+
+Extended parseNumberReadingAhead(const char* text, Evaluation& evaluation)
+{
+    // The first eight bytes at once: the digits they begin with, up to the
+    // first other byte, give the whole part's first steps, which are exact.
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) return parseNumber(text, evaluation);
+    const std::uint64_t atLeast0 = word + 0x0101010101010101u * (0x80 - '0');
+    const std::uint64_t above9 = word + 0x0101010101010101u * (0x7F - '9');
+    const std::uint64_t digits = atLeast0 & ~above9 & ~word & 0x8080808080808080u;
+    const std::uint64_t others = ~digits & 0x8080808080808080u;
+    const auto count = others == 0 ? 8 : static_cast<unsigned>(std::countr_zero(others)) / 8;
+    if (count == 0) return finishNumber(text, text, 0, evaluation);
+    // The digits' values, the first the highest byte; bytes below it zero.
+    std::uint64_t v = (word - 0x3030303030303030u) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
+        32;
+    return finishNumber(text, text + count, v, evaluation);
 }
 
 // Both operands are seen as doubles here: the signs, the zero tests and the
@@ -101,6 +134,7 @@ struct PendingOperator {
 // The start of one node's evaluation. A node that yields its value at once
 // (failure already set, a fault, a number) gives it in `value` and returns
 // false; an operator node returns true.
+template <bool ReadAhead>
 bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluation)
 {
     value = 0;
@@ -111,7 +145,7 @@ bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluat
         return false;
     }
     if (!hasLeft) {
-        value = parseNumber(node->text, evaluation);
+        value = ReadAhead ? parseNumberReadingAhead(node->text, evaluation) : parseNumber(node->text, evaluation);
         return false;
     }
     if (!matchOperator(node->text)) {
@@ -125,7 +159,10 @@ bool beginsOperator(const BinaryNode* node, Extended& value, Evaluation& evaluat
 
 Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation) { return evaluateNodeWithRoom(node, evaluation, 0); }
 
-Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost)
+namespace {
+
+template <bool ReadAhead>
+Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost)
 {
     std::vector<PendingOperator> pending;
     try {
@@ -136,7 +173,7 @@ Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, st
     Extended value = 0;
     for (;;) {
         // Descend along left children while operator nodes begin.
-        while (beginsOperator(node, value, evaluation)) {
+        while (beginsOperator<ReadAhead>(node, value, evaluation)) {
             pending.push_back({node, 0.0});
             node = node->leftChild;
         }
@@ -157,6 +194,15 @@ Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, st
             pending.pop_back();
         }
     }
+}
+
+}  // namespace
+
+Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost,
+                              bool textsReadAhead)
+{
+    return textsReadAhead ? evaluateWithRoom<true>(node, evaluation, pendingAtMost)
+                          : evaluateWithRoom<false>(node, evaluation, pendingAtMost);
 }
 
 std::string formatResult(double value)
@@ -193,7 +239,7 @@ std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluat
     std::size_t pendingAtMost = 0;
     if (const std::optional<ShapeCounts>& counts = tree.shapeCounts())
         pendingAtMost = static_cast<std::size_t>(std::min(counts->leftChildren, counts->rightChildren));
-    const Extended value = evaluateNodeWithRoom(tree.root(), evaluation, pendingAtMost);
+    const Extended value = evaluateNodeWithRoom(tree.root(), evaluation, pendingAtMost, tree.textsReadAhead());
     return resultOf(value, evaluation);
 }
 

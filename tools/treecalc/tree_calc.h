@@ -65,6 +65,10 @@ void writeFaults(OutputBuffer& out, const Evaluation& evaluation);
 // the grammar reports its fault and yields 1.
 Extended parseNumber(const char* text, Evaluation& evaluation);
 
+// parseNumber, the very same value and faults, for a text from whose start
+// Tree::TEXT_READ_AHEAD bytes may be read.
+Extended parseNumberReadingAhead(const char* text, Evaluation& evaluation);
+
 enum class Operator : unsigned char { Add, Subtract, Multiply, Divide, Power };
 
 // The operator a node's text names: exactly one of + - * / ^ and nothing
@@ -118,7 +122,10 @@ Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation);
 // nodes, where the caller knows that no more can be pending (each has both
 // children): a comb of millions then never moves them to a larger place as
 // it deepens, and room that is never used costs no memory until touched.
-Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost);
+// With `textsReadAhead`, every leaf's text may be read ahead as
+// parseNumberReadingAhead reads it.
+Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost,
+                              bool textsReadAhead = false);
 
 // The text of the expression's value in Result.txt: "%.6f" of a finite value;
 // inf, -inf and nan (whatever its sign) otherwise, the same on every platform.

@@ -5,9 +5,16 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "tests/tools/treecalc/expression_tree.h"
+#include "treelib/block_reader.h"
+#include "treelib/file_bytes.h"
 
 namespace {
 
@@ -92,5 +99,64 @@ TEST_P(ParseRejected, PrintsTheWholeTextSetsTheFlagAndYieldsOne)
 
 INSTANTIATE_TEST_SUITE_P(OutsideTheGrammar, ParseRejected,
     ::testing::Values("-3", "+5", "1e3", "1,5", "1.2.3", "..", "1 5", " 7", "7 ", "x", "+", "0x1A", "5%s"));
+
+// The parse that reads eight bytes at once against the one that reads a
+// character at a time: the same value to the bit and the same faults, for
+// texts followed by any bytes after their terminator.
+void expectSameParse(const std::string& text, const std::string& after)
+{
+    std::vector<char> room(text.begin(), text.end());
+    room.push_back('\0');
+    room.insert(room.end(), after.begin(), after.end());
+    if (room.size() < Tree<BinaryNode>::TEXT_READ_AHEAD) room.resize(Tree<BinaryNode>::TEXT_READ_AHEAD, '7');
+    RecordedEvaluation want;
+    RecordedEvaluation got;
+    const Extended wanted = parseNumber(room.data(), want.evaluation);
+    const Extended value = parseNumberReadingAhead(room.data(), got.evaluation);
+    EXPECT_EQ(std::memcmp(&value, &wanted, 10), 0)
+        << std::hexfloat << "'" << text << "': got " << value << ", want " << wanted;
+    EXPECT_EQ(got.shown(), want.shown()) << "'" << text << "'";
+    EXPECT_EQ(got.evaluation.failed(), want.evaluation.failed()) << "'" << text << "'";
+}
+
+TEST(ParseReadingAhead, AgreesWithTheParseByCharacters)
+{
+    const std::string edges[] = {"", "0", "9", "00000000", "99999999", "12345678", "123456789", "1234567.",
+                                 "1234567x", "12345678.5", ".5", "5.", "18446744073709551615",
+                                 "18446744073709551617", "926325471441701108668", "0.538323640562", "-3", "1e3",
+                                 "7 ", " 7", "1.2.3", spelled("9", 400, '9'), "12\x80", "3\xb9", "3\xff" "9"};
+    const std::string afters[] = {"", "12345678", "\xff\xff\xff\xff\xff\xff\xff\xff", "........"};
+    for (const std::string& text : edges) {
+        for (const std::string& after : afters) expectSameParse(text, after);
+        // Cut short by a NUL at every place.
+        for (std::size_t at = 0; at < text.size(); ++at) expectSameParse(std::string(text).replace(at, 1, 1, '\0'), "9");
+    }
+    std::mt19937 rng(20);
+    const std::string letters = "0123456789012345678901234567890123456789..-+e x\xff\xb0";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const std::size_t length = rng() % 24;
+        for (std::size_t k = 0; k < length; ++k) text.push_back(letters[rng() % letters.size()]);
+        std::string after;
+        for (std::size_t k = 0; k < 16; ++k) after.push_back(static_cast<char>(rng()));
+        expectSameParse(text, after);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A tree file read by blocks lets its texts be read ahead; one text added
+// afterwards ends that.
+TEST(ParseReadingAhead, OnlyTreesWhoseTextsAllowIt)
+{
+    std::string file = "KX-3150-t1A77LFRF#000000012000000013000000012";
+    MemoryBytes bytes(std::span(reinterpret_cast<const unsigned char*>(file.data()), file.size()));
+    std::optional<Tree<BinaryNode>> tree = loadTreeByBlocks<BinaryNode>(bytes);
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_TRUE(tree->textsReadAhead());
+    tree->root()->text = tree->copyText("+");
+    EXPECT_FALSE(tree->textsReadAhead());
+    Tree<BinaryNode> built(KIND_SORTED_STRINGS);
+    EXPECT_FALSE(built.textsReadAhead());
+}
 
 }  // namespace
