@@ -168,7 +168,7 @@ struct CleanupSignal {
     std::size_t users = 0;  // the slot's handlers live while this is not 0
 };
 union HandlersSlot {
-    HandlersSlot() {}
+    HandlersSlot() noexcept {}
     ~HandlersSlot() {}  // a live slot is ended by leaveSignal, not here
     HandlersSlot(const HandlersSlot&) = delete;
     HandlersSlot& operator=(const HandlersSlot&) = delete;
