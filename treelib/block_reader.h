@@ -473,14 +473,13 @@ private:
             }
             node->value = value;
             const unsigned char* characters = at + 8;
-            char* text = tree_.newText(length);
+            char* text = nullptr;
             bool lineFeed = false;
-            if (length <= 16) {  // most texts: no library call for a few bytes
-                for (std::size_t i = 0; i < length; ++i) {
-                    lineFeed |= characters[i] == '\n';
-                    text[i] = static_cast<char>(characters[i]);
-                }
+            if (length <= SHORT_TEXT) {
+                text = shortTextRoom(length);
+                lineFeed = copyShortText(characters, length, text);
             } else {
+                text = tree_.newText(length);
                 lineFeed = std::memchr(characters, '\n', length) != nullptr;
                 std::memcpy(text, characters, length);
             }
@@ -498,6 +497,51 @@ private:
         return read;
     }
 
+    // Short texts are carved one after another from larger pieces of the
+    // tree's storage: one allocation for many, and room to copy a whole
+    // vector where a text is shorter. What a piece keeps unused at its end
+    // is less than SHORT_TEXT + 1 bytes, and at most one piece is left
+    // unfilled, no larger than the texts read before it.
+    static constexpr std::size_t SHORT_TEXT = 16;
+    static constexpr std::size_t FIRST_PIECE = 256;
+    static constexpr std::size_t LARGEST_PIECE = std::size_t{64} << 10;
+
+    char* shortTextRoom(std::size_t length)
+    {
+        if (pieceLeft_ < SHORT_TEXT + 1) {
+            pieceAt_ = tree_.newText(pieceSize_ - 1);
+            pieceLeft_ = pieceSize_;
+            if (pieceSize_ < LARGEST_PIECE) pieceSize_ *= 2;
+        }
+        char* text = pieceAt_;
+        pieceAt_ += length + 1;
+        pieceLeft_ -= length + 1;
+        return text;
+    }
+
+    // The `length` (at most SHORT_TEXT) characters into `text`, which has
+    // room for SHORT_TEXT + 1; whether a line feed is among them. The
+    // window's bytes may be read SHORT_TEXT on: BLOCK bytes after its end are.
+    static bool copyShortText(const unsigned char* characters, std::size_t length, char* text)
+    {
+        static_assert(SHORT_TEXT <= BLOCK);
+#if TREES_BLOCKS_SSE2
+        static_assert(SHORT_TEXT == 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), bytes);
+        const auto lineFeeds =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        return (lineFeeds & ((std::uint32_t{1} << length) - 1)) != 0;
+#else
+        bool lineFeed = false;
+        for (std::size_t i = 0; i < length; ++i) {
+            lineFeed |= characters[i] == '\n';
+            text[i] = static_cast<char>(characters[i]);
+        }
+        return lineFeed;
+#endif
+    }
+
     Tree<Record> tree_;
     ShapeSummary shape_;
     std::uint64_t count_;
@@ -508,6 +552,9 @@ private:
     bool deepTable_ = false;      // the depth table lies in the nodes' text fields
     Record* nodes_ = nullptr;
     std::uint64_t recordsRead_ = 0;
+    char* pieceAt_ = nullptr;
+    std::size_t pieceLeft_ = 0;
+    std::size_t pieceSize_ = FIRST_PIECE;
 };
 
 // The signature (nine characters, no line feed among them) and the kind

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -525,6 +526,61 @@ TEST_F(ReaderAgreement, EachKindOfDepartureIsLeftToTheCharacterReader)
     };
     for (const std::string& file : departures) {
         EXPECT_FALSE(expectReadersAgreeOnEveryRecord(file)) << "the block reader took " << file.substr(0, 40);
+    }
+}
+
+// Texts of the lengths around the block reader's own edges (its short
+// texts copied as one vector, the window's padding), each plain, with a line
+// feed or a NUL at its first, middle and last place, and cut off by the end
+// of the file at every place. Each text stands first, between two others,
+// and last, so that it ends the file.
+TEST_F(ReaderAgreement, TextsAtTheEdgesOfTheirCopy)
+{
+    const auto record = [](const std::string& text) {
+        char length[9];
+        std::snprintf(length, sizeof length, "%08zX", text.size());
+        return length + text;
+    };
+    const std::string before = record("ab");
+    const std::string after = record("c");
+    for (const std::size_t length : std::initializer_list<std::size_t>{0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        std::string plain;
+        for (std::size_t i = 0; i < length; ++i) plain.push_back(static_cast<char>('A' + i % 26));
+        const std::string files[] = {
+            "KX-3150-t1A77LFRF#" + record(plain) + before + after,
+            "KX-3150-t1A77LFRF#" + before + record(plain) + after,
+            "KX-3150-t1A77LFRF#" + before + after + record(plain),
+        };
+        for (const std::string& file : files) EXPECT_TRUE(expectReadersAgreeOnEveryRecord(file));
+        if (length == 0) continue;
+        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+            for (const char odd : {'\n', '\0'}) {
+                std::string text = plain;
+                text[at] = odd;
+                const std::string changed[] = {
+                    "KX-3150-t1A77LFRF#" + record(text) + before + after,
+                    "KX-3150-t1A77LFRF#" + before + after + record(text),
+                };
+                // A line feed ends the text and leaves the rest to the
+                // character reader; a NUL is only a character here.
+                for (const std::string& file : changed)
+                    EXPECT_EQ(expectReadersAgreeOnEveryRecord(file), odd == '\0') << "at " << at;
+            }
+        }
+        const std::string last = files[2];
+        for (std::size_t cut = last.size() - length; cut < last.size(); ++cut)
+            EXPECT_FALSE(expectReadersAgreeOnEveryRecord(last.substr(0, cut))) << "cut at " << cut;
+    }
+}
+
+// Many short texts one after another, more than one piece of text storage
+// holds and across the records' windows.
+TEST_F(ReaderAgreement, ManyShortTextsInARow)
+{
+    for (const std::size_t longest : std::initializer_list<std::size_t>{1, 16, 17}) {
+        const std::string file = randomTreeFile(rng, {60000, true, longest});
+        EXPECT_TRUE(expectReadersAgreeOnEveryRecord(file)) << "texts up to " << longest;
     }
 }
 
