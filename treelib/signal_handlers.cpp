@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <optional>
+#include <memory>
 
 namespace trees {
 
@@ -159,37 +159,49 @@ extern "C" void runCleanupsAndResend(int signalNumber)
 }
 
 // The handler goes in for a signal when the first clean-up asks for it and
-// comes out when the last one ends.
+// comes out when the last one ends. The entries that are searched are kept
+// apart from the handlers' saved actions, a few kilobytes each, and nothing
+// walks the slots at exit, so that a program touches the pages of only the
+// handlers it installs (the table spans some three hundred kilobytes).
 struct CleanupSignal {
     int signalNumber = 0;
-    std::size_t users = 0;
-    std::optional<SignalHandlers> handlers;
+    std::size_t users = 0;  // the slot's handlers live while this is not 0
 };
-CleanupSignal cleanupSignals[SignalCleanup::MAX_CLEANUPS * SignalHandlers::MAX_SIGNALS];
+union HandlersSlot {
+    HandlersSlot() noexcept {}
+    ~HandlersSlot() {}  // a live slot is ended by leaveSignal, not here
+    HandlersSlot(const HandlersSlot&) = delete;
+    HandlersSlot& operator=(const HandlersSlot&) = delete;
+    SignalHandlers handlers;
+};
+constexpr std::size_t CLEANUP_SIGNALS = SignalCleanup::MAX_CLEANUPS * SignalHandlers::MAX_SIGNALS;
+CleanupSignal cleanupSignals[CLEANUP_SIGNALS];
+HandlersSlot cleanupSignalHandlers[CLEANUP_SIGNALS];
 
 bool joinSignal(int signalNumber)
 {
-    CleanupSignal* free = nullptr;
-    for (CleanupSignal& entry : cleanupSignals) {
+    std::size_t free = CLEANUP_SIGNALS;
+    for (std::size_t i = 0; i < CLEANUP_SIGNALS; ++i) {
+        CleanupSignal& entry = cleanupSignals[i];
         if (entry.users != 0 && entry.signalNumber == signalNumber) {
             ++entry.users;
-            return entry.handlers->handles(signalNumber);
+            return cleanupSignalHandlers[i].handlers.handles(signalNumber);
         }
-        if (entry.users == 0 && free == nullptr) free = &entry;
+        if (entry.users == 0 && free == CLEANUP_SIGNALS) free = i;
     }
-    if (free == nullptr) return false;
+    if (free == CLEANUP_SIGNALS) return false;
     const int only[] = {signalNumber};
-    free->signalNumber = signalNumber;
-    free->users = 1;
-    free->handlers.emplace(only, runCleanupsAndResend, true);
-    return free->handlers->handles(signalNumber);
+    cleanupSignals[free] = {signalNumber, 1};
+    SignalHandlers* handlers = std::construct_at(&cleanupSignalHandlers[free].handlers, only, runCleanupsAndResend, true);
+    return handlers->handles(signalNumber);
 }
 
 void leaveSignal(int signalNumber)
 {
-    for (CleanupSignal& entry : cleanupSignals) {
+    for (std::size_t i = 0; i < CLEANUP_SIGNALS; ++i) {
+        CleanupSignal& entry = cleanupSignals[i];
         if (entry.users == 0 || entry.signalNumber != signalNumber) continue;
-        if (--entry.users == 0) entry.handlers.reset();
+        if (--entry.users == 0) std::destroy_at(&cleanupSignalHandlers[i].handlers);
         return;
     }
 }

@@ -128,6 +128,7 @@ EditModel::EditModel(TreeKind kind) : tree_(kind) {}
 
 EditModel::EditModel(Tree<EditorNode> tree) : tree_(std::move(tree))
 {
+    tree_.forgetShape();  // every edit may change the shape: the order the file held it in goes at once
     current_ = tree_.root();
     countAll();
 }
