@@ -10,7 +10,8 @@
 # e.g. of an older commit, whose programs are timed on the same trees in the
 # same run, one run of each in turn, so that a busy machine slows both alike);
 # BENCH_ONLY (an extended regular expression: only the rows whose
-# "program|tree" it matches).
+# "program|tree" it matches); BENCH_WARMUP (untimed runs of each build before
+# a row is timed, default 1).
 set -euo pipefail
 
 # Trees: name|generator options. Files land in <build>/bench-data/name.tre.
@@ -203,6 +204,16 @@ measure() {
     stdin=$dir/stdin.bin
     printf '%b' "$input" > "$stdin"
   fi
+  # Untimed runs first: on a virtual machine whose host backs memory lazily,
+  # the first runs after a pause pay for memory the host hands out again.
+  local warm build_dir
+  for ((warm = 0; warm < ${BENCH_WARMUP:-1}; ++warm)); do
+    for build_dir in "$build" ${baseline:+"$baseline"}; do
+      [[ -x $(program_path "$build_dir" "$program") ]] || continue
+      # shellcheck disable=SC2086  # the arguments are words
+      "$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$build_dir" "$program")" $arguments >/dev/null || true
+    done
+  done
   if [[ -z $baseline || ! -x $(program_path "$baseline" "$program") ]]; then
     [[ -n $baseline ]] && measured["base:$key"]="failed"
     # shellcheck disable=SC2086  # the arguments are words
