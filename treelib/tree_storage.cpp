@@ -18,10 +18,7 @@ constexpr std::size_t BLOCK_SIZE = std::size_t{32} << 20;
 constexpr std::size_t LARGE_REQUEST = BLOCK_SIZE / 8;  // gets a block of its own
 // A small tree takes small blocks from the heap: a block of huge pages costs
 // a huge page cleared however little of it is used. Blocks double from the
-// first up to BLOCK_SIZE; from MAPPED_BLOCK on they are mapped. One request
-// of a quarter of that or more (a tree's node array) gets a whole huge page:
-// clearing one costs less than the hundreds of small page faults it saves.
-// Blocks that merely double into that size stay small: texts grow that way.
+// first up to BLOCK_SIZE; from MAPPED_BLOCK on they are mapped.
 constexpr std::size_t FIRST_BLOCK = std::size_t{256} << 10;
 constexpr std::size_t MAPPED_BLOCK = std::size_t{2} << 20;
 
@@ -102,8 +99,7 @@ void* NodeStorage::allocateSlowly(std::size_t size)
         return newBlock(size);  // page-aligned, so aligned for every record
     }
     const std::size_t doublings = blocks_.size() < 7 ? blocks_.size() : 7;
-    std::size_t blockSize = std::max(FIRST_BLOCK << doublings, size);
-    if (size >= MAPPED_BLOCK / 4) blockSize = std::max(blockSize, MAPPED_BLOCK);  // see MAPPED_BLOCK
+    const std::size_t blockSize = std::max(FIRST_BLOCK << doublings, size);
     auto* block = static_cast<unsigned char*>(newBlock(blockSize));
     next_ = block + size;
     left_ = blockSize - size;
