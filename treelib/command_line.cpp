@@ -47,6 +47,11 @@ std::string quoted(std::string_view text)
     return quote;
 }
 
+std::string secondFileOperand(std::string_view operand)
+{
+    return "one file at a time: " + quoted(operand) + " is a second";
+}
+
 int runCommand(const CommandInfo& tool, int argc, char** argv, int (*run)(int argc, char** argv))
 {
     try {

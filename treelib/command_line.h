@@ -76,6 +76,10 @@ struct CommandSyntax {
     std::string (*tooManyOperands)(std::string_view operand) = nullptr;
 };
 
+// `tooManyOperands` for a program that takes one file: one file at a time:
+// "b.tre" is a second.
+std::string secondFileOperand(std::string_view operand);
+
 class OptionTable;
 
 // Whether a second value for the same option replaces the first or is a

@@ -23,8 +23,6 @@ constexpr int STATUS_TROUBLE = 2;
 
 constexpr CommandInfo TOOL{"Trees", STATUS_TROUBLE, STATUS_TROUBLE};
 
-std::string secondFile(std::string_view file) { return "one file at a time: " + quoted(file) + " is a second"; }
-
 const CommandSyntax SYNTAX{
     .tool = TOOL,
     .helpBefore =
@@ -44,7 +42,7 @@ const CommandSyntax SYNTAX{
         "Status: 0 when Trees is quit; 1 when the terminal goes away; 2 for a usage\n"
         "error, no terminal, or a file that cannot be read.\n",
     .operandLimit = 1,
-    .tooManyOperands = secondFile,
+    .tooManyOperands = secondFileOperand,
 };
 
 struct Options : OptionTable {

@@ -38,8 +38,6 @@ constexpr int STATUS_TROUBLE = 2;
 
 constexpr CommandInfo TOOL{"TreeShow", STATUS_TROUBLE, STATUS_TROUBLE};
 
-std::string secondFile(std::string_view file) { return "one file at a time: " + quoted(file) + " is a second"; }
-
 const CommandSyntax SYNTAX{
     .tool = TOOL,
     .helpBefore =
@@ -56,7 +54,7 @@ const CommandSyntax SYNTAX{
         "when it found faults; 2 for a usage error, a file that cannot be read, a\n"
         "heap list over its limit, or output that cannot be written.\n",
     .operandLimit = 1,
-    .tooManyOperands = secondFile,
+    .tooManyOperands = secondFileOperand,
 };
 
 enum class Mode { Drawing, List, Dot, Svg, Paths, Stats, Order, Check };
