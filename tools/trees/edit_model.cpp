@@ -543,27 +543,22 @@ Outcome EditModel::paste()
                        (parent == nullptr ? " as the root" : side == Side::Left ? " as the left child" : " as the right child"));
 }
 
-Outcome EditModel::swapChildren()
+// Swapping and mirroring change where the current node's children hang, not
+// what the tree holds: one change of `kind`, refused where there are none.
+Outcome EditModel::turnChildren(ChangeKind kind, std::string done)
 {
     if (current_ == nullptr) return Outcome::no("the tree is empty");
     if (current_->leftChild == nullptr && current_->rightChild == nullptr) return Outcome::no("this node has no children");
-    Change change(ChangeKind::Swap);
+    Change change(kind);
     change.node = current_;
     change.depth = currentDepth_;
     record(std::move(change));
-    return Outcome::ok("children swapped");
+    return Outcome::ok(std::move(done));
 }
 
-Outcome EditModel::mirrorSubtree()
-{
-    if (current_ == nullptr) return Outcome::no("the tree is empty");
-    if (current_->leftChild == nullptr && current_->rightChild == nullptr) return Outcome::no("this node has no children");
-    Change change(ChangeKind::Mirror);
-    change.node = current_;
-    change.depth = currentDepth_;
-    record(std::move(change));
-    return Outcome::ok("subtree mirrored");
-}
+Outcome EditModel::swapChildren() { return turnChildren(ChangeKind::Swap, "children swapped"); }
+
+Outcome EditModel::mirrorSubtree() { return turnChildren(ChangeKind::Mirror, "subtree mirrored"); }
 
 Outcome EditModel::convertKind()
 {

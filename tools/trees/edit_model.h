@@ -176,6 +176,7 @@ private:
 
     EditorNode* newNode();
     void record(Change change);
+    Outcome turnChildren(ChangeKind kind, std::string done);
     void play(Change& change, bool forward);
     void attach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth);
     void detach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth);
