@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 #include <termios.h>
 
-#include "treelib/console.h"
+#include "treelib/frame/console.h"
 
 extern "C" int __real_tcsetattr(int fd, int action, const termios* settings);
 

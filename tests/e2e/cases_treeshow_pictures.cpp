@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
-#include "tests/support/picture_reading.h"
+#include "tests/tools/treeshow/picture_reading.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/support/xml_reader.h"
 #include "tests/support/random_tree.h"
-#include "treelib/heap_list.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/heap_list.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

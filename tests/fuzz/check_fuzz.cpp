@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
-#include "treelib/tree_check.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tree_kind.h"
+#include "treelib/check/tree_check.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "tests/support/tree_text.h"
-#include "treelib/tree_file.h"
+#include "treelib/treefile/tree_file.h"
 
 #include <stdio.h>  // fmemopen
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "tests/fuzz/fuzz_support.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/treeshow/tree_show.h"
-#include "treelib/payload_label.h"
-#include "treelib/tree_drawing.h"
-#include "treelib/tree_notation.h"
+#include "treelib/drawing/payload_label.h"
+#include "treelib/drawing/tree_drawing.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

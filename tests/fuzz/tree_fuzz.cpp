@@ -30,14 +30,14 @@
 #include "tools/treeheight/tree_height.h"
 #include "tools/treesort/tree_sort.h"
 #include "tools/treewalk/tree_walk.h"
-#include "treelib/block_reader.h"
-#include "treelib/file_bytes.h"
-#include "treelib/input_file.h"
-#include "treelib/output_buffer.h"
-#include "treelib/output_file.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tool_failure.h"
-#include "treelib/tree_file.h"
+#include "treelib/treefile/block_reader.h"
+#include "treelib/treefile/file_bytes.h"
+#include "treelib/treefile/input_file.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/output/output_file.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/frame/tool_failure.h"
+#include "treelib/treefile/tree_file.h"
 
 #include <stdlib.h>  // mkdtemp
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "treelib/tree.h"
+#include "treelib/tree/tree.h"
 
 namespace trees::testing {
 

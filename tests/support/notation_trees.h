@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace trees::testing {
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "treelib/stack_walk.h"
-#include "treelib/tree.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/tree/tree.h"
 
 namespace trees::testing {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "treelib/binary_node.h"
-#include "treelib/digits.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/text/digits.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees::testing {
 

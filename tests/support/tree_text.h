@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "treelib/tree_file.h"
+#include "treelib/treefile/tree_file.h"
 
 namespace trees::testing {
 

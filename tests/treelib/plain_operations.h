@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "treelib/output_buffer.h"
-#include "treelib/tool_frame.h"
-#include "treelib/tree.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/frame/tool_frame.h"
+#include "treelib/tree/tree.h"
 
 namespace trees::testing {
 

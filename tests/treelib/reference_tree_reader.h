@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "treelib/binary_node.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tree.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/tree/tree.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees::testing {
 

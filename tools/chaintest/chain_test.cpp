@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "treelib/digits.h"
-#include "treelib/wrapping.h"
+#include "treelib/text/digits.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees {
 

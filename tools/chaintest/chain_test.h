@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "treelib/binary_node.h"
+#include "treelib/tree/binary_node.h"
 
 namespace trees {
 

@@ -2,8 +2,8 @@
 // The chain tester's verdicts in each edition; %1$d is x.
 
 #include "tools/chaintest/chain_test.h"
-#include "treelib/code_page.h"
-#include "treelib/edition.h"
+#include "treelib/text/code_page.h"
+#include "treelib/frame/edition.h"
 
 namespace trees {
 

@@ -4,8 +4,8 @@
 
 #include "tools/chaintest/chain_test.h"
 #include "tools/chaintest/editions.h"
-#include "treelib/report_text.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

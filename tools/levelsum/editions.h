@@ -3,8 +3,8 @@
 // %2$d its sum; the maximum line's %1$d the largest sum.
 
 #include "tools/levelsum/level_sum.h"
-#include "treelib/code_page.h"
-#include "treelib/edition.h"
+#include "treelib/text/code_page.h"
+#include "treelib/frame/edition.h"
 
 namespace trees {
 

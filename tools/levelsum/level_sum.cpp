@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "treelib/preorder_scan.h"
-#include "treelib/report_text.h"
-#include "treelib/tool_failure.h"
-#include "treelib/wrapping.h"
+#include "treelib/walks/preorder_scan.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/frame/tool_failure.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees {
 

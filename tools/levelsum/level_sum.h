@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/report_text.h"
-#include "treelib/tree.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/tree/tree.h"
 
 namespace trees {
 

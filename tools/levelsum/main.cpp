@@ -2,7 +2,7 @@
 // Tree1.tre, and the largest, into Result.txt in the edition the build names.
 #include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // left and right children.
 
 #include "tools/nodecount/node_count.h"
-#include "treelib/code_page.h"
-#include "treelib/edition.h"
+#include "treelib/text/code_page.h"
+#include "treelib/frame/edition.h"
 
 namespace trees {
 

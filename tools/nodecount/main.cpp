@@ -2,7 +2,7 @@
 // Result.txt in the edition the build names.
 #include "tools/nodecount/editions.h"
 #include "tools/nodecount/node_count.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "treelib/report_text.h"
-#include "treelib/stack_walk.h"
-#include "treelib/wrapping.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees {
 

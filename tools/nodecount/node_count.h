@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/tree.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/tree/tree.h"
 
 namespace trees {
 

@@ -1,6 +1,6 @@
 // PathWeight: the heaviest and the lightest root-to-leaf path of a number tree.
 #include "tools/pathweight/path_weight.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <span>
 
-#include "treelib/preorder_scan.h"
-#include "treelib/report_text.h"
-#include "treelib/wrapping.h"
+#include "treelib/walks/preorder_scan.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees {
 

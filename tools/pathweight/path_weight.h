@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "treelib/output_buffer.h"
-#include "treelib/parent_walk.h"
-#include "treelib/tree.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/walks/parent_walk.h"
+#include "treelib/tree/tree.h"
 
 namespace trees {
 

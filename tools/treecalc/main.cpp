@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "tools/treecalc/tree_calc.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "treelib/report_text.h"
+#include "treelib/frame/report_text.h"
 
 namespace trees {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/tree.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/tree/tree.h"
 
 namespace trees {
 

@@ -1,6 +1,6 @@
 // TreeGen: writes a random number tree to Tree2.tre; reads nothing.
 #include "tools/treegen/random_tree.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

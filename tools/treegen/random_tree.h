@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "treelib/binary_node.h"
-#include "treelib/tree.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/tree/tree.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees {
 

@@ -1,7 +1,7 @@
 // TreeHeight: saves the tree of Tree1.tre as Tree2.tre with every value
 // replaced by the height of its subtree.
 #include "tools/treeheight/tree_height.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "treelib/wrapping.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "treelib/binary_node.h"
-#include "treelib/tree.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/tree/tree.h"
 
 namespace trees {
 

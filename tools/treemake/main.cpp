@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "tools/treemake/tree_building.h"
-#include "treelib/command_line.h"
-#include "treelib/digits.h"
-#include "treelib/heap_list.h"
-#include "treelib/tree_notation.h"
-#include "treelib/output_file.h"
-#include "treelib/standard_output.h"
-#include "treelib/tree_file.h"
+#include "treelib/command_line/command_line.h"
+#include "treelib/text/digits.h"
+#include "treelib/notation/heap_list.h"
+#include "treelib/notation/tree_notation.h"
+#include "treelib/output/output_file.h"
+#include "treelib/output/standard_output.h"
+#include "treelib/treefile/tree_file.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "treelib/output_file.h"
-#include "treelib/parent_walk.h"
-#include "treelib/tree_notation.h"
-#include "treelib/tree_reader.h"
-#include "treelib/tree_writer.h"
+#include "treelib/output/output_file.h"
+#include "treelib/walks/parent_walk.h"
+#include "treelib/notation/tree_notation.h"
+#include "treelib/treefile/tree_reader.h"
+#include "treelib/treefile/tree_writer.h"
 
 namespace trees {
 

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "treelib/binary_node.h"
-#include "treelib/tree.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/tree/tree.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees {
 

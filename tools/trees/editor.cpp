@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "tools/trees/tree_view.h"
-#include "treelib/display_width.h"
-#include "treelib/tree_notation.h"
+#include "treelib/text/display_width.h"
+#include "treelib/text/escaping.h"
 
 namespace trees {
 

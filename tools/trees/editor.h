@@ -10,7 +10,7 @@
 
 #include "tools/trees/edit_model.h"
 #include "tools/trees/tree_view.h"
-#include "treelib/terminal_screen.h"
+#include "tools/trees/terminal_screen.h"
 
 namespace trees {
 

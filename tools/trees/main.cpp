@@ -9,11 +9,11 @@
 #include <system_error>
 
 #include "tools/trees/editor.h"
-#include "treelib/command_line.h"
-#include "treelib/input_file.h"
-#include "treelib/terminal_screen.h"
-#include "treelib/tree_check.h"
-#include "treelib/tree_notation.h"
+#include "treelib/command_line/command_line.h"
+#include "treelib/treefile/input_file.h"
+#include "tools/trees/terminal_screen.h"
+#include "treelib/check/tree_check.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

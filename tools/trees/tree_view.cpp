@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "treelib/display_width.h"
-#include "treelib/payload_label.h"
-#include "treelib/tree.h"
-#include "treelib/tree_drawing.h"
+#include "treelib/text/display_width.h"
+#include "treelib/drawing/payload_label.h"
+#include "treelib/tree/tree.h"
+#include "treelib/drawing/tree_drawing.h"
 
 namespace trees {
 

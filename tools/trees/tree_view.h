@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools/trees/edit_model.h"
-#include "treelib/text_encoding.h"
+#include "treelib/text/text_encoding.h"
 
 namespace trees {
 

@@ -10,19 +10,19 @@
 #include <string_view>
 #include <system_error>
 
-#include "treelib/tree_notation.h"
-#include "treelib/tree_check.h"
+#include "treelib/notation/tree_notation.h"
+#include "treelib/check/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 #include "tools/treeshow/tree_stats.h"
-#include "treelib/command_line.h"
-#include "treelib/digits.h"
-#include "treelib/heap_list.h"
-#include "treelib/input_file.h"
-#include "treelib/output_file.h"
-#include "treelib/payload_label.h"
-#include "treelib/standard_output.h"
-#include "treelib/tree_file.h"
-#include "treelib/tree_picture.h"
+#include "treelib/command_line/command_line.h"
+#include "treelib/text/digits.h"
+#include "treelib/notation/heap_list.h"
+#include "treelib/treefile/input_file.h"
+#include "treelib/output/output_file.h"
+#include "treelib/drawing/payload_label.h"
+#include "treelib/output/standard_output.h"
+#include "treelib/treefile/tree_file.h"
+#include "tools/treeshow/tree_picture.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

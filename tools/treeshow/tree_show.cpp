@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "treelib/digits.h"
-#include "treelib/text_encoding.h"
-#include "treelib/tree_notation.h"
+#include "treelib/text/digits.h"
+#include "treelib/text/text_encoding.h"
+#include "treelib/notation/tree_notation.h"
+#include "treelib/text/escaping.h"
 
 namespace trees {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TreeShow: a loaded tree as people look at it. A header line, a drawing
-// (the library's, treelib/tree_drawing.h), the nodes with their L/R paths,
+// (the library's, treelib/drawing/tree_drawing.h), the nodes with their L/R paths,
 // and Graphviz DOT. Labels are the tokens of TreeMake's notation, so control
 // bytes never reach the terminal raw.
 //
@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/payload_label.h"
-#include "treelib/tree_drawing.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/drawing/payload_label.h"
+#include "treelib/drawing/tree_drawing.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "treelib/digits.h"
+#include "treelib/text/digits.h"
 
 namespace trees {
 

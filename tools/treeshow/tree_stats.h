@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/payload_label.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/drawing/payload_label.h"
 
 namespace trees {
 

@@ -1,7 +1,7 @@
 // TreeSort: sorts the payloads of Tree1.tre along its inorder and saves the
 // tree as Tree2.tre under the sorted kind.
 #include "tools/treesort/tree_sort.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "treelib/stack_walk.h"
+#include "treelib/walks/stack_walk.h"
 
 namespace trees {
 

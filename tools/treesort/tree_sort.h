@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "treelib/binary_node.h"
-#include "treelib/tree.h"
-#include "treelib/tree_kind.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/tree/tree.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees {
 

@@ -1,6 +1,6 @@
 // TreeWalk: lists the tree's payloads in the order the user picks.
 #include "tools/treewalk/tree_walk.h"
-#include "treelib/tool_frame.h"
+#include "treelib/frame/tool_frame.h"
 
 namespace {
 

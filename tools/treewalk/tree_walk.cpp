@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "treelib/report_text.h"
+#include "treelib/frame/report_text.h"
 
 namespace trees {
 

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "treelib/output_buffer.h"
-#include "treelib/parent_walk.h"
-#include "treelib/tree.h"
-#include "treelib/tree_kind.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/walks/parent_walk.h"
+#include "treelib/tree/tree.h"
+#include "treelib/tree/tree_kind.h"
 
 namespace trees {
 

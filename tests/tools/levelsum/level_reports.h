@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "tools/levelsum/level_sum.h"
-#include "treelib/binary_node.h"
-#include "treelib/output_buffer.h"
-#include "treelib/report_text.h"
-#include "treelib/tree.h"
-#include "treelib/wrapping.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/output/output_buffer.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/tree/tree.h"
+#include "treelib/text/wrapping.h"
 
 namespace trees::testing {
 

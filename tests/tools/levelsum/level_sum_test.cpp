@@ -20,8 +20,8 @@
 #include "tests/tools/levelsum/level_reports.h"
 #include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
-#include "treelib/report_text.h"
-#include "treelib/tool_failure.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/frame/tool_failure.h"
 
 namespace {
 

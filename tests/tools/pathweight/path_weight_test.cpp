@@ -17,9 +17,9 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/pathweight/path_weight.h"
-#include "treelib/report_text.h"
-#include "treelib/stack_walk.h"
-#include "treelib/wrapping.h"
+#include "treelib/frame/report_text.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/text/wrapping.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "tests/tools/treecalc/expression_tree.h"
-#include "treelib/block_reader.h"
-#include "treelib/file_bytes.h"
+#include "treelib/treefile/block_reader.h"
+#include "treelib/treefile/file_bytes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "treelib/binary_node.h"
+#include "treelib/tree/binary_node.h"
 
 namespace trees::testing {
 

@@ -13,9 +13,9 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/treeheight/tree_height.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tree_file.h"
-#include "treelib/wrapping.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/treefile/tree_file.h"
+#include "treelib/text/wrapping.h"
 
 namespace {
 

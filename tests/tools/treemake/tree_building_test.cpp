@@ -10,7 +10,7 @@
 
 #include "tests/support/tree_text.h"
 #include "tools/treemake/tree_building.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace trees {
 namespace {

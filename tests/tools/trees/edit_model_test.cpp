@@ -16,7 +16,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tools/trees/edit_model.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

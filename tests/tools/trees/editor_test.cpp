@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/trees/editor.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "treelib/tree_check.h"
-#include "treelib/stack_walk.h"
-#include "treelib/tree_notation.h"
+#include "treelib/check/tree_check.h"
+#include "treelib/walks/stack_walk.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "treelib/tree_notation.h"
-#include "treelib/tree_check.h"
+#include "treelib/notation/tree_notation.h"
+#include "treelib/check/tree_check.h"
 #include "tools/treeshow/tree_show.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tools/treeshow/tree_show.h"
-#include "treelib/display_width.h"
-#include "treelib/tree_notation.h"
+#include "treelib/text/display_width.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace trees {
 namespace {

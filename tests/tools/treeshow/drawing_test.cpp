@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "tests/support/notation_trees.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 #include "tools/treeshow/tree_show.h"
 
 namespace {

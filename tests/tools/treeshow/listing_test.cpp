@@ -11,7 +11,7 @@
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "tests/support/random_tree.h"
 #include "tools/treeshow/tree_stats.h"
-#include "treelib/tree_notation.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace trees {
 namespace {

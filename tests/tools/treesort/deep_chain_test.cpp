@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tools/treesort/tree_sort.h"
-#include "treelib/tree.h"
+#include "treelib/tree/tree.h"
 
 namespace {
 

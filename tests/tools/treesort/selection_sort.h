@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/treesort/tree_sort.h"
-#include "treelib/binary_node.h"
+#include "treelib/tree/binary_node.h"
 
 namespace trees::testing {
 

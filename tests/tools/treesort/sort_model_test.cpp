@@ -18,7 +18,7 @@
 #include "tests/support/tree_text.h"
 #include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
-#include "treelib/stack_walk.h"
+#include "treelib/walks/stack_walk.h"
 
 namespace {
 

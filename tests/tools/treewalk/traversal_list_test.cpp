@@ -16,7 +16,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treewalk/walk_test_support.h"
-#include "treelib/stack_walk.h"
+#include "treelib/walks/stack_walk.h"
 
 using namespace std::string_literals;
 

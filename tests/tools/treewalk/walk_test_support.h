@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/treewalk/tree_walk.h"
-#include "treelib/output_buffer.h"
+#include "treelib/output/output_buffer.h"
 
 namespace trees::testing {
 

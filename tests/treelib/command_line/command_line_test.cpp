@@ -1,0 +1,189 @@
+// The option table: what a command line reads into the rows, what it refuses
+// and in which words, and the --help it makes from the rows.
+#include "treelib/command_line/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trees;
+
+constexpr CommandInfo TOOL{"Tool", 2, 1};
+
+enum class View { Drawing, List, Dot };
+
+bool dashedNumbersAreOperands(std::string_view argument)
+{
+    return isPlainOperand(argument) || (argument.size() > 1 && argument[1] >= '0' && argument[1] <= '9');
+}
+
+std::string secondOperand(std::string_view operand) { return "one at a time: " + quoted(operand) + " is a second"; }
+
+// Every kind of row, as a tool would declare them.
+struct Options : OptionTable {
+    explicit Options(CommandSyntax syntax) : OptionTable(syntax) {}
+
+    Heading views{*this, "Views:"};
+    Note drawing{*this, "(default)", "a drawing"};
+    Choice<View> view{*this, View::Drawing};
+    Alternative<View> list{view, "--list", View::List, "a list,\nover two lines"};
+    Alternative<View> dot{view, "--dot", View::Dot, "DOT"};
+
+    Heading options{*this, "Options:"};
+    Value<std::string> output{*this, "-o, --output", "FILE", textOf("a file name"), "where to write",
+                              Repeat::Refused};
+    Value<std::size_t> width{*this, "--width", "N", countOf(1), "how wide"};
+    Flag ascii{*this, "--ascii", "escapes"};
+    Note endOfOptions{*this, "--", "the rest are operands"};
+};
+
+const CommandSyntax SYNTAX{.tool = TOOL, .helpBefore = "Usage: Tool [OPTIONS]\n\n", .helpAfter = "Status: 0.\n"};
+
+// Runs `arguments` through a fresh table; the refusal, if any.
+struct Reading {
+    explicit Reading(std::vector<std::string> arguments, CommandSyntax syntax = SYNTAX)
+        : strings(std::move(arguments)), options(syntax)
+    {
+        argv.push_back(program.data());
+        for (std::string& argument : strings) argv.push_back(argument.data());
+        refusal = options.read(static_cast<int>(argv.size()), argv.data());
+    }
+
+    std::string program = "Tool";
+    std::vector<std::string> strings;
+    std::vector<char*> argv;
+    Options options;
+    std::optional<std::string> refusal;
+};
+
+TEST(OptionTable, HelpIsTheRowsInSectionsWithAColumnEach)
+{
+    const Options options(SYNTAX);
+    EXPECT_EQ(options.help(),
+              "Usage: Tool [OPTIONS]\n"
+              "\n"
+              "Views:\n"
+              "  (default)  a drawing\n"
+              "  --list     a list,\n"
+              "             over two lines\n"
+              "  --dot      DOT\n"
+              "\n"
+              "Options:\n"
+              "  -o, --output FILE  where to write\n"
+              "  --width N          how wide\n"
+              "  --ascii            escapes\n"
+              "  --                 the rest are operands\n"
+              "  --help             this text; --version the version\n"
+              "Status: 0.\n");
+}
+
+TEST(OptionTable, ReadsValuesInEveryForm)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::optional<std::size_t> width;
+    };
+    const Case cases[] = {
+        {{"-o", "a"}, "a", {}},
+        {{"-oa"}, "a", {}},
+        {{"-o", "-"}, "-", {}},          // a value may begin with a dash
+        {{"-o", "--width"}, "--width", {}},
+        {{"--output=a=b"}, "a=b", {}},   // only the first = parts name and value
+        {{"--output", ""}, "", {}},
+        {{"--width", "7"}, "", 7},
+        {{"--width=7", "--width=9"}, "", 9},  // the last one counts
+    };
+    for (const Case& c : cases) {
+        const Reading reading(c.arguments);
+        ASSERT_EQ(reading.refusal, std::nullopt) << c.arguments.front();
+        EXPECT_EQ(reading.options.output.value().value_or(""), c.output) << c.arguments.front();
+        EXPECT_EQ(reading.options.width.value(), c.width) << c.arguments.front();
+    }
+}
+
+TEST(OptionTable, FlagsChoicesAndOperands)
+{
+    const Reading reading({"x", "--ascii", "--dot", "-5", "--dot", "--", "--list", "-"},
+                          CommandSyntax{.tool = TOOL, .isOperand = dashedNumbersAreOperands});
+    ASSERT_EQ(reading.refusal, std::nullopt);
+    EXPECT_TRUE(reading.options.ascii);
+    EXPECT_FALSE(reading.options.list.given());
+    EXPECT_EQ(reading.options.view.value(), View::Dot);
+    EXPECT_EQ(reading.options.view.chosenBy(), "--dot");
+    std::vector<std::string_view> texts;
+    std::vector<std::size_t> places;
+    for (const Operand& operand : reading.options.operands()) {
+        texts.push_back(operand.text);
+        places.push_back(operand.argument);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string_view>{"x", "-5", "--list", "-"}));
+    EXPECT_EQ(places, (std::vector<std::size_t>{1, 4, 7, 8}));
+
+    const Reading untouched({});
+    EXPECT_EQ(untouched.refusal, std::nullopt);
+    EXPECT_FALSE(untouched.options.ascii);
+    EXPECT_EQ(untouched.options.view.value(), View::Drawing);
+    EXPECT_EQ(untouched.options.view.chosenBy(), "");
+    EXPECT_FALSE(untouched.options.width.given());
+}
+
+TEST(OptionTable, RefusesInTheToolsWords)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--asci"}, "unknown option \"--asci\"; did you mean --ascii?"},
+        {{"--widht=3"}, "unknown option \"--widht=3\"; did you mean --width?"},
+        {{"-width"}, "unknown option \"-width\"; did you mean --width?"},
+        {{"--hlep"}, "unknown option \"--hlep\"; did you mean --help?"},
+        {{"--wide"}, "unknown option \"--wide\""},  // two letters off a short word is another word
+        {{"-x"}, "unknown option \"-x\""},          // one letter is never near another
+        {{"--ascii=yes"}, "--ascii takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"-o"}, "-o wants a file name"},
+        {{"--output", "a", "-o", "b"}, "-o is given twice"},
+        {{"-o", "a", "--output"}, "--output is given twice"},  // twice before missing
+        {{"--width"}, "--width wants a number"},
+        {{"--width", "0"}, "--width \"0\" is not a number of 1 or more"},
+        {{"--width=-1"}, "--width \"-1\" is not a number of 1 or more"},
+        {{"--width="}, "--width \"\" is not a number of 1 or more"},
+        {{"--width", "3x"}, "--width \"3x\" is not a number of 1 or more"},
+        {{"--width", "99999999999999999999999"}, "--width \"99999999999999999999999\" is not a number of 1 or more"},
+        {{"--list", "--dot"}, "--list and --dot exclude each other"},
+        {{"--dot", "--list", "--frobnicate"}, "--dot and --list exclude each other"},  // the first refusal
+    };
+    for (const Case& c : cases) {
+        const Reading reading(c.arguments);
+        EXPECT_EQ(reading.refusal.value_or("(taken)"), c.refusal) << c.arguments.front();
+    }
+}
+
+TEST(OptionTable, OperandsBeyondTheLimitAreRefused)
+{
+    const CommandSyntax one{.tool = TOOL, .operandLimit = 1, .tooManyOperands = secondOperand};
+    EXPECT_EQ(Reading({"a"}, one).refusal, std::nullopt);
+    EXPECT_EQ(Reading({"a", "b", "--frobnicate"}, one).refusal.value_or(""), "one at a time: \"b\" is a second");
+    EXPECT_EQ(Reading({"--", "a", "b"}, one).refusal.value_or(""), "one at a time: \"b\" is a second");
+}
+
+TEST(EditDistance, CountsEditsAndSwaps)
+{
+    EXPECT_EQ(editDistance("", ""), 0u);
+    EXPECT_EQ(editDistance("", "abc"), 3u);
+    EXPECT_EQ(editDistance("abc", ""), 3u);
+    EXPECT_EQ(editDistance("--string", "--strings"), 1u);
+    EXPECT_EQ(editDistance("--chekc", "--check"), 1u);  // a swap is one step
+    EXPECT_EQ(editDistance("--wide", "--width"), 2u);
+    EXPECT_EQ(editDistance("kitten", "sitting"), 3u);
+    EXPECT_EQ(editDistance("ca", "abc"), 3u);  // no edit of a swapped pair
+}
+
+}  // namespace

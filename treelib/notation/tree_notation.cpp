@@ -1,0 +1,571 @@
+#include "treelib/notation/tree_notation.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <utility>
+
+#include "treelib/text/digits.h"
+#include "treelib/text/display_width.h"
+#include "treelib/text/escaping.h"
+
+namespace trees {
+
+namespace {
+
+constexpr bool isSeparator(unsigned char c) { return isFormatSpace(c) || c == ','; }
+
+constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+void appendControlEscaped(std::string& out, std::string_view bytes) { appendTerminalSafe(out, bytes); }
+
+// A message quotes at most this many bytes of a token, then "...".
+constexpr std::size_t SHOWN_LIMIT = 40;
+
+// A token of the notation as an error message names it: in quotes, unless it
+// is a quoted text already; a long one cut short (never inside a character).
+std::string shown(std::string_view raw)
+{
+    std::string out;
+    const bool quoted = !raw.empty() && raw.front() == '"';
+    if (!quoted) out += '"';
+    if (raw.size() > SHOWN_LIMIT) {
+        std::size_t cut = SHOWN_LIMIT;
+        while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
+        appendControlEscaped(out, raw.substr(0, cut));
+        out += "...";
+    } else {
+        appendControlEscaped(out, raw);
+    }
+    if (!quoted || raw.size() > SHOWN_LIMIT) out += '"';
+    return out;
+}
+
+[[noreturn]] void fail(std::size_t offset, std::string what) { throw NotationError{offset, std::move(what)}; }
+
+constexpr std::string_view NO_EMPTY_TREE = ": a tree file holds at least one node";
+constexpr std::string_view LINE_FEED_IN_TEXT = "a text cannot hold a line feed (a tree file cannot carry one)";
+constexpr std::string_view NUL_IN_TEXT = "a text cannot hold a NUL byte (the programs end a text there)";
+
+// ---- Level order ----
+
+// Both spellings of a missing child that students paste: LeetCode's and
+// Python's.
+bool isNullWord(std::string_view word) { return word == "null" || word == "None"; }
+
+// A decimal with a fraction or an exponent: 2.5, 1e3, -0.5E-2.
+bool isFractionOrExponent(std::string_view s)
+{
+    std::size_t i = s.empty() || (s[0] != '-' && s[0] != '+') ? 0 : 1;
+    bool digit = false, dot = false, exponent = false;
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (isDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !dot && !exponent) {
+            dot = true;
+        } else if ((c == 'e' || c == 'E') && digit && !exponent) {
+            exponent = true;
+            if (i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) ++i;
+            if (i + 1 == s.size()) return false;
+        } else {
+            return false;
+        }
+    }
+    return digit && (dot || exponent);
+}
+
+struct ListToken {
+    std::size_t offset = 0;
+    std::string_view raw;   // as written, quotes included
+    std::string_view text;  // the text it stands for
+    bool quoted = false;
+    bool null = false;
+};
+
+// The tokens of a list, without one pair of brackets around the whole of it.
+class ListLexer {
+public:
+    // One pair of brackets around the whole list is dropped; a bracket at
+    // one end without its partner at the other is named where it stands.
+    // A bare text may begin with "[" or end with "]", so with texts only a
+    // bracket beside a quote (a pasted list of quoted texts) is taken as one.
+    ListLexer(std::string_view text, bool strings) : text_(text), end_(text.size()), strings_(strings)
+    {
+        while (pos_ < end_ && isFormatSpace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (end_ > pos_ && isFormatSpace(static_cast<unsigned char>(text_[end_ - 1]))) --end_;
+        const bool opens = pos_ < end_ && text_[pos_] == '[';
+        const bool closes = end_ > pos_ && text_[end_ - 1] == ']';
+        const bool pair = opens && closes && end_ - pos_ >= 2;
+        if (opens && !pair && (!strings || (end_ - pos_ > 1 && text_[pos_ + 1] == '"')))
+            fail(pos_, "this \"[\" is never closed: a list in brackets ends with \"]\"");
+        if (closes && !pair && (!strings || (end_ - pos_ > 1 && text_[end_ - 2] == '"')))
+            fail(end_ - 1, "this \"]\" has no \"[\" before it: a list in brackets begins with \"[\"");
+        if (pair) {
+            ++pos_;
+            --end_;
+        }
+    }
+
+    bool next(ListToken& token)
+    {
+        // Commas separate items; two with nothing between them, or one at
+        // either end, leave an item out, which a list of levels cannot take.
+        std::size_t commas = 0;
+        std::size_t lastComma = 0;
+        while (pos_ < end_ && isSeparator(static_cast<unsigned char>(text_[pos_]))) {
+            if (text_[pos_] == ',') {
+                if (commas != 0 || !started_)
+                    fail(pos_, std::string(commas != 0 ? "an empty item between two commas"
+                                                       : "an empty item before the first comma") +
+                                   ": write null for a missing child" +
+                                   (strings_ ? " (\"\" for an empty text)" : ""));
+                ++commas;
+                lastComma = pos_;
+            }
+            ++pos_;
+        }
+        if (pos_ == end_) {
+            if (commas != 0)
+                fail(lastComma, "an empty item after the last comma: trailing nulls may be left out, commas not");
+            return false;
+        }
+        started_ = true;
+        token.offset = pos_;
+        if (text_[pos_] == '"') {
+            readQuoted(token);
+        } else {
+            readBare(token);
+        }
+        token.raw = text_.substr(token.offset, pos_ - token.offset);
+        return true;
+    }
+
+private:
+    void readBare(ListToken& token)
+    {
+        while (pos_ < end_ && !isSeparator(static_cast<unsigned char>(text_[pos_]))) {
+            if (text_[pos_] == '"')
+                fail(pos_, "a quote inside an unquoted text: quote the whole text and write \\\" for the quote");
+            if (text_[pos_] == '\0' && strings_) fail(pos_, std::string(NUL_IN_TEXT));
+            ++pos_;
+        }
+        token.text = text_.substr(token.offset, pos_ - token.offset);
+        token.quoted = false;
+        token.null = isNullWord(token.text);
+    }
+
+    void readQuoted(ListToken& token)
+    {
+        decoded_.clear();
+        ++pos_;
+        for (;;) {
+            if (pos_ == end_) fail(token.offset, "this quoted text has no closing quote");
+            const auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"') break;
+            if (c == '\n') fail(pos_, std::string(LINE_FEED_IN_TEXT));
+            if (c == '\0') fail(pos_, std::string(NUL_IN_TEXT));
+            if (c != '\\') {
+                decoded_ += static_cast<char>(c);
+                ++pos_;
+                continue;
+            }
+            readEscape();
+        }
+        ++pos_;
+        if (pos_ < end_ && !isSeparator(static_cast<unsigned char>(text_[pos_])))
+            fail(pos_, "no blank or comma after the closing quote");
+        token.text = decoded_;
+        token.quoted = true;
+        token.null = false;
+    }
+
+    void readEscape()
+    {
+        const std::size_t at = pos_;
+        if (at + 1 == end_) fail(at, "this quoted text has no closing quote");
+        const char e = text_[at + 1];
+        pos_ = at + 2;
+        switch (e) {
+        case '"': decoded_ += '"'; return;
+        case '\\': decoded_ += '\\'; return;
+        case 't': decoded_ += '\t'; return;
+        case 'r': decoded_ += '\r'; return;
+        case 'n': fail(at, std::string(LINE_FEED_IN_TEXT));
+        case 'x': break;
+        default:
+            fail(at, "unknown escape " + shown(text_.substr(at, 2)) +
+                         ": a quoted text knows \\\" \\\\ \\t \\r and \\xHH");
+        }
+        const int high = at + 2 < end_ ? hexValue(static_cast<unsigned char>(text_[at + 2])) : -1;
+        const int low = at + 3 < end_ ? hexValue(static_cast<unsigned char>(text_[at + 3])) : -1;
+        if (high < 0 || low < 0) fail(at, "\\x wants two hexadecimal digits");
+        const int byte = high * 16 + low;
+        if (byte == '\n') fail(at, std::string(LINE_FEED_IN_TEXT));
+        if (byte == 0) fail(at, std::string(NUL_IN_TEXT));
+        decoded_ += static_cast<char>(byte);
+        pos_ = at + 4;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t end_;
+    bool strings_;
+    bool started_ = false;  // a token was read
+    std::string decoded_;
+};
+
+// A decimal number, signed, within 32 bits.
+std::int32_t parseNumberToken(const ListToken& token)
+{
+    if (token.quoted) fail(token.offset, "a quoted text in a tree of numbers (texts want --strings)");
+    const std::string_view s = token.text;
+    std::size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (s[0] == '-' || s[0] == '+') i = 1;
+    bool digits = i < s.size();
+    bool tooLarge = false;
+    std::uint64_t magnitude = 0;
+    for (; i < s.size() && digits; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (!isDigit(c)) digits = false;
+        if (!digits || tooLarge) continue;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (magnitude > std::uint64_t{1} << 31) tooLarge = true;
+    }
+    if (!digits) {
+        const std::size_t bracket = s.find_first_of("[]");
+        if (bracket != std::string_view::npos)
+            fail(token.offset + bracket, std::string("a \"") + s[bracket] +
+                                             "\" inside the list: one pair of brackets goes around the whole list");
+        if (isFractionOrExponent(s)) fail(token.offset, shown(token.raw) + " is not a whole number: whole numbers only");
+        const bool anyDigit = std::any_of(s.begin(), s.end(), [](char c) { return isDigit(static_cast<unsigned char>(c)); });
+        fail(token.offset, shown(token.raw) + " is not a number" +
+                               (anyDigit ? "" : " (null marks a missing child; texts want --strings)"));
+    }
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (tooLarge || magnitude > limit)
+        fail(token.offset, shown(token.raw) + " is outside the 32-bit range -2147483648 to 2147483647");
+    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(value);
+}
+
+void setText(Tree<BinaryNode>& tree, BinaryNode& node, std::string_view text, std::size_t offset)
+{
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        fail(offset, "a text longer than 2147483647 bytes");
+    node.text = tree.copyText(text);
+    node.value = static_cast<std::int32_t>(text.size());
+}
+
+void fill(Tree<BinaryNode>& tree, BinaryNode& node, const ListToken& token, bool strings)
+{
+    if (strings)
+        setText(tree, node, token.text, token.offset);
+    else
+        node.value = parseNumberToken(token);
+}
+
+Tree<BinaryNode> makeLevelOrder(std::string_view text, bool strings, TreeKind kind)
+{
+    Tree<BinaryNode> tree(kind);
+    ListLexer lexer(text, strings);
+    ListToken token;
+    if (!lexer.next(token)) fail(text.size(), "the notation is empty" + std::string(NO_EMPTY_TREE));
+    if (token.null) fail(token.offset, "the root cannot be null" + std::string(NO_EMPTY_TREE));
+    BinaryNode* root = tree.newNode(nullptr);
+    tree.setRoot(root);
+    fill(tree, *root, token, strings);
+
+    // Present nodes whose children are still to come, in the order listed.
+    std::deque<BinaryNode*> waiting{root};
+    bool leftNext = true;
+    while (lexer.next(token)) {
+        if (waiting.empty())
+            fail(token.offset, shown(token.raw) + " is one child too many: every node before it has both children given");
+        BinaryNode* parent = waiting.front();
+        if (!token.null) {
+            BinaryNode* child = tree.newNode(parent);
+            fill(tree, *child, token, strings);
+            (leftNext ? parent->leftChild : parent->rightChild) = child;
+            waiting.push_back(child);
+        }
+        if (!leftNext) waiting.pop_front();
+        leftNext = !leftNext;
+    }
+    return tree;
+}
+
+}  // namespace
+
+std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view notation, bool strings)
+{
+    ListLexer lexer(notation, strings);
+    ListToken token;
+    std::vector<BinaryNode*> nodes;
+    while (lexer.next(token)) {
+        if (token.null)
+            fail(token.offset, shown(token.raw) + " marks a missing child; values to insert are all present");
+        BinaryNode* node = tree.newNode(nullptr);
+        fill(tree, *node, token, strings);
+        nodes.push_back(node);
+    }
+    if (nodes.empty()) fail(notation.size(), "the notation is empty" + std::string(NO_EMPTY_TREE));
+    return nodes;
+}
+
+namespace {
+
+// ---- Expressions ----
+
+constexpr bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+constexpr int precedence(char op) { return op == '^' ? 3 : op == '*' || op == '/' ? 2 : 1; }
+
+struct PendingOperator {
+    char op;  // an operator, or '(' still open
+    std::size_t offset;
+};
+
+constexpr std::string_view OPERAND_EXPECTED = " where a number or \"(\" is expected";
+constexpr std::string_view OPERATOR_EXPECTED = " where an operator or \")\" is expected";
+
+// Operator precedence with two stacks of its own, so that no nesting depth
+// and no length of a chain is a limit.
+Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
+{
+    Tree<BinaryNode> tree(kind);
+    std::vector<BinaryNode*> operands;
+    std::vector<PendingOperator> operators;
+    auto reduce = [&] {
+        const char op = operators.back().op;
+        operators.pop_back();
+        BinaryNode* node = tree.newNode(nullptr);
+        node->rightChild = operands.back();
+        operands.pop_back();
+        node->leftChild = operands.back();
+        operands.back() = node;
+        node->text = tree.copyText(std::string_view(&op, 1));
+        node->value = 1;
+    };
+
+    bool operandNext = true;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < text.size() && isFormatSpace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == text.size()) break;
+        const char c = text[i];
+        const std::size_t at = i;
+        if (isDigit(static_cast<unsigned char>(c)) || c == '.') {
+            std::size_t dots = 0;
+            while (i < text.size() && (isDigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
+                if (text[i] == '.') ++dots;
+                ++i;
+            }
+            const std::string_view number = text.substr(at, i - at);
+            if (!operandNext) fail(at, shown(number) + std::string(OPERATOR_EXPECTED));
+            if (dots > 1) fail(at, shown(number) + " is not a number: digits with at most one \".\"");
+            BinaryNode* leaf = tree.newNode(nullptr);
+            setText(tree, *leaf, number, at);
+            operands.push_back(leaf);
+            operandNext = false;
+            continue;
+        }
+        ++i;
+        if (c == '(') {
+            if (!operandNext) fail(at, "\"(\"" + std::string(OPERATOR_EXPECTED));
+            operators.push_back({c, at});
+        } else if (c == ')') {
+            if (operandNext) fail(at, "\")\"" + std::string(OPERAND_EXPECTED));
+            while (!operators.empty() && operators.back().op != '(') reduce();
+            if (operators.empty()) fail(at, "\")\" has no \"(\" before it");
+            operators.pop_back();
+        } else if (isOperator(c)) {
+            if (operandNext && c == '-')
+                fail(at, "a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)");
+            if (operandNext) fail(at, shown(text.substr(at, 1)) + std::string(OPERAND_EXPECTED));
+            // Operators of higher precedence wait no longer; of the same, only ^ binds to the right.
+            while (!operators.empty() && operators.back().op != '(' &&
+                   (precedence(operators.back().op) > precedence(c) ||
+                    (precedence(operators.back().op) == precedence(c) && c != '^')))
+                reduce();
+            operators.push_back({c, at});
+            operandNext = true;
+        } else {
+            fail(at, shown(text.substr(at, decodeUtf8(text, at).length)) + " is neither a number nor one of + - * / ^ ( )" +
+                         (text.substr(at, 3) == "\xe2\x88\x92" ? " (a typeset minus: TreeCalc's minus is -)" : ""));
+        }
+    }
+    if (operands.empty() && operators.empty()) fail(text.size(), "the expression is empty" + std::string(NO_EMPTY_TREE));
+    if (operandNext) fail(text.size(), "the expression ends" + std::string(OPERAND_EXPECTED));
+    while (!operators.empty()) {
+        if (operators.back().op == '(') fail(operators.back().offset, "this \"(\" is never closed");
+        reduce();
+    }
+    tree.setRoot(operands.back());
+    return tree;
+}
+
+}  // namespace
+
+TreeKind defaultKind(Notation notation) { return notation == Notation::Numbers ? KIND_NUMBERS : KIND_PLAIN_STRINGS; }
+
+bool kindFits(TreeKind kind, Notation notation) { return isStringKind(kind) == (notation != Notation::Numbers); }
+
+std::optional<TreeKind> parseKind(std::string_view digits)
+{
+    if (digits.size() != 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        const int digit = hexValue(static_cast<unsigned char>(c));
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return static_cast<TreeKind>(static_cast<std::uint16_t>(value));
+}
+
+NotationText NotationText::fromArguments(std::span<const std::string_view> arguments,
+                                        std::span<const std::size_t> numbers)
+{
+    NotationText notation;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!notation.argumentStarts_.empty()) notation.text_ += ' ';
+        notation.argumentStarts_.push_back(notation.text_.size());
+        notation.argumentNumbers_.push_back(i < numbers.size() ? numbers[i] : i + 1);
+        notation.text_ += arguments[i];
+    }
+    return notation;
+}
+
+NotationText NotationText::fromInput(std::string bytes)
+{
+    // A byte-order mark that an editor put in front is no part of the notation.
+    if (bytes.starts_with("\xef\xbb\xbf")) bytes.erase(0, 3);
+    NotationText notation;
+    notation.text_ = std::move(bytes);
+    return notation;
+}
+
+std::string NotationText::where(std::size_t offset) const
+{
+    if (offset >= text_.size()) return "at the end";
+    if (!argumentStarts_.empty()) {
+        const auto after = std::upper_bound(argumentStarts_.begin(), argumentStarts_.end(), offset);
+        const auto index = static_cast<std::size_t>(after - argumentStarts_.begin());
+        const std::size_t start = argumentStarts_[index - 1];
+        return "argument " + decimalText(argumentNumbers_[index - 1]) + ", column " +
+               decimalText(characterCount(std::string_view(text_).substr(start, offset - start)) + 1);
+    }
+    const std::string_view before = std::string_view(text_).substr(0, offset);
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    return "line " + decimalText(line) + ", column " +
+           decimalText(characterCount(before.substr(lineStart)) + 1);
+}
+
+Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
+{
+    if (style == Notation::Expression) return makeExpression(notation, kind);
+    return makeLevelOrder(notation, style == Notation::Strings, kind);
+}
+
+struct ListReader::State {
+    ListLexer lexer;
+    ListToken token;
+    bool strings;
+    std::size_t textSize;
+};
+
+ListReader::ListReader(std::string_view text, bool strings)
+    : state_(std::make_unique<State>(State{ListLexer(text, strings), ListToken{}, strings, text.size()}))
+{
+}
+
+ListReader::~ListReader() = default;
+
+BinaryNode* ListReader::readRoot(Tree<BinaryNode>& tree)
+{
+    if (!next()) fail(state_->textSize, "the notation is empty" + std::string(NO_EMPTY_TREE));
+    if (null()) fail(offset(), "the root cannot be null" + std::string(NO_EMPTY_TREE));
+    BinaryNode* root = newNode(tree);
+    tree.setRoot(root);
+    return root;
+}
+
+bool ListReader::next() { return state_->lexer.next(state_->token); }
+
+bool ListReader::null() const { return state_->token.null; }
+
+std::size_t ListReader::offset() const { return state_->token.offset; }
+
+BinaryNode* ListReader::newNode(Tree<BinaryNode>& tree) const
+{
+    BinaryNode* node = tree.newNode(nullptr);
+    fill(tree, *node, state_->token, state_->strings);
+    return node;
+}
+
+void appendTextToken(std::string& out, std::string_view text, bool ascii)
+{
+    bool bare = !text.empty() && !isNullWord(text);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F || c == ',' || c == '"' || c == '\\' || (ascii && c >= 0x80)) {
+            bare = false;
+            break;
+        }
+    }
+    if (bare && !ascii) {  // a C1 control, or a byte a terminal may take for one
+        std::string safe;
+        appendControlEscaped(safe, text);
+        bare = safe.size() == text.size();
+    }
+    if (bare) {
+        out += text;
+        return;
+    }
+    out += '"';
+    appendEscaped(out, text, ascii);
+    out += '"';
+}
+
+void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, bool ascii)
+{
+    if (strings) {
+        appendTextToken(out, node.text != nullptr ? std::string_view(node.text) : std::string_view(), ascii);
+        return;
+    }
+    appendDecimal(out, node.value);
+}
+
+void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
+{
+    std::string token;
+    auto writeToken = [&](const BinaryNode& node) {
+        token.clear();
+        appendPayloadToken(token, node, strings, ascii);
+        out.write(token);
+    };
+    out.put('[');
+    writeToken(*root);
+    // Nulls are written only once a node follows them: trailing ones are left out.
+    std::size_t nullsPending = 0;
+    std::deque<const BinaryNode*> waiting{root};
+    while (!waiting.empty()) {
+        const BinaryNode* node = waiting.front();
+        waiting.pop_front();
+        for (const BinaryNode* child : {node->leftChild, node->rightChild}) {
+            if (child == nullptr) {
+                ++nullsPending;
+                continue;
+            }
+            for (; nullsPending != 0; --nullsPending) out.write(",null");
+            out.put(',');
+            writeToken(*child);
+            waiting.push_back(child);
+        }
+    }
+    out.write("]\n");
+}
+
+}  // namespace trees

@@ -1,0 +1,44 @@
+#pragma once
+// Standard output as an OutputBuffer, for the command-line tools that write a
+// listing or a tree file there, and what they need to know of the terminal.
+
+#include <cstddef>
+#include <optional>
+
+#include "treelib/output/output_buffer.h"
+#include "treelib/output/signal_handlers.h"
+
+namespace trees {
+
+// Bytes go to the C library's stdout as they are (text mode: a line feed is
+// the platform's line end). A failure sticks, like every OutputBuffer's; past
+// a file size limit a write fails like any other, instead of the signal
+// ending the program.
+class StandardOutput final : public OutputBuffer {
+public:
+    StandardOutput();
+    ~StandardOutput() override;
+
+    // Hands everything on and flushes stdout; false when any of it could
+    // not be written.
+    bool finish();
+
+    // The errno value of the first failure, 0 while there is none.
+    int error() const { return error_; }
+
+private:
+    bool drain(const char* bytes, std::size_t count) override;
+
+    int error_ = 0;
+    std::optional<SignalHandlers> sizeLimit_;
+};
+
+// Whether standard output / standard input is a terminal (a console on Windows).
+bool standardOutputIsTerminal();
+bool standardInputIsTerminal();
+
+// The width of the terminal that standard output is, in columns; 0 when it
+// is none or does not say.
+std::size_t terminalColumns();
+
+}  // namespace trees

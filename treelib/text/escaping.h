@@ -1,0 +1,20 @@
+#pragma once
+// Bytes made safe to show: on a terminal, where no byte of a tree's text may
+// drive it, and inside the notation's quoted texts.
+
+#include <string>
+#include <string_view>
+
+namespace trees {
+
+// Appends the bytes as they stand inside a quoted text: \" and \\, \t, \r
+// and \n, \xHH for every other control (C0, DEL, and C1: U+0080 to U+009F in
+// UTF-8, or a byte 0x80 to 0x9F that is no part of a UTF-8 character), and,
+// with `ascii`, for every byte above 127.
+void appendEscaped(std::string& out, std::string_view bytes, bool ascii);
+
+// The same controls escaped, and nothing else: for a message or a name on a
+// terminal, which no byte then drives.
+void appendTerminalSafe(std::string& out, std::string_view bytes);
+
+}  // namespace trees
