@@ -101,14 +101,14 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         const char* lacks = end->leftChild == nullptr && end->rightChild == nullptr ? "has no child"
                             : end->leftChild == nullptr                               ? "has no left child"
                                                                                       : "has no right child";
-        explanation.said = {program + ": x = " + xs + "; the tree is an " + xs + "-chain: from the root down " +
+        explanation.said = {program + ": x = " + xs + "; the tree is an x-chain: from the root down " +
                             (path.empty() ? std::string("(the root itself)") : explain::shortPath(path)) +
                             " every node holds " + xs + ", and the last " + lacks + "."};
     } else if (tree->root()->value != x) {
-        explanation.said = {program + ": x = " + xs + "; the tree is not an " + xs + "-chain: the root holds " +
+        explanation.said = {program + ": x = " + xs + "; the tree is no x-chain: the root holds " +
                             std::to_string(tree->root()->value) + ", not " + xs + "."};
     } else {
-        explanation.said = {program + ": x = " + xs + "; the tree is not an " + xs + "-chain: every path of " + xs +
+        explanation.said = {program + ": x = " + xs + "; the tree is no x-chain: every path of " + xs +
                             " from the root has both children at each node and reaches one of " + std::to_string(stops) +
                             " nodes that do not hold " + xs + " (marked !) before a node that lacks a child."};
     }

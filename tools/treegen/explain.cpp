@@ -82,15 +82,18 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
             if (explain::treeFileBytes(grown, KIND_NUMBERS) == *files.secondTree) second = t;
         }
     }
+    if (!second)
+        return explain::Stale{program, explain::AnswerFile::SecondTree,
+                              "no second up to " + std::to_string(SECONDS_TRIED) +
+                                  " before Tree2.tre was written grows it (TreeGen seeds its generator with the time)"};
     explain::Explanation explanation;
     explanation.program = program;
     explanation.file = explain::AnswerFile::SecondTree;
+    explanation.answersTree = false;
     explanation.said = {"TreeGen reads nothing: its answer is the tree itself, Tree2.tre, grown at random "
                         "(at most five levels, values 0 to 32767).",
-                        second ? "It is the tree of the second " + utcTime(*second) + " UTC: TreeGen's generator seeded with " +
-                                     std::to_string(*second) + " grows it."
-                               : std::string("No second near the file's time grows it (a copy takes a new time), "
-                                             "but it is a tree TreeGen can grow.")};
+                        "It is the tree of the second " + utcTime(*second) + " UTC: TreeGen's generator seeded with " +
+                            std::to_string(*second) + " grows it."};
     const Tree<BinaryNode>* drawn = tree.get();
     explanation.trees.push_back({"Tree2.tre", drawn, std::make_unique<GeneratedAnswer>(std::move(tree))});
     return explanation;

@@ -280,8 +280,8 @@ void drawExplanation(OutputBuffer& out, const Explanation& explanation, const Ex
 }
 
 // One line a node in preorder, for scripts: its number in preorder (from
-// 1), its level, its label, its marks and its note, between tabs; the
-// answer's words first, each line led by "# ".
+// 1), its level, its label, its marks and its note, between tabs (a field
+// empty where there is none); the answer's words first, each led by "# ".
 void listExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request)
 {
     for (const std::string& line : explanation.said) writeLine(out, "# " + line);
@@ -320,9 +320,9 @@ void listExplanation(OutputBuffer& out, const Explanation& explanation, const Ex
             line += '\t';
             appendLabel(line, *step.node, style);
             line += '\t';
-            line += said.symbols.empty() ? "-" : said.symbols;
+            line += said.symbols;
             line += '\t';
-            line += said.note.empty() ? "-" : said.note;
+            line += said.note;
             line += '\n';
             out.write(line);
             if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1});
@@ -455,10 +455,11 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
             outcome = explain::Stale{claim.program, chosen, claim.program + " stops on this tree: " + why};
         }
         if (Explanation* explanation = std::get_if<Explanation>(&outcome)) {
-            if (request.view != ExplainRequest::View::Listing)
-                writeLine(out, answerName + ": " + explanation->program + "'s answer to " + request.file + ".");
+            const std::string lead = request.view == ExplainRequest::View::Listing ? "# " : "";
+            if (explanation->answersTree)
+                writeLine(out, lead + answerName + ": " + explanation->program + "'s answer to " + request.file + ".");
             else
-                writeLine(out, "# " + answerName + ": " + explanation->program + "'s answer to " + request.file);
+                writeLine(out, lead + answerName + ": " + explanation->program + "'s tree (it reads none).");
             showExplanation(out, *explanation, request);
             return EXPLAIN_DRAWN;
         }

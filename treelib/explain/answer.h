@@ -81,6 +81,7 @@ struct Explanation {
     std::vector<std::string> inEdition;   // the report's own text in UTF-8, for an edition not English
     std::vector<Mark> legend;
     std::vector<AnsweredTree> trees;      // the first is the tree explained, unless the answer is a tree of its own
+    bool answersTree = true;              // false: the answer depends on no tree (TreeGen's)
 };
 
 // An answer that does not fit its tree: the program whose answer it looks
