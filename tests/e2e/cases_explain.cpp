@@ -16,6 +16,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/xml_reader.h"
 #include "tools/chaintest/editions.h"
 #include "treelib/frame/report_text.h"
 
@@ -452,6 +453,123 @@ TEST_F(Explain, StaleAnswersAreSaidWithStatusOne)
     run("TreeMake", {"5", "3", "4", "10"});
     run("LevelSumEn", {});
     EXPECT_EQ(runIn("TreeShow", {"--explain"}).end.status, 0);
+}
+
+// What --svg --explain draws, read back with the strict XML reader: the
+// labels of the marked nodes by the class of their mark, the marked lines,
+// the levels' notes and the legend.
+struct SvgMarks {
+    std::map<std::string, std::multiset<std::string>> labels;  // class -> labels of its nodes
+    std::map<std::string, std::size_t> lines;                   // class -> lines drawn in it
+    std::vector<std::string> notes;
+    std::vector<std::string> legend;
+};
+
+SvgMarks readSvgMarks(const std::string& svg)
+{
+    SvgMarks marks;
+    std::string lastText;
+    trees::testing::readXml(svg, [&](const trees::testing::XmlElement& element) {
+        const std::string* markClass = element.attribute("class");
+        if (element.name == "text") {
+            lastText = element.text;
+            if (markClass != nullptr && *markClass == "note") marks.notes.push_back(element.text);
+            if (markClass != nullptr && *markClass == "legend") marks.legend.push_back(element.text);
+        } else if (element.name == "g" && markClass != nullptr && element.depth == 2) {
+            marks.labels[*markClass].insert(lastText);  // its text ends just before it
+        } else if (element.name == "path" && markClass != nullptr && *markClass != "cut") {
+            ++marks.lines[*markClass];
+        }
+    });
+    return marks;
+}
+
+std::string markClassOf(std::size_t bit)
+{
+    std::string name = "m";
+    name += std::to_string(bit);
+    return name;
+}
+
+// The label a drawing gives a listed node: its payload, then its marks and note.
+std::string drawnLabel(const Listed& node)
+{
+    std::string label = node.label;
+    if (node.marks.empty() && node.note.empty()) return label;
+    label += '[';
+    label += node.marks;
+    if (!node.marks.empty() && !node.note.empty()) label += ' ';
+    label += node.note;
+    label += ']';
+    return label;
+}
+
+TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
+{
+    struct Row {
+        std::string program;
+        std::vector<std::string> tree;
+        std::string input;
+    };
+    const Row rows[] = {
+        {"PathWeight", {"5", "3", "4", "10", "null", "null", "7"}, ""},
+        {"PathWeight", {"1", "2", "null", "3", "null", "4"}, ""},
+        {"PathWeight", {"7"}, ""},
+        {"LevelSumRu", {"0", "-5", "-1", "null", "null", "-1"}, ""},
+        {"LevelSumHe", {"4", "4", "4", "4", "4", "4", "4"}, ""},
+        {"ChainTestHe", {"7", "7", "3", "7", "null", "7", "5"}, "7\n"},
+        {"ChainTestRu", {"7", "3", "5"}, "7\n"},
+        {"NodeCountEn", {"1", "2", "3", "null", "4"}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program + ": " + row.tree.front() + " ...");
+        run("TreeMake", row.tree);
+        runIn(row.program, {}, row.input);
+        const Listing shown = listing();
+        run("TreeShow", {"--explain", "--svg", "-o", "answer.svg"});
+        SvgMarks marks;
+        try {
+            marks = readSvgMarks(readFileBytes(where_ / "answer.svg"));
+        } catch (const trees::testing::XmlError& error) {
+            FAIL() << "offset " << error.offset << ": " << error.what;
+        }
+        // The first mark a node holds gives its class: m0 for the legend's first.
+        std::map<std::string, std::multiset<std::string>> expected;
+        ASSERT_EQ(shown.trees.size(), 1u);
+        std::vector<std::string> symbols;
+        for (const std::string& words : shown.words)
+            if (words.starts_with("mark ")) symbols.push_back(words.substr(5, words.find(':') - 5));
+        for (const Listed& node : shown.trees[0]) {
+            for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
+                if (!node.marks.starts_with(symbols[bit])) continue;
+                expected[markClassOf(bit)].insert(drawnLabel(node));
+                break;
+            }
+        }
+        EXPECT_EQ(marks.labels, expected);
+        if (row.program == "PathWeight" || row.program.starts_with("ChainTest")) {
+            // A path's lines join its nodes: one fewer than the nodes, for each path marked.
+            for (const auto& [markClass, count] : marks.lines) EXPECT_LT(count, shown.trees[0].size()) << markClass;
+            if (row.program == "PathWeight") {
+                std::size_t onPaths = 0;
+                for (const Listed& node : shown.trees[0]) onPaths += node.marks.empty() ? 0u : 1u;
+                std::size_t lines = 0;
+                for (const auto& [markClass, count] : marks.lines) lines += count;
+                EXPECT_EQ(lines, onPaths - 1);  // the two paths share the root and part of the way
+            }
+        } else {
+            EXPECT_TRUE(marks.lines.empty());
+        }
+        std::vector<std::string> levelWords;
+        for (const std::string& words : shown.words)
+            if (words.starts_with("level ")) levelWords.push_back(words);
+        EXPECT_EQ(marks.notes, levelWords);
+        for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
+            bool inLegend = false;
+            for (const std::string& line : marks.legend) inLegend = inLegend || line.starts_with(symbols[bit] + "  ");
+            EXPECT_TRUE(inLegend) << symbols[bit];
+        }
+    }
 }
 
 TEST_F(Explain, MissingAnswerNamesTheProgramsThatTakeTheTree)

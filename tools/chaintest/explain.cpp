@@ -115,7 +115,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
     explanation.inEdition = explain::editionLines(report, edition->code);
     if (edition->code == "En") explanation.inEdition.clear();
     explanation.legend = {
-        {"x", explain::Colour::Green, "on the x-chain, from the root down to a node that lacks a child"},
+        {"x", explain::Colour::Green, "on the x-chain, from the root down to a node that lacks a child", true},
         {"?", explain::Colour::Blue, "holds x and has both children: the test goes on below it"},
         {"!", explain::Colour::Red, "does not hold x: the path of x ends here"},
     };

@@ -89,8 +89,8 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         "of paths that weigh the same, the leftmost is the one written.",
     };
     explanation.legend = {
-        {"+", explain::Colour::Green, "on the heaviest path (Max Weight), with the sum from the root down to it"},
-        {"-", explain::Colour::Blue, "on the lightest path (Min Weight), with the sum from the root down to it"},
+        {"+", explain::Colour::Green, "on the heaviest path (Max Weight), with the sum from the root down to it", true},
+        {"-", explain::Colour::Blue, "on the lightest path (Min Weight), with the sum from the root down to it", true},
     };
     explanation.trees.push_back({"", files.tree, std::move(answer)});
     return explanation;

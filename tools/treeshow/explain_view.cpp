@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "treelib/drawing/payload_label.h"
+#include "tools/treeshow/tree_picture.h"
 #include "treelib/explain/answer.h"
 #include "treelib/frame/tool_failure.h"
 #include "treelib/notation/tree_notation.h"
@@ -120,6 +121,8 @@ public:
         label += scratch_.note;
         label += ']';
     }
+
+    std::uint32_t marksOf(const BinaryNode& node) const { return answer_.marks(places_.of(&node)); }
 
     std::optional<explain::Colour> colourOf(const BinaryNode& node) const
     {
@@ -263,6 +266,23 @@ void writeSaid(OutputBuffer& out, const Explanation& explanation)
     for (const std::string& line : explanation.inEdition) writeLine(out, "  " + line);
 }
 
+std::string_view svgColour(explain::Colour colour)
+{
+    switch (colour) {
+    case explain::Colour::Green: return "#2a9d3a";
+    case explain::Colour::Red: return "#d62728";
+    case explain::Colour::Blue: return "#1f5fd6";
+    case explain::Colour::Orange: return "#e07b00";
+    case explain::Colour::Purple: return "#8e44ad";
+    }
+    return "#000";
+}
+
+constexpr std::string_view MARK_CLASSES[] = {"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"};
+
+void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request,
+                        const std::string& heading);
+
 // The name a tree's header line gives it: the file explained, or the one
 // its title names ("after: Tree2.tre").
 std::string headerName(const AnsweredTree& answered, const ExplainRequest& request)
@@ -331,12 +351,74 @@ void listExplanation(OutputBuffer& out, const Explanation& explanation, const Ex
     }
 }
 
-void showExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request)
+void showExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request,
+                     const std::string& heading)
 {
-    if (request.view == ExplainRequest::View::Listing)
+    if (request.view == ExplainRequest::View::Listing) {
+        writeLine(out, "# " + heading);
         listExplanation(out, explanation, request);
-    else
+    } else if (request.view == ExplainRequest::View::Picture) {
+        pictureExplanation(out, explanation, request, heading);
+    } else {
+        writeLine(out, heading);
         drawExplanation(out, explanation, request);
+    }
+}
+
+// The picture of the answer's tree (the last one drawn: TreeSort's after),
+// marked nodes and the lines between them in colour, the levels' notes
+// beside them and the legend and the words below.
+void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request,
+                        const std::string& heading)
+{
+    const AnsweredTree& answered = explanation.trees.back();
+    const Tree<BinaryNode>& tree = *answered.tree;
+    const LabelStyle style = styleFor(tree, request);
+    const Words words(explanation, answered);
+    PictureMarks marks;
+    marks.annotate = [&words](const BinaryNode& node, std::string& label) { words.decorate(node, label); };
+    auto firstMark = [&](const BinaryNode& node) -> std::optional<std::size_t> {
+        const std::uint32_t set = words.marksOf(node);
+        for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit)
+            if ((set >> bit & 1u) != 0) return bit;
+        return std::nullopt;
+    };
+    marks.nodeClass = [&](const BinaryNode& node) -> std::string_view {
+        const std::optional<std::size_t> bit = firstMark(node);
+        return bit ? MARK_CLASSES[*bit] : std::string_view();
+    };
+    marks.lineClass = [&](const BinaryNode& node) -> std::string_view {
+        const std::optional<std::size_t> bit = firstMark(node);
+        return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
+    };
+    marks.style = "text.note,text.legend{text-anchor:start}";
+    for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
+        const std::string name(MARK_CLASSES[bit]);
+        const std::string colour(svgColour(explanation.legend[bit].colour));
+        marks.style += "." + name + " circle,." + name + " rect{stroke:" + colour + ";stroke-width:3}." + name +
+                       " text{fill:" + colour + ";font-weight:bold}path." + name + "{stroke:" + colour +
+                       ";stroke-width:3}";
+        marks.legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
+    }
+    const explain::TreeAnswer& answer = words.answer();
+    marks.notedLevels = answer.notedLevels();
+    marks.levelNote = [&answer](std::uint64_t level, std::string& note) {
+        note += "level " + std::to_string(level) + ": ";
+        answer.levelNote(level, note);
+    };
+    marks.legend.emplace_back("", heading);
+    for (const std::string& line : explanation.said) marks.legend.emplace_back("", line);
+    for (const std::string& line : explanation.inEdition) marks.legend.emplace_back("", line);
+    std::string title = headerLine(headerName(answered, request), tree.kind(), measureTree(tree.root()));
+    title.pop_back();
+    title += " - " + explanation.program + "'s answer";
+    PictureOptions options;
+    options.depth = request.drawing.depth;
+    options.ascii = style.ascii;
+    options.encoding = style.encoding;
+    options.title = title;
+    options.marks = &marks;
+    writeSvgPicture(out, tree.root(), style.strings, options);
 }
 
 std::string programsFor(const Tree<BinaryNode>* tree)
@@ -455,20 +537,21 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
             outcome = explain::Stale{claim.program, chosen, claim.program + " stops on this tree: " + why};
         }
         if (Explanation* explanation = std::get_if<Explanation>(&outcome)) {
-            const std::string lead = request.view == ExplainRequest::View::Listing ? "# " : "";
-            if (explanation->answersTree)
-                writeLine(out, lead + answerName + ": " + explanation->program + "'s answer to " + request.file + ".");
-            else
-                writeLine(out, lead + answerName + ": " + explanation->program + "'s tree (it reads none).");
-            showExplanation(out, *explanation, request);
+            const std::string heading = explanation->answersTree
+                                            ? answerName + ": " + explanation->program + "'s answer to " + request.file + "."
+                                            : answerName + ": " + explanation->program + "'s tree (it reads none).";
+            showExplanation(out, *explanation, request, heading);
             return EXPLAIN_DRAWN;
         }
         if (!firstStale) firstStale = std::move(std::get<explain::Stale>(outcome));
     }
-    const std::string lead = request.view == ExplainRequest::View::Listing ? "# " : "";
-    writeLine(out, lead + answerName + " is not " + firstStale->program + "'s answer to " + request.file + ": " +
-                       firstStale->difference + ".");
-    if (firstStale->instead) showExplanation(out, *firstStale->instead, request);
+    const std::string said = answerName + " is not " + firstStale->program + "'s answer to " + request.file + ": " +
+                             firstStale->difference + ".";
+    if (firstStale->instead) {
+        showExplanation(out, *firstStale->instead, request, said);
+    } else {
+        writeLine(out, request.view == ExplainRequest::View::Listing ? "# " + said : said);
+    }
     return EXPLAIN_NO_ANSWER;
 }
 

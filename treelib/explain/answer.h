@@ -50,6 +50,7 @@ struct Mark {
     std::string symbol;
     Colour colour;
     std::string meaning;
+    bool path = false;  // its nodes make paths: the lines between them are marked too
 };
 
 // What an answer says of every node of one tree, and of every level; nodes
