@@ -290,7 +290,7 @@ TEST_F(Explain, ChainTestersMarkTheChainOrWhereItEndsInEveryEdition)
         {{"-1", "-1"}, "-1"},                      // negative numbers
         {{"5", "7", "7"}, "7"},                    // the root holds another
     };
-    for (const auto& edition : trees::CHAIN_TEST_EDITIONS) {
+    for (const auto& edition : trees::chaintest::CHAIN_TEST_EDITIONS) {
         for (const Row& row : rows) {
             const std::string program = "ChainTest" + std::string(edition.code);
             SCOPED_TRACE(program + ": x=" + row.x + ", " + row.tree.front() + " ...");

@@ -10,7 +10,7 @@
 #include "treelib/frame/report_text.h"
 #include "treelib/walks/parent_walk.h"
 
-namespace trees {
+namespace trees::chaintest {
 
 namespace {
 
@@ -125,11 +125,11 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer chainTestExplainer()
+explain::Explainer explainer()
 {
     explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
     for (const Edition<ChainTestTexts>& edition : CHAIN_TEST_EDITIONS) explainer.programs.push_back(programOf(edition.code));
     return explainer;
 }
 
-}  // namespace trees
+}  // namespace trees::chaintest

@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::chaintest {
 
-explain::Explainer chainTestExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::chaintest

@@ -9,7 +9,7 @@
 #include "tools/levelsum/level_sum.h"
 #include "treelib/text/digits.h"
 
-namespace trees {
+namespace trees::levelsum {
 
 namespace {
 
@@ -112,11 +112,11 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer levelSumExplainer()
+explain::Explainer explainer()
 {
     explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
     for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS) explainer.programs.push_back(programOf(edition.code));
     return explainer;
 }
 
-}  // namespace trees
+}  // namespace trees::levelsum

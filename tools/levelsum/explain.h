@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::levelsum {
 
-explain::Explainer levelSumExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::levelsum

@@ -8,7 +8,7 @@
 #include "tools/nodecount/node_count.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::nodecount {
 
 namespace {
 
@@ -99,11 +99,11 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer nodeCountExplainer()
+explain::Explainer explainer()
 {
     explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
     for (const Edition<NodeCountTexts>& edition : NODE_COUNT_EDITIONS) explainer.programs.push_back(programOf(edition.code));
     return explainer;
 }
 
-}  // namespace trees
+}  // namespace trees::nodecount

@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::nodecount {
 
-explain::Explainer nodeCountExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::nodecount

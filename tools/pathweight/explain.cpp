@@ -9,7 +9,7 @@
 #include "treelib/text/digits.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::pathweight {
 
 namespace {
 
@@ -98,9 +98,9 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer pathWeightExplainer()
+explain::Explainer explainer()
 {
     return {{PROGRAM}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
 }
 
-}  // namespace trees
+}  // namespace trees::pathweight

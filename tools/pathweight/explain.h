@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::pathweight {
 
-explain::Explainer pathWeightExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::pathweight

@@ -9,7 +9,7 @@
 #include "treelib/walks/parent_walk.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::pathweight {
 
 struct PathWeights {
     std::int32_t heaviestWeight = 0;  // sums wrap around at 32 bits
@@ -35,4 +35,4 @@ inline constexpr char PATH_WEIGHT_REPORT[] = "Max Weight=%d %s\nMin Weight=%d %s
 // "Max Weight=<w> <path>\nMin Weight=<w> <path>\n".
 void writePathWeightReport(OutputBuffer& out, const PathWeights& weights);
 
-}  // namespace trees
+}  // namespace trees::pathweight

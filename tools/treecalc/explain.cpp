@@ -7,7 +7,7 @@
 #include "tools/treecalc/tree_calc.h"
 #include "treelib/frame/report_text.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 namespace {
 
@@ -148,6 +148,6 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer treeCalcExplainer() { return {{PROGRAM}, explain::AnswerFile::Result, takes, recognise, explainAnswer}; }
+explain::Explainer explainer() { return {{PROGRAM}, explain::AnswerFile::Result, takes, recognise, explainAnswer}; }
 
-}  // namespace trees
+}  // namespace trees::treecalc

@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::treecalc {
 
-explain::Explainer treeCalcExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::treecalc

@@ -12,7 +12,7 @@
 
 #include "treelib/frame/report_text.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText)
 {
@@ -267,4 +267,4 @@ std::optional<std::string> calculateResultSeeing(const Tree<BinaryNode>& tree, E
     return resultOf(value, evaluation);
 }
 
-}  // namespace trees
+}  // namespace trees::treecalc

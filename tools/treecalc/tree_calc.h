@@ -16,7 +16,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 using Extended = long double;
 
@@ -151,4 +151,4 @@ using ValueSeen = std::function<void(const BinaryNode* node, Extended value)>;
 std::optional<std::string> calculateResultSeeing(const Tree<BinaryNode>& tree, Evaluation& evaluation,
                                                  const ValueSeen& seen);
 
-}  // namespace trees
+}  // namespace trees::treecalc

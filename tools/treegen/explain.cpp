@@ -8,7 +8,7 @@
 
 #include "tools/treegen/random_tree.h"
 
-namespace trees {
+namespace trees::treegen {
 
 namespace {
 
@@ -101,6 +101,6 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer treeGenExplainer() { return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer}; }
+explain::Explainer explainer() { return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer}; }
 
-}  // namespace trees
+}  // namespace trees::treegen

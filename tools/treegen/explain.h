@@ -3,8 +3,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::treegen {
 
-explain::Explainer treeGenExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::treegen

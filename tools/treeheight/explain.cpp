@@ -7,7 +7,7 @@
 #include "tools/treeheight/tree_height.h"
 #include "treelib/text/digits.h"
 
-namespace trees {
+namespace trees::treeheight {
 
 namespace {
 
@@ -86,9 +86,9 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer treeHeightExplainer()
+explain::Explainer explainer()
 {
     return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer};
 }
 
-}  // namespace trees
+}  // namespace trees::treeheight

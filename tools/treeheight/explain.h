@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::treeheight {
 
-explain::Explainer treeHeightExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::treeheight

@@ -21,7 +21,7 @@
 #include "treelib/treefile/input_file.h"
 #include "treelib/treefile/tree_file.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 namespace {
 
@@ -555,4 +555,4 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
     return EXPLAIN_NO_ANSWER;
 }
 
-}  // namespace trees
+}  // namespace trees::treeshow

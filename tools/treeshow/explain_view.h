@@ -12,7 +12,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/text/text_encoding.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 enum class ColourUse { Auto, Always, Never };
 
@@ -41,4 +41,4 @@ inline constexpr int EXPLAIN_TROUBLE = 2;
 int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
                   const std::function<void(const std::string&)>& complain);
 
-}  // namespace trees
+}  // namespace trees::treeshow

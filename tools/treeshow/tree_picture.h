@@ -30,7 +30,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/text/text_encoding.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 // What a caller draws on the picture besides the tree (TreeShow --explain:
 // an answer's marks and notes). Classes name rules of `style`.
@@ -77,4 +77,4 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
 void appendPictureText(std::string& out, std::string_view bytes, bool ascii,
                        TextEncoding encoding = TextEncoding::Utf8);
 
-}  // namespace trees
+}  // namespace trees::treeshow

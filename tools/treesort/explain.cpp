@@ -9,7 +9,7 @@
 #include "tools/treesort/tree_sort.h"
 #include "treelib/text/digits.h"
 
-namespace trees {
+namespace trees::treesort {
 
 namespace {
 
@@ -151,6 +151,6 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer treeSortExplainer() { return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer}; }
+explain::Explainer explainer() { return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer}; }
 
-}  // namespace trees
+}  // namespace trees::treesort

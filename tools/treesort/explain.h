@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::treesort {
 
-explain::Explainer treeSortExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::treesort

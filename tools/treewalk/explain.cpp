@@ -7,7 +7,7 @@
 #include "tools/treewalk/tree_walk.h"
 #include "treelib/text/digits.h"
 
-namespace trees {
+namespace trees::treewalk {
 
 namespace {
 
@@ -74,6 +74,6 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer treeWalkExplainer() { return {{PROGRAM}, explain::AnswerFile::Result, takes, recognise, explainAnswer}; }
+explain::Explainer explainer() { return {{PROGRAM}, explain::AnswerFile::Result, takes, recognise, explainAnswer}; }
 
-}  // namespace trees
+}  // namespace trees::treewalk

@@ -4,8 +4,8 @@
 
 #include "treelib/explain/answer.h"
 
-namespace trees {
+namespace trees::treewalk {
 
-explain::Explainer treeWalkExplainer();
+explain::Explainer explainer();
 
-}  // namespace trees
+}  // namespace trees::treewalk

@@ -5,7 +5,7 @@
 
 #include "treelib/frame/report_text.h"
 
-namespace trees {
+namespace trees::treewalk {
 
 namespace {
 
@@ -180,4 +180,4 @@ void visitTraversal(const Tree<ParentLinkedNode>& tree, ListOrder order,
         listDownThePreorder(unused, nodes, order, seeLine);
 }
 
-}  // namespace trees
+}  // namespace trees::treewalk

@@ -11,7 +11,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treewalk {
 
 inline constexpr std::string_view PROGRAM_WORKING_TEXT = "\nProgram working:";
 inline constexpr std::string_view WALK_MENU_TEXT =
@@ -41,4 +41,4 @@ void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListO
 void visitTraversal(const Tree<ParentLinkedNode>& tree, ListOrder order,
                     const std::function<void(const ParentLinkedNode*)>& visit);
 
-}  // namespace trees
+}  // namespace trees::treewalk
