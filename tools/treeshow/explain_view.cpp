@@ -44,6 +44,9 @@ std::string_view colourCode(explain::Colour colour)
 }
 constexpr std::string_view COLOUR_END = "\x1b[0m";
 
+constexpr std::uintmax_t ANSWER_BYTES_PER_TREE_BYTE = 8;
+constexpr std::uintmax_t ANSWER_BYTES_AT_LEAST = 1 << 20;
+
 // The whole of a small file's bytes; none when it is no regular file or cannot be read.
 std::optional<std::string> readWhole(const std::filesystem::path& path)
 {
@@ -245,9 +248,23 @@ void drawAnswered(OutputBuffer& out, const Explanation& explanation, const Answe
     }
 }
 
+// The marks that some node of the answer's trees holds.
+std::uint32_t marksUsed(const Explanation& explanation)
+{
+    std::uint32_t used = 0;
+    for (const AnsweredTree& answered : explanation.trees) {
+        const std::uint64_t nodes = measureTree(answered.tree->root()).nodes;
+        for (std::uint64_t place = 0; place < nodes; ++place) used |= answered.answer->marks(place);
+    }
+    return used;
+}
+
 void writeLegend(OutputBuffer& out, const Explanation& explanation, bool colour)
 {
-    for (const explain::Mark& mark : explanation.legend) {
+    const std::uint32_t used = marksUsed(explanation);
+    for (std::size_t bit = 0; bit < explanation.legend.size(); ++bit) {
+        if ((used >> bit & 1u) == 0) continue;
+        const explain::Mark& mark = explanation.legend[bit];
         std::string line = "  ";
         if (colour) line += colourCode(mark.colour);
         line += mark.symbol;
@@ -486,6 +503,22 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
         return EXPLAIN_TROUBLE;
     }
 
+    // No program writes more than a few bytes a byte of its tree (a level
+    // line of some forty bytes for a node of nine): a larger file is read no
+    // further than that, so that a huge or sparse one ends at once.
+    std::uintmax_t treeBytes = 0;
+    if (files.tree != nullptr) treeBytes = fs::file_size(treePath, error);
+    const std::uintmax_t mostRead = (error ? 0 : treeBytes) * ANSWER_BYTES_PER_TREE_BYTE + ANSWER_BYTES_AT_LEAST;
+    for (const char* name : {explain::RESULT_NAME, explain::SECOND_TREE_NAME}) {
+        const fs::path path = directory / name;
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::is_regular_file(path, sizeError) ? fs::file_size(path, sizeError) : 0;
+        if (!sizeError && size > mostRead) {
+            writeLine(out, std::string(name) + " beside " + request.file + " holds " + std::to_string(size) +
+                               " bytes, more than any program of the suite writes for it: it answers another tree.");
+            return EXPLAIN_NO_ANSWER;
+        }
+    }
     if (std::optional<std::string> result = readWhole(directory / explain::RESULT_NAME)) files.result = asWritten(std::move(*result));
     files.secondTree = readWhole(files.secondTreeFile);
     if (files.secondTree) files.secondTreeTime = modified(files.secondTreeFile);
