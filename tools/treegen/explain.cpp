@@ -65,7 +65,7 @@ std::string utcTime(std::int64_t seconds)
     gmtime_r(&time, &parts);
 #endif
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts) == 0) return std::to_string(seconds);
     return text;
 }
 

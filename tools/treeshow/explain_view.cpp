@@ -62,7 +62,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& path)
         if (got < sizeof block) break;
     }
     const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
+    closeInput(stream);
     if (failed) return std::nullopt;
     return bytes;
 }
@@ -412,9 +412,11 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
     for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
         const std::string name(MARK_CLASSES[bit]);
         const std::string colour(svgColour(explanation.legend[bit].colour));
-        marks.style += "." + name + " circle,." + name + " rect{stroke:" + colour + ";stroke-width:3}." + name +
-                       " text{fill:" + colour + ";font-weight:bold}path." + name + "{stroke:" + colour +
-                       ";stroke-width:3}";
+        for (const std::string_view piece : {".", name.c_str(), " circle,.", name.c_str(), " rect{stroke:", colour.c_str(),
+                                             ";stroke-width:3}.", name.c_str(), " text{fill:", colour.c_str(),
+                                             ";font-weight:bold}path.", name.c_str(), "{stroke:", colour.c_str(),
+                                             ";stroke-width:3}"})
+            marks.style += piece;
         marks.legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
     }
     const explain::TreeAnswer& answer = words.answer();
@@ -463,7 +465,7 @@ bool colourTerminal()
 #ifdef _WIN32
     return false;
 #else
-    const char* term = std::getenv("TERM");
+    const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): TreeShow runs on one thread
     return standardOutputIsTerminal() && term != nullptr && std::string_view(term) != "dumb";
 #endif
 }

@@ -257,18 +257,27 @@ std::optional<std::string> treeDifference(const Tree<BinaryNode>& expected, Tree
             path.resize(step.depth - 1);
             path += step.side;
         }
-        const std::string where = "node " + (step.depth == 0 ? std::string("(root)") : shortPath(path)) + ": ";
+        // Said only once a difference is found: a tree of millions agrees at almost every node.
+        auto differs = [&](std::string_view verb, const std::string& has, const std::string& writes) {
+            std::string said = "node ";
+            said += step.depth == 0 ? std::string("(root)") : shortPath(path);
+            said += ": ";
+            said += file;
+            said += verb;
+            said += has;
+            said += " where ";
+            said += writer;
+            said += " writes ";
+            said += writes;
+            return said;
+        };
         const bool sameShape = (step.want->leftChild == nullptr) == (step.have->leftChild == nullptr) &&
                                (step.want->rightChild == nullptr) == (step.have->rightChild == nullptr);
-        if (!sameShape)
-            return where + file + " gives it " + childrenText(*step.have) + " where " + writer + " writes " +
-                   childrenText(*step.want);
+        if (!sameShape) return differs(" gives it ", childrenText(*step.have), childrenText(*step.want));
         const bool samePayload = strings ? std::strcmp(step.want->text != nullptr ? step.want->text : "",
                                                        step.have->text != nullptr ? step.have->text : "") == 0
                                          : step.want->value == step.have->value;
-        if (!samePayload)
-            return where + file + " holds " + payloadText(*step.have, strings) + " where " + writer + " writes " +
-                   payloadText(*step.want, strings);
+        if (!samePayload) return differs(" holds ", payloadText(*step.have, strings), payloadText(*step.want, strings));
         if (step.want->rightChild != nullptr)
             pending.push_back({step.want->rightChild, step.have->rightChild, step.depth + 1, 'R'});
         if (step.want->leftChild != nullptr)
