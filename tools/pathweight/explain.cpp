@@ -17,10 +17,10 @@ constexpr char PROGRAM[] = "PathWeight";
 constexpr std::uint8_t HEAVIEST = 1;
 constexpr std::uint8_t LIGHTEST = 2;
 
+// Only the nodes of the two paths are kept, by their place in preorder:
+// a path is as long as the tree is deep, most trees far shorter than large.
 class PathAnswer final : public explain::TreeAnswer {
 public:
-    explicit PathAnswer(std::size_t nodes) : marks_(nodes, 0), sums_(nodes, 0) {}
-
     // Marks the path from the root down to `leaf` with `mark` and every
     // node on it with the sum of the values from the root down to it.
     void markPath(const ParentLinkedNode* leaf, std::uint8_t mark, const explain::PreorderPlaces<ParentLinkedNode>& places)
@@ -30,21 +30,49 @@ public:
         std::int32_t sum = 0;
         for (auto at = path.rbegin(); at != path.rend(); ++at) {
             sum = wrapAdd(sum, (*at)->value);
-            const std::uint64_t place = places.of(*at);
-            marks_[place] |= mark;
-            sums_[place] = sum;
+            onPaths_.push_back({places.of(*at), sum, mark});
         }
     }
 
-    std::uint32_t marks(std::uint64_t node) const override { return marks_[node]; }
+    // Once both paths are marked: a node on both holds both marks.
+    void finish()
+    {
+        std::sort(onPaths_.begin(), onPaths_.end(), [](const OnPath& a, const OnPath& b) { return a.place < b.place; });
+        std::vector<OnPath> merged;
+        for (const OnPath& node : onPaths_) {
+            if (!merged.empty() && merged.back().place == node.place)
+                merged.back().marks |= node.marks;
+            else
+                merged.push_back(node);
+        }
+        onPaths_ = std::move(merged);
+    }
+
+    std::uint32_t marks(std::uint64_t node) const override
+    {
+        const OnPath* found = find(node);
+        return found != nullptr ? found->marks : 0;
+    }
     void note(std::uint64_t node, std::string& out) const override
     {
-        if (marks_[node] != 0) appendDecimal(out, sums_[node]);
+        if (const OnPath* found = find(node)) appendDecimal(out, found->sum);
     }
 
 private:
-    std::vector<std::uint8_t> marks_;
-    std::vector<std::int32_t> sums_;  // on the marked paths: the running sum
+    struct OnPath {
+        std::uint64_t place;
+        std::int32_t sum;     // from the root down to it
+        std::uint8_t marks;
+    };
+
+    const OnPath* find(std::uint64_t place) const
+    {
+        const auto at = std::lower_bound(onPaths_.begin(), onPaths_.end(), place,
+                                         [](const OnPath& node, std::uint64_t wanted) { return node.place < wanted; });
+        return at != onPaths_.end() && at->place == place ? &*at : nullptr;
+    }
+
+    std::vector<OnPath> onPaths_;
 };
 
 bool takes(TreeKind kind) { return !isStringKind(kind); }
@@ -70,12 +98,10 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         return explain::Stale{program, explain::AnswerFile::Result, std::move(*difference)};
 
     const explain::PreorderPlaces<ParentLinkedNode> places(*tree);
-    const auto nodes = static_cast<std::size_t>(tree->shapeCounts() ? tree->shapeCounts()->nodes : 0);
-    std::size_t count = nodes;
-    if (count == 0) climbWalk(tree->root(), [&](const ParentLinkedNode*, CameFrom from) { count += from == CameFrom::Parent; });
-    auto answer = std::make_unique<PathAnswer>(count);
+    auto answer = std::make_unique<PathAnswer>();
     answer->markPath(weights.heaviestLeaf, HEAVIEST, places);
     answer->markPath(weights.lightestLeaf, LIGHTEST, places);
+    answer->finish();
 
     const std::string heaviest = pathTo(weights.heaviestLeaf);
     const std::string lightest = pathTo(weights.lightestLeaf);
