@@ -572,6 +572,23 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
     }
 }
 
+// A report written on Windows, every line feed a carriage return and a line
+// feed, is the same report; a carriage return of a text's own is kept.
+TEST_F(Explain, ReportsWithWindowsLineEndsAreTheSame)
+{
+    run("TreeMake", {"5", "3", "4", "10", "null", "null", "7"});
+    run("LevelSumEn", {});
+    std::string windows;
+    for (const char c : result()) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    trees::testing::writeFileBytes(where_ / "Result.txt", windows);
+    EXPECT_EQ(runIn("TreeShow", {"--explain"}).end.status, 0);
+
+    run("TreeMake", {"--strings", "\"a\\r\"", "b"});  // a text ending in a carriage return
+    runIn("TreeWalk", {}, "1");
+    ASSERT_NE(result().find("a\r\n"), std::string::npos);
+    EXPECT_EQ(runIn("TreeShow", {"--explain"}).end.status, 0);
+}
+
 TEST_F(Explain, MissingAnswerNamesTheProgramsThatTakeTheTree)
 {
     run("TreeMake", {"--strings", "a", "b"});

@@ -74,11 +74,16 @@ std::optional<std::int64_t> modified(const std::filesystem::path& path)
     return static_cast<std::int64_t>(status.st_mtime);
 }
 
-// A report written on Windows ends its lines with carriage return and line
-// feed; the programs write line feeds, which text mode turns into those.
+// A report written on Windows ends every line with carriage return and
+// line feed, as text mode writes the program's line feeds; one written
+// elsewhere has bare line feeds (a text of TreeWalk's may still hold a
+// carriage return of its own before one).
 std::string asWritten(std::string bytes)
 {
-    if (bytes.find("\r\n") == std::string::npos) return bytes;
+    bool windows = bytes.find('\n') != std::string::npos;
+    for (std::size_t at = bytes.find('\n'); windows && at != std::string::npos; at = bytes.find('\n', at + 1))
+        windows = at > 0 && bytes[at - 1] == '\r';
+    if (!windows) return bytes;
     std::string lines;
     lines.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
