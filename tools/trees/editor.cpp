@@ -9,7 +9,7 @@
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -533,4 +533,4 @@ std::string renderFrame(const Frame& frame, std::size_t columns)
     return out;
 }
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace trees {
+namespace trees::editor {
 
 // ---- Keys ----
 
@@ -749,4 +749,4 @@ bool TerminalScreen::suspend()
 
 #endif
 
-}  // namespace trees
+}  // namespace trees::editor
