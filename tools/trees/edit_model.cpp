@@ -11,7 +11,7 @@
 #include "treelib/treefile/tree_reader.h"
 #include "treelib/treefile/tree_writer.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -803,4 +803,4 @@ Outcome EditModel::find(std::string_view typed, Direction direction)
     return Outcome::no(shown + " is not in the tree");
 }
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -21,7 +21,7 @@
 #include "tools/trees/tree_view.h"
 #include "tools/trees/terminal_screen.h"
 
-namespace trees {
+namespace trees::editor {
 
 // One row of the screen: its text, and the part of it (bytes) shown in
 // reverse video, if any.
@@ -196,4 +196,4 @@ private:
 // to `columns` with a mark where it goes on, no control byte of a label raw.
 std::string renderFrame(const Frame& frame, std::size_t columns);
 
-}  // namespace trees
+}  // namespace trees::editor

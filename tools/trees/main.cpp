@@ -18,6 +18,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::editor;
 
 constexpr int STATUS_TROUBLE = 2;
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace trees {
+namespace trees::editor {
 
 // ---- Keys ----
 
@@ -764,4 +764,4 @@ bool TerminalScreen::suspend()
 
 #endif
 
-}  // namespace trees
+}  // namespace trees::editor
