@@ -40,65 +40,64 @@ constexpr char CUT_LEFT = '<';
 
 constexpr std::string_view KEY_GAP = "  ";
 
-// The keys, one row each. The help screen lists them in this order, a
-// section for each place; the bottom line shows the briefs of the place the
-// editor is in, by rank.
 using E = Editor;
 }  // namespace
 
+// The keys, one row each. The help screen lists them in this order, a
+// section for each place; the bottom line shows the briefs of the place the
+// editor is in, by rank. Constant data: nothing runs to make it.
+// NOLINTNEXTLINE(cert-err58-cpp): no string_view of these literals can throw
 const Editor::Key Editor::TABLE[] = {
-    {E::TREE, {key::UP}, "to the parent", "arrows move", 4, &E::goUp},
-    {E::TREE, {key::DOWN}, "to the left child, else the right child", "", 0, &E::goDown},
-    {E::TREE, {key::LEFT}, "to the neighbour on the same level, on the left", "", 0, &E::goLeft},
-    {E::TREE, {key::RIGHT}, "to the neighbour on the same level, on the right", "", 0, &E::goRight},
-    {E::TREE, {key::HOME, 'g'}, "to the root", "", 0, &E::goRoot},
-    {E::TREE, {key::END, 'G'}, "to the last node in preorder (a chain's bottom)", "", 0, &E::goLast},
-    {E::TREE, {' '}, "to the next node in preorder", "", 0, &E::goNext},
-    {E::TREE, {key::BACKSPACE}, "to the node before in preorder", "", 0, &E::goPrevious},
-    {E::TREE, {key::PAGE_DOWN}, "a window's height down (levels; sideways: lines)", "", 0, &E::pageDown},
-    {E::TREE, {key::PAGE_UP}, "a window's height up (levels; sideways: lines)", "", 0, &E::pageUp},
-    {E::TREE, {'l'}, "adds a left child, asks its value, goes to it", "l r add", 5, &E::addLeft},
-    {E::TREE, {'r'}, "adds a right child, asks its value, goes to it", "", 0, &E::addRight},
-    {E::TREE, {'i'}, "puts a new node above this one (this its left child)", "i insert", 9, &E::addAbove},
-    {E::TREE, {key::ENTER, 'e'}, "edits the value (on an empty tree: makes the root)", "Enter edit", 6,
-     &E::editValue},
-    {E::TREE, {key::DELETE_KEY, 'd'}, "removes the node and its subtree to the clipboard", "d cut", 7, &E::cut},
-    {E::TREE, {'x'}, "removes the node alone; its only child takes its place", "x remove", 9, &E::removeNode},
-    {E::TREE, {'c'}, "copies the subtree to the clipboard", "c copy", 7, &E::copy},
-    {E::TREE, {'p'}, "pastes the clipboard as the left child, else the right", "p paste", 7, &E::paste},
-    {E::TREE, {'P'}, "pastes the clipboard as the right child", "", 0, &E::pasteRight},
-    {E::TREE, {'s'}, "swaps the node's children", "s swap", 9, &E::swap},
-    {E::TREE, {'m'}, "mirrors the node's subtree", "m mirror", 9, &E::mirror},
-    {E::TREE, {'u'}, "undoes a change, without limit", "u U undo redo", 8, &E::undo},
-    {E::TREE, {'U', key::ctrl('y')}, "redoes it", "", 0, &E::redo},
-    {E::TREE, {'/'}, "finds a value, or a part of a text (/ Enter: again)", "/ n N find", 8, &E::startFind},
-    {E::TREE, {'n'}, "the next match in preorder", "", 0, &E::findNext},
-    {E::TREE, {'N'}, "the match before", "", 0, &E::findPrevious},
-    {E::TREE, {'v'}, "top-down / sideways drawing", "v view", 9, &E::toggleView},
-    {E::TREE, {'k'}, "numbers to texts, or texts to numbers (asks first)", "k kind", 9, &E::convertKind},
-    {E::TREE, {'w', key::ctrl('s')}, "saves", "w save", 1, &E::save},
-    {E::TREE, {'q', key::ctrl('q'), key::ctrl('c'), key::F10}, "quits (asks first if there are changes)",
-     "q quit", 2, &E::quit},
-    {E::TREE, {'?', key::F1}, "this help", "? help", 3, &E::showHelp},
-    {E::TREE, {key::ESCAPE}, "clears the message line", "", 0, &E::clearMessage},
+    {E::TREE, {key::UP}, 4, "arrows move", "to the parent", &E::goUp},
+    {E::TREE, {key::DOWN}, 0, "", "to the left child, else the right child", &E::goDown},
+    {E::TREE, {key::LEFT}, 0, "", "to the neighbour on the same level, on the left", &E::goLeft},
+    {E::TREE, {key::RIGHT}, 0, "", "to the neighbour on the same level, on the right", &E::goRight},
+    {E::TREE, {key::HOME, 'g'}, 0, "", "to the root", &E::goRoot},
+    {E::TREE, {key::END, 'G'}, 0, "", "to the last node in preorder (a chain's bottom)", &E::goLast},
+    {E::TREE, {' '}, 0, "", "to the next node in preorder", &E::goNext},
+    {E::TREE, {key::BACKSPACE}, 0, "", "to the node before in preorder", &E::goPrevious},
+    {E::TREE, {key::PAGE_DOWN}, 0, "", "a window's height down (levels; sideways: lines)", &E::pageDown},
+    {E::TREE, {key::PAGE_UP}, 0, "", "a window's height up (levels; sideways: lines)", &E::pageUp},
+    {E::TREE, {'l'}, 5, "l r add", "adds a left child, asks its value, goes to it", &E::addLeft},
+    {E::TREE, {'r'}, 0, "", "adds a right child, asks its value, goes to it", &E::addRight},
+    {E::TREE, {'i'}, 9, "i insert", "puts a new node above this one (this its left child)", &E::addAbove},
+    {E::TREE, {key::ENTER, 'e'}, 6, "Enter edit", "edits the value (on an empty tree: makes the root)", &E::editValue},
+    {E::TREE, {key::DELETE_KEY, 'd'}, 7, "d cut", "removes the node and its subtree to the clipboard", &E::cut},
+    {E::TREE, {'x'}, 9, "x remove", "removes the node alone; its only child takes its place", &E::removeNode},
+    {E::TREE, {'c'}, 7, "c copy", "copies the subtree to the clipboard", &E::copy},
+    {E::TREE, {'p'}, 7, "p paste", "pastes the clipboard as the left child, else the right", &E::paste},
+    {E::TREE, {'P'}, 0, "", "pastes the clipboard as the right child", &E::pasteRight},
+    {E::TREE, {'s'}, 9, "s swap", "swaps the node's children", &E::swap},
+    {E::TREE, {'m'}, 9, "m mirror", "mirrors the node's subtree", &E::mirror},
+    {E::TREE, {'u'}, 8, "u U undo redo", "undoes a change, without limit", &E::undo},
+    {E::TREE, {'U', key::ctrl('y')}, 0, "", "redoes it", &E::redo},
+    {E::TREE, {'/'}, 8, "/ n N find", "finds a value, or a part of a text (/ Enter: again)", &E::startFind},
+    {E::TREE, {'n'}, 0, "", "the next match in preorder", &E::findNext},
+    {E::TREE, {'N'}, 0, "", "the match before", &E::findPrevious},
+    {E::TREE, {'v'}, 9, "v view", "top-down / sideways drawing", &E::toggleView},
+    {E::TREE, {'k'}, 9, "k kind", "numbers to texts, or texts to numbers (asks first)", &E::convertKind},
+    {E::TREE, {'w', key::ctrl('s')}, 1, "w save", "saves", &E::save},
+    {E::TREE, {'q', key::ctrl('q'), key::ctrl('c'), key::F10}, 2, "q quit", "quits (asks first if there are changes)", &E::quit},
+    {E::TREE, {'?', key::F1}, 3, "? help", "this help", &E::showHelp},
+    {E::TREE, {key::ESCAPE}, 0, "", "clears the message line", &E::clearMessage},
 
-    {E::LINE, {key::ENTER}, "takes the value", "Enter takes it", 1, &E::lineTake},
-    {E::LINE, {key::ESCAPE, key::ctrl('c')}, "cancels", "Esc cancels", 2, &E::lineCancel},
-    {E::LINE, {key::LEFT}, "one character left", "", 0, &E::lineLeft},
-    {E::LINE, {key::RIGHT}, "one character right", "", 0, &E::lineRight},
-    {E::LINE, {key::HOME, key::ctrl('a')}, "to the start", "", 0, &E::lineStart},
-    {E::LINE, {key::END, key::ctrl('e')}, "to the end", "", 0, &E::lineEnd},
-    {E::LINE, {key::BACKSPACE}, "removes the character before the cursor", "", 0, &E::lineBackspace},
-    {E::LINE, {key::DELETE_KEY}, "removes the character at the cursor", "", 0, &E::lineDelete},
-    {E::LINE, {key::ctrl('u')}, "removes all before the cursor", "Ctrl-U Ctrl-K cut", 3, &E::lineCutBefore},
-    {E::LINE, {key::ctrl('k')}, "removes all from the cursor on", "", 0, &E::lineCutAfter},
+    {E::LINE, {key::ENTER}, 1, "Enter takes it", "takes the value", &E::lineTake},
+    {E::LINE, {key::ESCAPE, key::ctrl('c')}, 2, "Esc cancels", "cancels", &E::lineCancel},
+    {E::LINE, {key::LEFT}, 0, "", "one character left", &E::lineLeft},
+    {E::LINE, {key::RIGHT}, 0, "", "one character right", &E::lineRight},
+    {E::LINE, {key::HOME, key::ctrl('a')}, 0, "", "to the start", &E::lineStart},
+    {E::LINE, {key::END, key::ctrl('e')}, 0, "", "to the end", &E::lineEnd},
+    {E::LINE, {key::BACKSPACE}, 0, "", "removes the character before the cursor", &E::lineBackspace},
+    {E::LINE, {key::DELETE_KEY}, 0, "", "removes the character at the cursor", &E::lineDelete},
+    {E::LINE, {key::ctrl('u')}, 3, "Ctrl-U Ctrl-K cut", "removes all before the cursor", &E::lineCutBefore},
+    {E::LINE, {key::ctrl('k')}, 0, "", "removes all from the cursor on", &E::lineCutAfter},
 
-    {E::QUESTION, {'y', 'Y'}, "yes", "y yes", 1, &E::answerYes},
-    {E::QUESTION, {'n', 'N'}, "no", "n no", 2, &E::answerNo},
-    {E::QUESTION, {key::ESCAPE, key::ctrl('c')}, "goes back, nothing done", "Esc back", 3, &E::answerBack},
+    {E::QUESTION, {'y', 'Y'}, 1, "y yes", "yes", &E::answerYes},
+    {E::QUESTION, {'n', 'N'}, 2, "n no", "no", &E::answerNo},
+    {E::QUESTION, {key::ESCAPE, key::ctrl('c')}, 3, "Esc back", "goes back, nothing done", &E::answerBack},
 
-    {E::ANYWHERE, {key::ctrl('z')}, "stops Trees; fg takes it up again", "", 0, &E::suspend},
-    {E::ANYWHERE, {key::ctrl('l')}, "draws the screen afresh", "", 0, &E::redraw},
+    {E::ANYWHERE, {key::ctrl('z')}, 0, "", "stops Trees; fg takes it up again", &E::suspend},
+    {E::ANYWHERE, {key::ctrl('l')}, 0, "", "draws the screen afresh", &E::redraw},
 };
 
 namespace {
@@ -116,7 +115,7 @@ constexpr HelpSection HELP_SECTIONS[] = {
     {Editor::QUESTION, "At a question:", ""},
     {Editor::ANYWHERE, "Anywhere:", ""},
 };
-constexpr std::size_t HELP_NAMES_WIDTH = 24;
+constexpr std::size_t HELP_NAMES_WIDTH = 26;
 constexpr std::string_view HELP_END = "Any key goes back.";
 // In a window too short for the help, its last line says how to see the rest.
 constexpr std::string_view HELP_SCROLLS = "Up Down PgUp PgDn scroll, any other key goes back";
@@ -698,7 +697,7 @@ std::string Editor::statusLine(std::size_t columns) const
     auto lettersIn = [&](std::size_t room) { return room >= depth.size() + 2 ? room - depth.size() - 2 : 0; };
     constexpr std::size_t LEAST_WAY = 8;
     constexpr std::size_t LEAST_ABOUT = 12;
-    const std::string whole = about + tail;
+    std::string whole = about + tail;
     const std::size_t wholeColumns = columnsOf(whole);
     if (depth.empty()) {  // an empty tree
         if (wholeColumns <= columns) return whole;

@@ -52,9 +52,9 @@ public:
     struct Key {
         unsigned places;
         std::array<int, 4> codes;  // 0 ends the list
-        std::string_view does;     // the help screen's words for it
+        unsigned rank;             // the bottom line's order: lower first, the table's order among equals
         std::string_view brief;    // what the bottom line shows of it; empty: nothing
-        unsigned char rank;        // the bottom line's order: lower first, the table's order among equals
+        std::string_view does;     // the help screen's words for it
         Action act;
     };
     // The table of every key.

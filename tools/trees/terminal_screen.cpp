@@ -535,6 +535,14 @@ termios rawTerminal;
 // Where the terminal stands, for the handlers. Back to Unchanged only once
 // the settings are back, so that a signal while they are being put back
 // still restores them, and a continue then does not take raw mode up again.
+//
+// The frame's key wait (treelib/frame/console.cpp) keeps a state of the same
+// three values, and the two stay apart on purpose: there the terminal leaves
+// its mode for one key, keeps its signal keys (Ctrl-C ends a program of the
+// suite as usual) and has nothing to draw again; here it is raw for the whole
+// run, on the alternate screen, with Ctrl-C and Ctrl-Z as keys, a continue
+// that takes the screen back and a window change to follow. One shared
+// machine would carry both sets of handlers for either use.
 enum TerminalState : int { Unchanged, Raw, Restoring };
 volatile std::sig_atomic_t terminalState = Unchanged;
 volatile std::sig_atomic_t windowChanged = 0;
