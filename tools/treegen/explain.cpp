@@ -101,6 +101,9 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 }  // namespace
 
-explain::Explainer explainer() { return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer}; }
+explain::Explainer explainer()
+{
+    return {{PROGRAM}, explain::AnswerFile::SecondTree, takes, recognise, explainAnswer, false};
+}
 
 }  // namespace trees::treegen

@@ -445,13 +445,20 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
     writeSvgPicture(out, tree.root(), style.strings, options);
 }
 
+// The programs that take the tree, and those that read none.
 std::string programsFor(const Tree<BinaryNode>* tree)
 {
     std::string list;
+    std::string readNone;
     for (const explain::Explainer& explainer : explain::suiteExplainers()) {
-        if (tree != nullptr && !explainer.takes(tree->kind())) continue;
-        for (const std::string& program : explainer.programs) list += (list.empty() ? "" : ", ") + program;
+        std::string& into = explainer.readsTree ? list : readNone;
+        if (explainer.readsTree && tree != nullptr && !explainer.takes(tree->kind())) continue;
+        for (const std::string& program : explainer.programs) {
+            if (!into.empty()) into += ", ";
+            into += program;
+        }
     }
+    if (!readNone.empty()) list += "; " + readNone + " reads no tree";
     return list;
 }
 

@@ -112,6 +112,7 @@ struct Explainer {
     bool (*takes)(TreeKind kind) = nullptr;  // whether they work on a tree of this kind
     std::optional<Claim> (*recognise)(const AnswerFiles& files) = nullptr;
     Outcome (*explain)(const AnswerFiles& files, const std::string& program) = nullptr;
+    bool readsTree = true;  // false: its programs read no tree (TreeGen)
 };
 
 // Every explainer the build holds, in the order of the tools' folders.
