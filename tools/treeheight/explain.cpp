@@ -64,12 +64,12 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
     std::optional<Tree<BinaryNode>> heights = explain::readTreeAs<BinaryNode>(files.treeFile);
     if (!heights || heights->empty()) return explain::Stale{program, file, "TreeHeight cannot read " + files.treeFile};
     computeHeights(*heights);
-    if (explain::treeFileBytes(*heights, KIND_NUMBERS) != *files.secondTree) {
+    if (explain::treeFileBytes(*heights, KIND_NUMBERS, files.secondTree->size()) != *files.secondTree) {
         std::optional<Tree<BinaryNode>> second = explain::readTreeAs<BinaryNode>(files.secondTreeFile);
         std::optional<std::string> difference;
         if (second) difference = explain::treeDifference(*heights, KIND_NUMBERS, *second, explain::SECOND_TREE_NAME, program);
         if (!difference)
-            difference = explain::firstDifference(explain::treeFileBytes(*heights, KIND_NUMBERS), *files.secondTree,
+            difference = explain::firstDifference(explain::treeFileBytes(*heights, KIND_NUMBERS, files.secondTree->size()), *files.secondTree,
                                                   explain::SECOND_TREE_NAME, program);
         return explain::Stale{program, file, std::move(*difference)};
     }

@@ -54,13 +54,19 @@ std::optional<std::string> readWhole(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::FILE* stream = std::fopen(path.string().c_str(), "rb");
     if (stream == nullptr) return std::nullopt;
+    // Read in place, room for all of it made at once: a report of ten
+    // million lines is not moved as it grows.
     std::string bytes;
-    char block[1 << 16];
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::size_t used = 0;
+    bytes.resize(error ? std::size_t{1} << 16 : static_cast<std::size_t>(size) + 1);
     for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, stream);
-        bytes.append(block, got);
-        if (got < sizeof block) break;
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, stream);
+        used += got;
+        if (got == 0) break;
     }
+    bytes.resize(used);
     const bool failed = std::ferror(stream) != 0;
     closeInput(stream);
     if (failed) return std::nullopt;

@@ -110,7 +110,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
     if (after->empty()) return explain::Stale{program, file, "TreeSort cannot read " + files.treeFile};
     sortTreePayloads(*after, isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers);
     const TreeKind sorted = *sortedKindOf(kind);
-    const std::string expected = explain::treeFileBytes(*after, sorted);
+    const std::string expected = explain::treeFileBytes(*after, sorted, files.secondTree->size());
     if (expected != *files.secondTree) {
         std::optional<Tree<BinaryNode>> second = explain::readTreeAs<BinaryNode>(files.secondTreeFile);
         std::optional<std::string> difference;

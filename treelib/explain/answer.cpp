@@ -286,9 +286,10 @@ std::optional<std::string> treeDifference(const Tree<BinaryNode>& expected, Tree
     return std::nullopt;
 }
 
-std::string treeFileBytes(const Tree<BinaryNode>& tree, TreeKind kind)
+std::string treeFileBytes(const Tree<BinaryNode>& tree, TreeKind kind, std::size_t expected)
 {
     std::string bytes;
+    bytes.reserve(expected);
     StringOutput out(bytes);
     saveTreeFile(tree, kind, out);
     out.flush();

@@ -206,7 +206,8 @@ std::optional<std::string> treeDifference(const Tree<BinaryNode>& expected, Tree
                                           std::string_view program);
 
 // The bytes `saveTreeFile` writes for `tree` under `kind`.
-std::string treeFileBytes(const Tree<BinaryNode>& tree, TreeKind kind);
+// Room for `expected` bytes is made at once (the size of the file compared).
+std::string treeFileBytes(const Tree<BinaryNode>& tree, TreeKind kind, std::size_t expected = 0);
 
 // A path of L and R for a line of text: as it is, or its length and its ends
 // when it is long.
