@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/treemake/notations.h"
 #include "tools/treemake/tree_building.h"
 #include "treelib/command_line/command_line.h"
 #include "treelib/text/digits.h"
