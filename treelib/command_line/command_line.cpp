@@ -124,13 +124,18 @@ OptionTable::Match OptionTable::find(std::string_view argument) const
     const bool isLong = argument.starts_with("--");
     const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
     const std::string_view name = argument.substr(0, equals);
+    if (isLong && equals != std::string_view::npos) match.attached = argument.substr(equals + 1);
     for (OptionRow* row : rows_) {
         if (row->role_ != OptionRow::Role::Option) continue;
         forEachSpelling(row->names_, [&](std::string_view spelling) {
             if (match.row != nullptr) return;
             if (isLong) {
-                if (spelling != name) return;
-                if (equals != std::string_view::npos) match.attached = argument.substr(equals + 1);
+                if (spelling != name) {
+                    // A long name may be cut short where no other begins so.
+                    if (spelling.starts_with("--") && name.size() > 2 && spelling.starts_with(name))
+                        match.candidates.push_back({row, spelling});
+                    return;
+                }
             } else if (argument != spelling) {
                 // A short name takes its value joined on: -oFILE.
                 if (!isShort(spelling) || row->valueName_.empty() || !argument.starts_with(spelling)) return;
@@ -140,6 +145,22 @@ OptionTable::Match OptionTable::find(std::string_view argument) const
             match.spelling = spelling;
         });
         if (match.row != nullptr) break;
+    }
+    if (match.row != nullptr || !isLong) {
+        match.candidates.clear();
+        return match;
+    }
+    if (name == HELP_OPTION || name == VERSION_OPTION) {
+        match.candidates.clear();
+        match.spelling = name == HELP_OPTION ? HELP_OPTION : VERSION_OPTION;
+        return match;
+    }
+    for (std::string_view own : {HELP_OPTION, VERSION_OPTION})
+        if (name.size() > 2 && own.starts_with(name)) match.candidates.push_back({nullptr, own});
+    if (match.candidates.size() == 1) {
+        match.row = match.candidates.front().row;
+        match.spelling = match.candidates.front().spelling;
+        match.candidates.clear();
     }
     return match;
 }
@@ -193,10 +214,16 @@ std::optional<int> OptionTable::answerInfo(int argc, char** argv) const
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") break;
+        // --help and --version, also cut short (--vers), but never with a value.
+        std::string_view spelling = argument == HELP_SHORT ? HELP_OPTION : std::string_view();
+        if (argument.starts_with("--") && argument.find('=') == std::string_view::npos) {
+            const Match match = find(argument);
+            if (match.row == nullptr && match.candidates.empty()) spelling = match.spelling;
+        }
         std::string text;
-        if (argument == HELP_OPTION || argument == HELP_SHORT) {
+        if (spelling == HELP_OPTION) {
             text = help();
-        } else if (argument == VERSION_OPTION) {
+        } else if (spelling == VERSION_OPTION) {
             text = std::string(syntax_.tool.name) + " " TREES_VERSION "\n";
         } else {
             continue;
@@ -221,6 +248,15 @@ std::optional<std::string> OptionTable::read(int argc, char** argv)
             continue;
         }
         const Match match = find(argument);
+        if (!match.candidates.empty()) {
+            std::string message = "option " + quoted(argument.substr(0, argument.find('='))) + " is ambiguous: ";
+            for (std::size_t k = 0; k < match.candidates.size(); ++k) {
+                if (k != 0) message += k + 1 == match.candidates.size() ? " or " : ", ";
+                message += match.candidates[k].spelling;
+            }
+            return message;
+        }
+        if (match.row == nullptr && !match.spelling.empty()) return std::string(match.spelling) + " takes no value";
         if (match.row == nullptr) {
             const std::string_view name = argument.substr(0, argument.find('='));
             const std::string_view nearest = nearestSpelling(name);

@@ -21,7 +21,9 @@
 //
 // The members join the table in the order they are declared, which is the
 // order of --help. --help (also -h) and --version are the table's own, as is
-// "--", after which every argument is an operand.
+// "--", after which every argument is an operand. A long name may be cut
+// short (--vers, --wid=5) where no other long name begins the same way; a
+// beginning that several share is refused with their names.
 
 #include <cstddef>
 #include <cstdint>
@@ -277,10 +279,18 @@ public:
 
 private:
     friend class OptionRow;
+    struct Candidate {
+        OptionRow* row;  // null for --help and --version
+        std::string_view spelling;
+    };
+    // The row an argument names: by a spelling in full, or by the beginning
+    // of one long spelling alone (--vers). No row and a spelling: --help or
+    // --version; candidates: a beginning that several long spellings share.
     struct Match {
         OptionRow* row = nullptr;
         std::string_view spelling;
         std::optional<std::string_view> attached;  // the value after "=" or a short name
+        std::vector<Candidate> candidates;
     };
     Match find(std::string_view argument) const;
     std::optional<int> answerInfo(int argc, char** argv) const;

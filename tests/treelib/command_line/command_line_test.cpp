@@ -140,7 +140,7 @@ TEST(OptionTable, RefusesInTheToolsWords)
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
-        {{"--asci"}, "unknown option \"--asci\"; did you mean --ascii?"},
+        {{"--acsii"}, "unknown option \"--acsii\"; did you mean --ascii?"},
         {{"--widht=3"}, "unknown option \"--widht=3\"; did you mean --width?"},
         {{"-width"}, "unknown option \"-width\"; did you mean --width?"},
         {{"--hlep"}, "unknown option \"--hlep\"; did you mean --help?"},
@@ -163,6 +163,61 @@ TEST(OptionTable, RefusesInTheToolsWords)
     for (const Case& c : cases) {
         const Reading reading(c.arguments);
         EXPECT_EQ(reading.refusal.value_or("(taken)"), c.refusal) << c.arguments.front();
+    }
+}
+
+// Long names that begin alike, beside the table's own --help and --version.
+struct AlikeOptions : OptionTable {
+    AlikeOptions() : OptionTable(SYNTAX) {}
+    Value<std::size_t> width{*this, "--width", "N", countOf(1), "how wide"};
+    Flag widen{*this, "--widen", "wider"};
+    Flag verbose{*this, "-v, --verbose", "more"};
+    Flag heap{*this, "--heap", "a heap"};
+    Flag list{*this, "--list", "a list"};
+    Flag listAll{*this, "--list-all", "all of it"};
+};
+
+TEST(OptionTable, LongNamesMayBeCutShortWhereNoOtherBeginsSo)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;  // empty: taken
+        std::optional<std::size_t> width;
+        bool widen, verbose, list, listAll;
+    };
+    const Case cases[] = {
+        {{"--widt", "3"}, "", 3, false, false, false, false},
+        {{"--widt=4"}, "", 4, false, false, false, false},
+        {{"--wide"}, "", {}, true, false, false, false},  // the beginning of --widen alone
+        {{"--verb", "-v"}, "", {}, false, true, false, false},
+        {{"--list"}, "", {}, false, false, true, false},  // whole, even where a longer name begins so
+        {{"--list-"}, "", {}, false, false, false, true},
+        {{"--wid"}, "option \"--wid\" is ambiguous: --width or --widen", {}, false, false, false, false},
+        {{"--wid=3"}, "option \"--wid\" is ambiguous: --width or --widen", {}, false, false, false, false},
+        {{"--li"}, "option \"--li\" is ambiguous: --list or --list-all", {}, false, false, false, false},
+        {{"--he"}, "option \"--he\" is ambiguous: --heap or --help", {}, false, false, false, false},
+        {{"--ve"}, "option \"--ve\" is ambiguous: --verbose or --version", {}, false, false, false, false},
+        {{"--widt"}, "--width wants a number", {}, false, false, false, false},  // named in full
+        {{"--widt", "0"}, "--width \"0\" is not a number of 1 or more", {}, false, false, false, false},
+        {{"--vers=2"}, "--version takes no value", {}, false, false, false, false},
+        {{"--verb=2"}, "--verbose takes no value", {}, false, false, false, false},
+        {{"--"}, "", {}, false, false, false, false},        // no name at all: the end of the options
+        {{"-verb"}, "unknown option \"-verb\"", {}, false, false, false, false},  // one dash: no beginnings
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> strings = c.arguments;
+        std::string program = "Tool";
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : strings) argv.push_back(argument.data());
+        AlikeOptions options;
+        const std::optional<std::string> refusal = options.read(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(refusal.value_or(""), c.refusal) << c.arguments.front();
+        if (refusal) continue;
+        EXPECT_EQ(options.width.value(), c.width) << c.arguments.front();
+        EXPECT_EQ(bool(options.widen), c.widen) << c.arguments.front();
+        EXPECT_EQ(bool(options.verbose), c.verbose) << c.arguments.front();
+        EXPECT_EQ(bool(options.list), c.list) << c.arguments.front();
+        EXPECT_EQ(bool(options.listAll), c.listAll) << c.arguments.front();
     }
 }
 
