@@ -1,11 +1,11 @@
 #include "tools/trees/edit_model.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "treelib/output/output_file.h"
+#include "treelib/text/digits.h"
 #include "treelib/walks/parent_walk.h"
 #include "treelib/notation/tree_notation.h"
 #include "treelib/treefile/tree_reader.h"
@@ -30,16 +30,9 @@ std::string shownText(std::string_view text)
     return shown;
 }
 
-std::string decimal(std::int64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
-}
-
 std::string nodesWord(std::uint64_t count)
 {
-    return decimal(static_cast<std::int64_t>(count)) + (count == 1 ? " node" : " nodes");
+    return decimalText(count) + (count == 1 ? " node" : " nodes");
 }
 
 EditorNode*& childOn(EditorNode& node, Side side) { return side == Side::Left ? node.leftChild : node.rightChild; }
@@ -92,27 +85,13 @@ ParsedValue parseNumber(std::string_view typed)
         return parsed;
     }
     const std::string_view token = typed.substr(first, typed.find_last_not_of(BLANKS) - first + 1);
-    std::string_view digits = token;
-    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
-    const bool allDigits =
-        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!allDigits) {
+    const Int32Reading reading = readInt32(token);
+    if (reading.fault == NumberFault::NotANumber)
         parsed.error = shownText(token) + " is not a number";
-        return parsed;
-    }
-    // Leading zeros may make the digits long; the value decides.
-    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
-    std::int64_t magnitude = 0;
-    const bool fits = significant == digits.size() ||
-                      (digits.size() - significant <= 10 &&
-                       std::from_chars(digits.data() + significant, digits.data() + digits.size(), magnitude).ec ==
-                           std::errc());
-    const std::int64_t value = token.front() == '-' ? -magnitude : magnitude;
-    if (!fits || value < INT32_MIN || value > INT32_MAX) {
-        parsed.error = shownText(token) + " is outside the 32-bit range -2147483648 to 2147483647";
-        return parsed;
-    }
-    parsed.number = static_cast<std::int32_t>(value);
+    else if (reading.fault == NumberFault::OutOfRange)
+        parsed.error = shownText(token) + std::string(OUTSIDE_INT32);
+    else
+        parsed.number = reading.value;
     return parsed;
 }
 
@@ -160,7 +139,7 @@ Outcome EditModel::save(const std::string& name)
 
 std::string EditModel::valueText(const EditorNode& node) const
 {
-    return strings() ? std::string(textOf(node)) : decimal(node.value);
+    return strings() ? std::string(textOf(node)) : decimalText(node.value);
 }
 
 EditorNode* EditModel::newNode()
@@ -446,13 +425,13 @@ std::optional<EditModel::Subtree> EditModel::copyOf(const EditorNode* root, bool
             to.value = from.value;
             to.text = from.text;
         } else if (toStrings) {
-            const std::string text = decimal(from.value);
+            const std::string text = decimalText(from.value);
             to.text = tree_.copyText(text);
             to.value = static_cast<std::int32_t>(text.size());
         } else {
             const std::optional<std::int32_t> number = wholeNumber(textOf(from));
             if (!number) {
-                failure = shownText(textOf(from)) + " is not a whole number from -2147483648 to 2147483647";
+                failure = shownText(textOf(from)) + " is not a whole number from " + std::string(INT32_RANGE);
                 return false;
             }
             to.value = *number;
@@ -573,7 +552,7 @@ Outcome EditModel::convertKind()
         for (const EditorNode* node = tree_.root(); node != nullptr; node = preorderNext(node, depth)) {
             change.payloadsBefore.push_back(payload(*node));
             if (toStrings) {
-                const std::string text = decimal(node->value);
+                const std::string text = decimalText(node->value);
                 change.payloadsAfter.push_back({static_cast<std::int32_t>(text.size()), tree_.copyText(text)});
                 continue;
             }
@@ -581,7 +560,7 @@ Outcome EditModel::convertKind()
             if (!number) {
                 moveTo(node, depth);
                 return Outcome::no("not converted: " + shownText(textOf(*node)) +
-                                   " (the current node now) is not a whole number from -2147483648 to 2147483647");
+                                   " (the current node now) is not a whole number from " + std::string(INT32_RANGE));
             }
             change.payloadsAfter.push_back({*number, nullptr});
         }
@@ -637,7 +616,7 @@ Outcome EditModel::find(std::string_view typed)
         }
         if (node == start) break;
     }
-    const std::string shown = number ? decimal(*number) : shownText(typed);
+    const std::string shown = number ? decimalText(*number) : shownText(typed);
     return Outcome::no(shown + " is not in the tree");
 }
 

@@ -1,11 +1,11 @@
 #include "tools/trees/editor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 
 #include "tools/trees/tree_view.h"
+#include "treelib/text/digits.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -18,21 +18,6 @@ std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
 
 // The byte where column `column` begins (the size when the text is shorter).
 std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
-
-std::string decimal(std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
-}
-
-// A name as the screen may show it: control bytes escaped.
-std::string shownName(std::string_view name)
-{
-    std::string shown;
-    appendTerminalSafe(shown, name);
-    return shown;
-}
 
 constexpr std::string_view KEYS[] = {
     "arrows move", "l r add", "Enter edit", "d cut", "c copy", "p paste",
@@ -129,13 +114,13 @@ Editor::Editor(EditModel model, std::string fileName)
 
 std::string Editor::header() const
 {
-    std::string line = shownName(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
+    std::string line = terminalSafe(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
                        std::string(kindMeaning(model_.kind())) + "), ";
     if (model_.root() == nullptr) {
         line += "empty";
     } else {
-        line += decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
-        line += ", height " + decimal(model_.height());
+        line += decimalText(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+        line += ", height " + decimalText(model_.height());
     }
     if (model_.modified()) line += ", modified";
     return line;
@@ -357,8 +342,8 @@ void Editor::helpFrame(Frame& frame, std::size_t rows)
     for (std::size_t i = 0; i < helpPage_ && helpFirst_ + i < lines; ++i)
         frame.rows[i].text = HELP_LINES[helpFirst_ + i];
     if (rows > 1) {
-        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimal(helpFirst_ + 1) + "-" +
-                                    decimal(std::min(helpFirst_ + helpPage_, lines)) + " of " + decimal(lines) + ")";
+        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimalText(helpFirst_ + 1) + "-" +
+                                    decimalText(std::min(helpFirst_ + helpPage_, lines)) + " of " + decimalText(lines) + ")";
     }
 }
 
@@ -484,7 +469,7 @@ Frame Editor::frame(ScreenSize size)
     if (rows >= 3) drawTree(frame, 1, messageRow - 1, columns);
 
     std::string message = message_;
-    if (mode_ == Mode::Quitting) message = "Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)";
+    if (mode_ == Mode::Quitting) message = "Save changes to " + terminalSafe(fileName_) + "? (y/n, Esc goes back)";
     if (mode_ == Mode::Typing) {
         std::string prompt = typed_ == Typed::Left    ? "Left child: "
                              : typed_ == Typed::Right ? "Right child: "

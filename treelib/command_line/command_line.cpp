@@ -1,7 +1,6 @@
 #include "treelib/command_line/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -39,14 +38,6 @@ int usageError(const CommandInfo& tool, std::string_view message)
     return tool.usageStatus;
 }
 
-std::string quoted(std::string_view text)
-{
-    std::string quote = "\"";
-    quote += text;
-    quote += '"';
-    return quote;
-}
-
 std::string secondFileOperand(std::string_view operand)
 {
     return "one file at a time: " + quoted(operand) + " is a second";
@@ -71,14 +62,7 @@ ValueSyntax<std::string> textOf(std::string_view wants)
 
 ValueSyntax<std::size_t> countOf(std::size_t least)
 {
-    auto read = [least](std::string_view text) -> std::optional<std::size_t> {
-        std::size_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least)
-            return std::nullopt;
-        return value;
-    };
-    return {"a number", "a number of " + decimalText(least) + " or more", read};
+    return numberOf<std::size_t>("a number", "a number of " + decimalText(least) + " or more", least, SIZE_MAX);
 }
 
 OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,
@@ -86,6 +70,32 @@ OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_vie
     : names_(names), valueName_(valueName), help_(help), repeat_(repeat), role_(role)
 {
     table.rows_.push_back(this);
+}
+
+OptionRule::OptionRule(OptionTable& table) { table.rules_.push_back(this); }
+
+std::string excludeEachOther(std::string_view option, std::string_view other)
+{
+    return std::string(option) + " and " + std::string(other) + " exclude each other";
+}
+
+std::optional<std::string> Excludes::broken() const
+{
+    for (const OptionRow* option : options_) {
+        if (!option->given()) continue;
+        for (const OptionRow* other : others_)
+            if (other->given()) return message_(option->givenAs(), other->givenAs());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Needs::broken() const
+{
+    for (const OptionRow* needed : needed_)
+        if (needed->given()) return std::nullopt;
+    for (const OptionRow* option : options_)
+        if (option->given()) return message_(option->givenAs(), needed_.front()->names());
+    return std::nullopt;
 }
 
 namespace {
@@ -268,19 +278,24 @@ std::optional<std::string> OptionTable::read(int argc, char** argv)
         }
         OptionRow& row = *match.row;
         if (row.repeat_ == Repeat::Refused && row.given_) return std::string(match.spelling) + " is given twice";
-        std::string_view value;
-        if (row.valueName_.empty()) {
-            if (match.attached) return std::string(match.spelling) + " takes no value";
-        } else if (match.attached) {
-            value = *match.attached;
-        } else if (i + 1 == argc) {
-            return std::string(match.spelling) + " wants " + std::string(row.wants());
-        } else {
-            value = argv[++i];
+        std::string_view values[2];
+        const std::size_t count = row.valueCount();
+        if (count == 0 && match.attached) return std::string(match.spelling) + " takes no value";
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k == 0 && match.attached) {
+                values[k] = *match.attached;
+            } else if (i + 1 == argc) {
+                return std::string(match.spelling) + " wants " + std::string(row.wants());
+            } else {
+                values[k] = argv[++i];
+            }
         }
-        if (auto refusal = row.take(match.spelling, value)) return refusal;
+        if (auto refusal = row.take(match.spelling, std::span<const std::string_view>(values, count))) return refusal;
         row.given_ = true;
+        row.givenAs_ = match.spelling;
     }
+    for (const OptionRule* rule : rules_)
+        if (auto refusal = rule->broken()) return refusal;
     return std::nullopt;
 }
 

@@ -20,19 +20,10 @@ constexpr std::size_t SHOWN_LIMIT = 40;
 
 std::string shownToken(std::string_view raw)
 {
-    std::string out;
-    const bool quoted = !raw.empty() && raw.front() == '"';
-    if (!quoted) out += '"';
-    if (raw.size() > SHOWN_LIMIT) {
-        std::size_t cut = SHOWN_LIMIT;
-        while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
-        appendTerminalSafe(out, raw.substr(0, cut));
-        out += "...";
-    } else {
-        appendTerminalSafe(out, raw);
-    }
-    if (!quoted || raw.size() > SHOWN_LIMIT) out += '"';
-    return out;
+    // A quoted text brings its own quotes, unless it is cut short.
+    if (!raw.empty() && raw.front() == '"')
+        return raw.size() > SHOWN_LIMIT ? quoted(raw.substr(1), SHOWN_LIMIT - 1) : terminalSafe(raw);
+    return quoted(raw, SHOWN_LIMIT);
 }
 
 namespace {
@@ -221,20 +212,8 @@ std::int32_t parseNumberToken(const ListToken& token)
 {
     if (token.quoted) fail(token.offset, "a quoted text in a tree of numbers (texts want --strings)");
     const std::string_view s = token.text;
-    std::size_t i = 0;
-    const bool negative = s[0] == '-';
-    if (s[0] == '-' || s[0] == '+') i = 1;
-    bool digits = i < s.size();
-    bool tooLarge = false;
-    std::uint64_t magnitude = 0;
-    for (; i < s.size() && digits; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (!isDigit(c)) digits = false;
-        if (!digits || tooLarge) continue;
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-        if (magnitude > std::uint64_t{1} << 31) tooLarge = true;
-    }
-    if (!digits) {
+    const Int32Reading reading = readInt32(s);
+    if (reading.fault == NumberFault::NotANumber) {
         const std::size_t bracket = s.find_first_of("[]");
         if (bracket != std::string_view::npos)
             fail(token.offset + bracket, std::string("a \"") + s[bracket] +
@@ -244,11 +223,8 @@ std::int32_t parseNumberToken(const ListToken& token)
         fail(token.offset, shownToken(token.raw) + " is not a number" +
                                (anyDigit ? "" : " (null marks a missing child; texts want --strings)"));
     }
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (tooLarge || magnitude > limit)
-        fail(token.offset, shownToken(token.raw) + " is outside the 32-bit range -2147483648 to 2147483647");
-    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int32_t>(value);
+    if (reading.fault == NumberFault::OutOfRange) fail(token.offset, shownToken(token.raw) + std::string(OUTSIDE_INT32));
+    return reading.value;
 }
 
 void fill(Tree<BinaryNode>& tree, BinaryNode& node, const ListToken& token, bool strings)
