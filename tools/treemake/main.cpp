@@ -21,6 +21,7 @@
 #include "treelib/notation/tree_notation.h"
 #include "treelib/output/output_file.h"
 #include "treelib/output/standard_output.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/treefile/tree_file.h"
 
 namespace {

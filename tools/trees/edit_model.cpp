@@ -6,6 +6,7 @@
 
 #include "treelib/output/output_file.h"
 #include "treelib/text/digits.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/walks/parent_walk.h"
 #include "treelib/notation/tree_notation.h"
 #include "treelib/treefile/tree_reader.h"

@@ -21,6 +21,7 @@
 #include "treelib/output/output_file.h"
 #include "treelib/drawing/payload_label.h"
 #include "treelib/output/standard_output.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/treefile/tree_file.h"
 #include "tools/treeshow/tree_picture.h"
 

@@ -72,7 +72,12 @@ OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_vie
     table.rows_.push_back(this);
 }
 
-OptionRule::OptionRule(OptionTable& table) { table.rules_.push_back(this); }
+OptionRule::OptionRule(OptionTable& table, std::initializer_list<const OptionRow*> options,
+                       std::initializer_list<const OptionRow*> others, PairMessage message)
+    : options_(options), others_(others), message_(message)
+{
+    table.rules_.push_back(this);
+}
 
 std::string excludeEachOther(std::string_view option, std::string_view other)
 {
@@ -91,10 +96,10 @@ std::optional<std::string> Excludes::broken() const
 
 std::optional<std::string> Needs::broken() const
 {
-    for (const OptionRow* needed : needed_)
+    for (const OptionRow* needed : others_)
         if (needed->given()) return std::nullopt;
     for (const OptionRow* option : options_)
-        if (option->given()) return message_(option->givenAs(), needed_.front()->names());
+        if (option->given()) return message_(option->givenAs(), others_.front()->names());
     return std::nullopt;
 }
 

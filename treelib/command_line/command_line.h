@@ -356,27 +356,32 @@ private:
 
 // ---- Rules over the whole line ----
 
-// A rule between rows, checked once every argument is read, in the order
-// the rules are declared: the first one broken is the usage error.
+// How a rule names a pair of rows it found, by the spellings they were given
+// under: "--bst and --expr exclude each other".
+using PairMessage = std::string (*)(std::string_view option, std::string_view other);
+std::string excludeEachOther(std::string_view option, std::string_view other);
+
+// A rule between two lists of rows, checked once every argument is read, in
+// the order the rules are declared: the first one broken is the usage error.
 class OptionRule {
 public:
     OptionRule(const OptionRule&) = delete;
     OptionRule& operator=(const OptionRule&) = delete;
 
 protected:
-    explicit OptionRule(OptionTable& table);
+    OptionRule(OptionTable& table, std::initializer_list<const OptionRow*> options,
+               std::initializer_list<const OptionRow*> others, PairMessage message);
     virtual ~OptionRule() = default;
     // What is wrong, or nothing when the rule holds.
     virtual std::optional<std::string> broken() const = 0;
 
+    std::vector<const OptionRow*> options_;
+    std::vector<const OptionRow*> others_;
+    PairMessage message_;
+
 private:
     friend class OptionTable;
 };
-
-// How a rule names a pair of rows it found, by the spellings they were given
-// under: "--bst and --expr exclude each other".
-using PairMessage = std::string (*)(std::string_view option, std::string_view other);
-std::string excludeEachOther(std::string_view option, std::string_view other);
 
 // Rows that cannot stand together: when one of `options` and one of
 // `others` are both given, the first such pair in the order listed (each of
@@ -385,33 +390,27 @@ class Excludes final : public OptionRule {
 public:
     Excludes(OptionTable& table, std::initializer_list<const OptionRow*> options,
              std::initializer_list<const OptionRow*> others, PairMessage message = excludeEachOther)
-        : OptionRule(table), options_(options), others_(others), message_(message)
+        : OptionRule(table, options, others, message)
     {
     }
 
 private:
     std::optional<std::string> broken() const override;
-    std::vector<const OptionRow*> options_;
-    std::vector<const OptionRow*> others_;
-    PairMessage message_;
 };
 
-// Rows that mean something only beside one of `needed`: the first of
+// Rows that mean something only beside one of `others`: the first of
 // `options` given without any of them is refused; the message names it and
-// the first of `needed`.
+// the first of `others`.
 class Needs final : public OptionRule {
 public:
     Needs(OptionTable& table, std::initializer_list<const OptionRow*> options,
-          std::initializer_list<const OptionRow*> needed, PairMessage message)
-        : OptionRule(table), options_(options), needed_(needed), message_(message)
+          std::initializer_list<const OptionRow*> others, PairMessage message)
+        : OptionRule(table, options, others, message)
     {
     }
 
 private:
     std::optional<std::string> broken() const override;
-    std::vector<const OptionRow*> options_;
-    std::vector<const OptionRow*> needed_;
-    PairMessage message_;
 };
 
 // The table: the rows a tool's struct declares, the parser over them, and
