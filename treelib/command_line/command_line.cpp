@@ -86,20 +86,20 @@ std::string excludeEachOther(std::string_view option, std::string_view other)
 
 std::optional<std::string> Excludes::broken() const
 {
-    for (const OptionRow* option : options_) {
+    for (const OptionRow* option : options()) {
         if (!option->given()) continue;
-        for (const OptionRow* other : others_)
-            if (other->given()) return message_(option->givenAs(), other->givenAs());
+        for (const OptionRow* other : others())
+            if (other->given()) return say(*option, other->givenAs());
     }
     return std::nullopt;
 }
 
 std::optional<std::string> Needs::broken() const
 {
-    for (const OptionRow* needed : others_)
+    for (const OptionRow* needed : others())
         if (needed->given()) return std::nullopt;
-    for (const OptionRow* option : options_)
-        if (option->given()) return message_(option->givenAs(), others_.front()->names());
+    for (const OptionRow* option : options())
+        if (option->given()) return say(*option, others().front()->names());
     return std::nullopt;
 }
 

@@ -375,12 +375,15 @@ protected:
     // What is wrong, or nothing when the rule holds.
     virtual std::optional<std::string> broken() const = 0;
 
-    std::vector<const OptionRow*> options_;
-    std::vector<const OptionRow*> others_;
-    PairMessage message_;
+    const std::vector<const OptionRow*>& options() const { return options_; }
+    const std::vector<const OptionRow*>& others() const { return others_; }
+    std::string say(const OptionRow& option, std::string_view other) const { return message_(option.givenAs(), other); }
 
 private:
     friend class OptionTable;
+    std::vector<const OptionRow*> options_;
+    std::vector<const OptionRow*> others_;
+    PairMessage message_;
 };
 
 // Rows that cannot stand together: when one of `options` and one of
