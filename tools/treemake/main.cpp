@@ -240,9 +240,13 @@ std::optional<std::string> treeFileText(const std::vector<Operand>& operands)
         const std::string name(operand.text);
         const std::optional<std::string> start = fileStart(name);
         if (!start) continue;
-        if (const std::optional<TreeKind> kind = treeFileKind(*start))
-            return "argument " + decimalText(operand.argument) + ": " + name + " is a tree file, not notation: " +
-                   listedBy(name, *kind) + " makes its tree (for the text, quote it: '\"" + name + "\"')";
+        if (const std::optional<TreeKind> kind = treeFileKind(*start)) {
+            std::string why = "argument " + decimalText(operand.argument);
+            why += ": " + name + " is a tree file, not notation: ";
+            why += listedBy(name, *kind);
+            why += " makes its tree (for the text, quote it: '\"" + name + "\"')";
+            return why;
+        }
     }
     return std::nullopt;
 }

@@ -52,7 +52,7 @@ std::uint64_t byteMask(const unsigned char* block, unsigned char c)
     std::uint64_t mask = 0;
 #if TREES_BLOCKS_SSE2
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-    for (int part = 0; part < 4; ++part) {
+    for (std::size_t part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
         const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
         mask |= std::uint64_t{bits} << (16 * part);
