@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing the suite needs, where it is missing;
 # with --windows also what cross-building the Windows programs and testing
-# them under Wine needs. Debian or Ubuntu packages; run as root or with sudo
-# at hand.
+# them under Wine needs; with --browser also the headless browser that the
+# picture tests open TreeShow's SVG in. Debian or Ubuntu packages; run as root
+# or with sudo at hand.
 set -euo pipefail
 
 packages=()
@@ -19,7 +20,19 @@ command -v dot >/dev/null 2>&1 || packages+=(graphviz)
 # gate runs clang-tidy (scripts/tidy.sh).
 command -v clang++ >/dev/null 2>&1 || packages+=(clang)
 { command -v clang-tidy && command -v run-clang-tidy; } >/dev/null 2>&1 || packages+=(clang-tidy)
-if [ "${1:-}" = --windows ]; then
+windows=false browser=false
+for option in "$@"; do
+  case $option in
+    --windows) windows=true ;;
+    --browser) browser=true ;;
+    *) echo "setup.sh: unknown option $option (--windows, --browser)" >&2; exit 2 ;;
+  esac
+done
+# A browser is large: only the tests ask for it, never the demo.
+if $browser; then
+  command -v chromium >/dev/null 2>&1 || packages+=(chromium)
+fi
+if $windows; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64-posix)
   command -v wine >/dev/null 2>&1 || packages+=(wine wine64)
   [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
