@@ -126,24 +126,18 @@ const std::string LONE_RIGHT_SVG =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"99\" height=\"140\" viewBox=\"0 0 99 140\">\n" +
     SVG_STYLE +
     "<g class=\"e\">\n<path d=\"M38 38l23 64\"/>\n</g>\n"
-    "<g class=\"o\">\n<path id=\"s0\" d=\"M38 38h0m23 64h0\"/>\n</g>\n"
-    "<g class=\"f\">\n<use href=\"#s0\"/>\n</g>\n"
-    "<g xml:space=\"preserve\">\n"
-    "<text y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan></text>\n"
-    "<text y=\"106.5\"><tspan x=\"61\">2<title>2 (R)</title></tspan></text>\n"
-    "</g>\n" +
+    "<g class=\"o\"><path id=\"s0\" d=\"M38 38h0m23 64h0\"/></g><use class=\"f\" href=\"#s0\"/>\n"
+    "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan>"
+    "<tspan x=\"61\" dy=\"64\">2<title>2 (R)</title></tspan></text>\n" +
     svgScript("99");
 const std::string LONE_RIGHT_CUT_SVG =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"86\" height=\"140\" viewBox=\"0 0 86 140\">\n" +
     SVG_STYLE +
     "<g class=\"e\">\n<path class=\"c\" d=\"M38 38l19 60\"/>\n</g>\n"
-    "<g class=\"o\">\n<path id=\"s0\" d=\"M38 38h0\"/>\n</g>\n"
-    "<g class=\"f\">\n<use href=\"#s0\"/>\n</g>\n"
-    "<g xml:space=\"preserve\">\n"
-    "<text y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan></text>\n"
-    "<text y=\"106.5\"><tspan class=\"c\" x=\"57\">...</tspan></text>\n"
-    "</g>\n" +
+    "<g class=\"o\"><path id=\"s0\" d=\"M38 38h0\"/></g><use class=\"f\" href=\"#s0\"/>\n"
+    "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan>"
+    "<tspan class=\"c\" x=\"57\" dy=\"64\">...</tspan></text>\n" +
     svgScript("86");
 
 const ProgramCase TREE_SHOW_CASES[] = {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
-#include <stdexcept>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tools/treeshow/label_width_table.h"
@@ -13,6 +17,7 @@
 #include "treelib/text/digits.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees {
 
@@ -83,83 +88,213 @@ void appendLabel(std::string& out, const BinaryNode* node, bool strings, const P
     }
 }
 
-// The nodes shown, in preorder (a node's place is its index), with what the
-// layout and the writing need of each.
+// An array of one value per node. A picture of millions of nodes keeps a
+// dozen of them; in memory of huge pages, which the tree's storage gives,
+// they take a fraction of the page faults that fresh memory otherwise costs.
+template <class T>
+class Column {
+public:
+    void assign(std::size_t count, T fill)
+    {
+        allocate(count);
+        std::uninitialized_fill_n(data_, count, fill);
+    }
+    // Room for `count` values, each to be set before it is read: filling
+    // millions of them first would cost a pass over fresh memory.
+    void allocate(std::size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        storage_ = NodeStorage();
+        data_ = static_cast<T*>(storage_.allocate(std::max<std::size_t>(1, count) * sizeof(T), alignof(T)));
+        size_ = count;
+    }
+    void release()
+    {
+        storage_ = NodeStorage();
+        data_ = nullptr;
+        size_ = 0;
+    }
+    T& operator[](std::size_t at) { return data_[at]; }
+    const T& operator[](std::size_t at) const { return data_[at]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    NodeStorage storage_;
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Marks as asked for, by place: a class number for each shape and line
+// (0 for none, n for the n-th class), and the notes.
+struct Marks {
+    std::vector<std::string> classes;  // the class names, number 1 first
+    Column<std::uint8_t> nodeClass, lineClass;
+    struct Note {
+        std::uint32_t place;
+        std::string text;
+    };
+    std::vector<Note> notes;  // by place
+    std::vector<std::string> levelNotes;
+    std::int64_t levelNoteWidth = 0;
+
+    // A class's number; a class past the 255th is drawn plain.
+    std::uint8_t number(std::string_view name)
+    {
+        if (name.empty()) return 0;
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            if (classes[i] == name) return static_cast<std::uint8_t>(i + 1);
+        if (classes.size() == 255) return 0;
+        classes.emplace_back(name);
+        return static_cast<std::uint8_t>(classes.size());
+    }
+};
+
+constexpr std::int64_t NOTE_OFFSET = 31;       // a note's baseline below its node's centre
+constexpr std::int64_t NOTE_WIDTH_SHARE = 11;  // of 13: a note's font size to the labels'
+
+// The nodes shown, each with its place in preorder as its index: what the
+// layout needs (children, half widths, offsets, threads).
 struct Layout {
-    std::vector<const BinaryNode*> node;  // null for a cut mark
-    std::vector<std::uint32_t> left, right, parent, level;
-    std::vector<std::int64_t> half;       // half its width
-    std::vector<std::int64_t> x;          // first from its parent, then from the picture's left edge
-    std::vector<std::uint32_t> thread;    // where a contour goes on below a leaf
-    std::vector<std::int64_t> threadStep;  // and how far across
+    std::uint32_t count = 0;
+    Column<std::uint32_t> left, right;
+    Column<std::int64_t> half;        // half its width
+    Column<std::int64_t> x;           // first from its parent, then from the picture's left edge
+    Column<std::uint32_t> thread;     // where a contour goes on below a leaf
+    Column<std::int64_t> threadStep;  // and how far across
     std::uint32_t deepest = 0;
-    std::int64_t width = 0;  // the nodes' extent, margins left out
+    std::int64_t width = 0;        // the nodes' extent, margins left out
     std::uint64_t labelBytes = 0;  // of every label, escaped for XML
     std::uint64_t levelSum = 0;    // of every node's level, capped: what its path takes in a title
 };
 
+// Where a walk of the picture's nodes stands: a node (null for a cut mark)
+// and its level.
+struct Shown {
+    const BinaryNode* node;
+    std::uint32_t level;
+};
+
+// The children shown below a node: a child below the cut is a cut mark.
+template <class Take>
+void eachChild(const Shown& shown, const PictureOptions& options, Take&& take)
+{
+    if (shown.node == nullptr) return;
+    const bool cut = options.depth && shown.level == *options.depth;
+    for (const bool left : {true, false}) {
+        const BinaryNode* child = left ? shown.node->leftChild : shown.node->rightChild;
+        if (child != nullptr) take(Shown{cut ? nullptr : child, shown.level + 1}, left);
+    }
+}
+
 std::uint32_t countShown(const BinaryNode* root, const PictureOptions& options)
 {
-    struct Step {
-        const BinaryNode* node;
-        std::uint64_t level;
-    };
-    std::vector<Step> pending{{root, 0}};
+    std::vector<Shown> pending{{root, 0}};
     std::uint64_t count = 0;
     while (!pending.empty()) {
-        const Step step = pending.back();
+        const Shown step = pending.back();
         pending.pop_back();
-        ++count;
-        if (step.node == nullptr) continue;  // a cut mark
-        const bool cut = options.depth && step.level == *options.depth;
-        for (const BinaryNode* child : {step.node->rightChild, step.node->leftChild})
-            if (child != nullptr) pending.push_back({cut ? nullptr : child, step.level + 1});
+        // Every index, and NONE beside them, must fit in 32 bits.
+        if (++count >= NONE) throw std::bad_alloc();
+        eachChild(step, options, [&pending](Shown child, bool) { pending.push_back(child); });
     }
-    // Every index, and NONE beside them, must fit in 32 bits.
-    if (count >= NONE) throw std::bad_alloc();
     return static_cast<std::uint32_t>(count);
 }
 
-// The nodes in preorder, each with its children, parent, level and size.
-void indexNodes(Layout& layout, const BinaryNode* root, bool strings, const PictureOptions& options)
+// Each node in its place, with its children, its size and its marks.
+void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strings, const PictureOptions& options)
 {
     const std::uint32_t count = countShown(root, options);
-    layout.node.resize(count);
-    layout.left.assign(count, NONE);
-    layout.right.assign(count, NONE);
-    layout.parent.resize(count);
-    layout.level.resize(count);
-    layout.half.resize(count);
+    layout.count = count;
+    layout.left.allocate(count);
+    layout.right.allocate(count);
+    layout.half.allocate(count);
+    const PictureMarks* asked = options.marks;
+    const bool marking = asked != nullptr && asked->mark;
+    if (marking) {
+        marks.nodeClass.assign(count, 0);
+        marks.lineClass.assign(count, 0);
+    }
     struct Step {
-        const BinaryNode* node;
+        Shown shown;
         std::uint32_t parent;
-        std::uint32_t level;
         bool left;
     };
-    std::vector<Step> pending{{root, NONE, 0, false}};
-    std::uint32_t next = 0;
+    std::vector<Step> pending{{{root, 0}, NONE, false}};
+    std::uint64_t markPlace = 0;
     std::string label;
-    while (!pending.empty()) {
+    for (std::uint32_t at = 0; !pending.empty(); ++at) {
         const Step step = pending.back();
         pending.pop_back();
-        const std::uint32_t at = next++;
-        layout.node[at] = step.node;
-        layout.parent[at] = step.parent;
-        layout.level[at] = step.level;
+        const BinaryNode* node = step.shown.node;
         if (step.parent != NONE) (step.left ? layout.left : layout.right)[step.parent] = at;
-        layout.deepest = std::max(layout.deepest, step.level);
-        label.clear();
-        appendLabel(label, step.node, strings, options);
-        layout.labelBytes += xmlTextSize(label);
-        layout.levelSum += std::min<std::uint64_t>(step.level, 2 * TITLE_PATH_LIMIT);
-        const std::int64_t width = pictureTextWidth(label);
-        layout.half[at] = step.node == nullptr ? (width + 1) / 2 + 1 : pictureHalfWidth(width);
-        if (step.node == nullptr) continue;
-        const bool cut = options.depth && step.level == *options.depth;
-        if (step.node->rightChild != nullptr)
-            pending.push_back({cut ? nullptr : step.node->rightChild, at, step.level + 1, false});
-        if (step.node->leftChild != nullptr)
-            pending.push_back({cut ? nullptr : step.node->leftChild, at, step.level + 1, true});
+        layout.left[at] = NONE;  // until its children are met, after it
+        layout.right[at] = NONE;
+        layout.deepest = std::max(layout.deepest, step.shown.level);
+        layout.levelSum += std::min<std::uint64_t>(step.shown.level, 2 * TITLE_PATH_LIMIT);
+        std::int64_t width = 0;
+        if (node != nullptr && !strings) {
+            // A number's digits, measured as they are, without a text made of them.
+            char digits[DECIMAL_ROOM_32];
+            const char* end = formatDecimal(digits, node->value);
+            layout.labelBytes += static_cast<std::size_t>(end - digits);
+            width = pictureTextWidth(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        } else {
+            label.clear();
+            appendLabel(label, node, strings, options);
+            layout.labelBytes += xmlTextSize(label);
+            width = pictureTextWidth(label);
+        }
+        std::int64_t half = node == nullptr ? (width + 1) / 2 + 1 : pictureHalfWidth(width);
+        if (marking && node != nullptr) {
+            PictureNodeMark mark = asked->mark(*node, markPlace++);
+            marks.nodeClass[at] = marks.number(mark.nodeClass);
+            marks.lineClass[at] = marks.number(mark.lineClass);
+            if (!mark.note.empty()) {
+                // A note stands under its node, which is laid out as wide as it.
+                std::string shown;
+                appendPictureText(shown, mark.note, false);
+                const std::int64_t noteWidth = pictureTextWidth(shown) * NOTE_WIDTH_SHARE / 13 + 2;
+                half = std::max(half, (noteWidth + 1) / 2);
+                marks.notes.push_back({at, std::move(shown)});
+            }
+        }
+        layout.half[at] = half;
+        // The right child first onto the stack, so that the left comes next.
+        Step children[2];
+        std::size_t made = 0;
+        eachChild(step.shown, options, [&](Shown child, bool left) { children[made++] = {child, at, left}; });
+        while (made > 0) pending.push_back(children[--made]);
+    }
+    if (asked != nullptr && asked->levelNote) {
+        for (std::uint64_t level = 0; level <= layout.deepest; ++level) {
+            std::string shown;
+            appendPictureText(shown, asked->levelNote(level), false);
+            marks.levelNoteWidth = std::max(marks.levelNoteWidth, pictureTextWidth(shown));
+            marks.levelNotes.push_back(std::move(shown));
+        }
+    }
+    if (asked != nullptr)
+        for (const auto& entry : asked->legend) marks.number(entry.first);
+}
+
+template <class Visit>
+void walkPlaces(const Layout& layout, Visit&& visit)
+{
+    struct Pending {
+        std::uint32_t at, level, parent;
+    };
+    std::vector<Pending> pending{{0, 0, NONE}};
+    while (!pending.empty()) {
+        const Pending step = pending.back();
+        pending.pop_back();
+        visit(step.at, step.level, step.parent);
+        if (layout.right[step.at] != NONE) pending.push_back({layout.right[step.at], step.level + 1, step.at});
+        if (layout.left[step.at] != NONE) pending.push_back({layout.left[step.at], step.level + 1, step.at});
     }
 }
 
@@ -174,10 +309,12 @@ void indexNodes(Layout& layout, const BinaryNode* root, bool strings, const Pict
 // which is then inside the combined one, so the whole takes linear time.
 void layOut(Layout& layout)
 {
-    const std::size_t count = layout.node.size();
-    layout.x.assign(count, 0);
-    layout.thread.assign(count, NONE);
-    layout.threadStep.assign(count, 0);
+    const std::size_t count = layout.count;
+    layout.x.allocate(count);  // each set from its parent, the root's here
+    layout.x[0] = 0;
+    layout.thread.allocate(count);      // read only below a leaf, set when the leaf is met
+    layout.threadStep.allocate(count);  // read only where a thread is
+
     auto& x = layout.x;
     const auto& half = layout.half;
     // Of a subtree laid out but not yet joined to its parent: the leftmost
@@ -205,6 +342,7 @@ void layOut(Layout& layout)
         const std::uint32_t left = layout.left[at], right = layout.right[at];
         const auto node = static_cast<std::uint32_t>(at);
         if (left == NONE && right == NONE) {
+            layout.thread[at] = NONE;  // until a subtree beside it goes deeper
             finished.push_back({node, node, 0, 0, 0});
             continue;
         }
@@ -262,105 +400,23 @@ void layOut(Layout& layout)
         }
         finished.push_back(joined);
     }
-    // Every x from the picture's left edge, in preorder (a parent before its
-    // children), then shifted so that the leftmost node's left end is at 0.
+    layout.thread.release();
+    layout.threadStep.release();
+    // Every x from the root, in preorder (a parent before its children),
+    // then from the picture's left edge: the leftmost node's left end at 0.
     std::int64_t lowest = 0, highest = 0;
-    for (std::size_t at = 0; at < count; ++at) {
-        if (at != 0) x[at] += x[layout.parent[at]];
+    walkPlaces(layout, [&](std::uint32_t at, std::uint32_t, std::uint32_t parent) {
+        if (parent != NONE) x[at] += x[parent];
         lowest = std::min(lowest, x[at] - half[at]);
         highest = std::max(highest, x[at] + half[at]);
-    }
+    });
     for (std::int64_t& place : x) place -= lowest;
     layout.width = highest - lowest;
-    layout.thread = {};
-    layout.threadStep = {};
-}
-
-// A node as the rows are written: from left to right, level by level.
-struct RowNode {
-    std::int64_t x;
-    std::int64_t half;
-    const BinaryNode* node;  // null for a cut mark
-    std::uint32_t place;     // in preorder
-    std::uint32_t level;
-};
-
-std::vector<RowNode> rowsOf(const Layout& layout)
-{
-    // Preorder meets the nodes of a level from left to right: a stable
-    // sort by level puts each row in order.
-    std::vector<std::size_t> start(static_cast<std::size_t>(layout.deepest) + 2, 0);
-    for (const std::uint32_t level : layout.level) ++start[level + 1];
-    for (std::size_t level = 1; level < start.size(); ++level) start[level] += start[level - 1];
-    std::vector<RowNode> rows(layout.node.size());
-    for (std::size_t at = 0; at < layout.node.size(); ++at) {
-        const std::uint32_t level = layout.level[at];
-        rows[start[level]++] = {layout.x[at], layout.half[at], layout.node[at], static_cast<std::uint32_t>(at), level};
-    }
-    return rows;
 }
 
 constexpr std::int64_t rowCentre(std::uint64_t level)
 {
     return PICTURE_MARGIN + PICTURE_NODE_RADIUS + static_cast<std::int64_t>(level) * PICTURE_LEVEL_HEIGHT;
-}
-
-// Marks as asked for, by place: a class number for each shape and line
-// (0 for none, n for the n-th class), and the notes.
-struct Marks {
-    std::vector<std::string> classes;  // the class names, number 1 first
-    std::vector<std::uint8_t> nodeClass, lineClass;
-    std::vector<std::pair<std::uint32_t, std::string>> notes;  // by place
-    std::vector<std::string> levelNotes;
-    std::int64_t levelNoteWidth = 0;
-
-    std::uint8_t number(std::string_view name)
-    {
-        if (name.empty()) return 0;
-        for (std::size_t i = 0; i < classes.size(); ++i)
-            if (classes[i] == name) return static_cast<std::uint8_t>(i + 1);
-        if (classes.size() == 255) throw std::length_error("too many classes of marks in one picture");
-        classes.emplace_back(name);
-        return static_cast<std::uint8_t>(classes.size());
-    }
-};
-
-constexpr std::int64_t NOTE_OFFSET = 31;  // a note's baseline below its node's centre
-
-Marks gatherMarks(Layout& layout, const PictureMarks& asked)
-{
-    Marks marks;
-    const std::size_t count = layout.node.size();
-    if (asked.mark) {
-        marks.nodeClass.assign(count, 0);
-        marks.lineClass.assign(count, 0);
-        std::uint64_t place = 0;
-        for (std::size_t at = 0; at < count; ++at) {
-            if (layout.node[at] == nullptr) continue;
-            PictureNodeMark mark = asked.mark(*layout.node[at], place++);
-            marks.nodeClass[at] = marks.number(mark.nodeClass);
-            marks.lineClass[at] = marks.number(mark.lineClass);
-            if (!mark.note.empty()) {
-                // A note stands under its node, so the node is laid out as
-                // wide as its note too.
-                std::string shown;
-                appendPictureText(shown, mark.note, false);
-                const std::int64_t noteWidth = pictureTextWidth(shown) * 11 / 13 + 2;
-                layout.half[at] = std::max(layout.half[at], (noteWidth + 1) / 2);
-                marks.notes.emplace_back(static_cast<std::uint32_t>(at), std::move(shown));
-            }
-        }
-    }
-    if (asked.levelNote) {
-        for (std::uint64_t level = 0; level <= layout.deepest; ++level) {
-            std::string shown;
-            appendPictureText(shown, asked.levelNote(level), false);
-            marks.levelNoteWidth = std::max(marks.levelNoteWidth, pictureTextWidth(shown));
-            marks.levelNotes.push_back(std::move(shown));
-        }
-    }
-    for (const auto& entry : asked.legend) marks.number(entry.first);
-    return marks;
 }
 
 constexpr std::string_view STYLE =
@@ -376,8 +432,49 @@ constexpr std::string_view STYLE =
     ".n{font-size:11px;fill:#345;paint-order:stroke;stroke:#fff;stroke-width:3px;stroke-linejoin:round}"
     "text.l{text-anchor:start}";
 
+// Bytes written straight into the output's buffer, into room taken once for
+// a whole step of a path or a label's markup: no call per piece.
+class Cursor {
+public:
+    static constexpr std::size_t ROOM = 128;  // at most what one cursor writes
+    explicit Cursor(OutputBuffer& out) : out_(out), at_(out.space(ROOM)) {}
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor() { out_.filled(at_); }
+
+    template <std::size_t N>
+    Cursor& operator<<(const char (&text)[N])
+    {
+        std::memcpy(at_, text, N - 1);
+        at_ += N - 1;
+        return *this;
+    }
+    Cursor& operator<<(char c)
+    {
+        *at_++ = c;
+        return *this;
+    }
+    Cursor& operator<<(std::int64_t number)
+    {
+        at_ = formatDecimal(at_, number);
+        return *this;
+    }
+    // Two numbers of a path's data: a minus sign parts them as well as a blank.
+    Cursor& pair(std::int64_t first, std::int64_t second)
+    {
+        at_ = formatDecimal(at_, first);
+        if (second >= 0) *at_++ = ' ';
+        at_ = formatDecimal(at_, second);
+        return *this;
+    }
+
+private:
+    OutputBuffer& out_;
+    char* at_;
+};
+
 // A path drawn piece by piece in relative steps, cut into elements of at
-// most CHUNK pieces. `open` writes the element's start up to the path's
+// most CHUNK steps. `open` writes the element's start up to the path's
 // data; the first piece of each element starts with an absolute move.
 class ChunkedPath {
 public:
@@ -395,11 +492,9 @@ public:
         if (steps_ >= CHUNK) close();
         if (steps_ == 0) {
             open_(out_, chunks_++);
-            out_.put('M');
-            appendPair(out_, x, y);
+            (Cursor(out_) << 'M').pair(x, y);
         } else {
-            out_.put('m');
-            appendPair(out_, x - penX_, y - penY_);
+            (Cursor(out_) << 'm').pair(x - penX_, y - penY_);
         }
         penX_ = x;
         penY_ = y;
@@ -408,8 +503,7 @@ public:
     // A line from the pen to (x, y).
     void lineTo(std::int64_t x, std::int64_t y)
     {
-        out_.put('l');
-        appendPair(out_, x - penX_, y - penY_);
+        (Cursor(out_) << 'l').pair(x - penX_, y - penY_);
         penX_ = x;
         penY_ = y;
         ++steps_;
@@ -417,15 +511,13 @@ public:
     // A horizontal line `length` long from the pen.
     void across(std::int64_t length)
     {
-        out_.put('h');
-        appendNumber(out_, length);
+        Cursor(out_) << 'h' << length;
         penX_ += length;
         ++steps_;
     }
     // The element holds as many steps as it should: the next piece begins
     // with a move, which opens a new one.
     bool full() const { return steps_ >= CHUNK; }
-    bool empty() const { return steps_ == 0; }
     std::size_t chunks() const { return chunks_; }
 
     void close()
@@ -451,6 +543,12 @@ std::int64_t pictureTextWidth(std::string_view utf8)
     // takes (U+2031, the widest, is 22.6 pixels in one column).
     std::uint64_t hundredths = 0;
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x80) {  // ASCII, the most met by far
+            hundredths += picture_font::WIDTHS[byte - picture_font::TABLE_FIRST];
+            ++i;
+            continue;
+        }
         const Utf8Character c = decodeUtf8(utf8, i);
         i += c.length;
         if (c.valid && c.code >= picture_font::TABLE_FIRST && c.code <= picture_font::TABLE_LAST)
@@ -493,30 +591,30 @@ void appendPictureText(std::string& out, std::string_view bytes, bool ascii, Tex
     }
 }
 
+
 void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
 {
     Layout layout;
-    indexNodes(layout, root, strings, options);
-    const PictureMarks none;
-    Marks marks = gatherMarks(layout, options.marks != nullptr ? *options.marks : none);
+    Marks marks;
+    indexNodes(layout, marks, root, strings, options);
     layOut(layout);
-    const std::size_t count = layout.node.size();
-    layout.left = {};
-    layout.right = {};
+    const std::size_t count = layout.count;
+    const PictureMarks* asked = options.marks;
 
-    const std::int64_t notesWidth = marks.levelNotes.empty() ? 0 : marks.levelNoteWidth * 11 / 13 + 2 * PICTURE_NODE_GAP;
-    const std::size_t legendLines = options.marks != nullptr ? options.marks->legend.size() : 0;
+    const std::int64_t notesWidth =
+        marks.levelNotes.empty() ? 0 : marks.levelNoteWidth * NOTE_WIDTH_SHARE / 13 + 2 * PICTURE_NODE_GAP;
+    const std::size_t legendLines = asked != nullptr ? asked->legend.size() : 0;
     std::int64_t legendWidth = 0;
-    if (options.marks != nullptr)
-        for (const auto& entry : options.marks->legend) {
-            std::string shown;
-            appendPictureText(shown, entry.second, false);
-            legendWidth = std::max(legendWidth, 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP + pictureTextWidth(shown));
-        }
+    for (std::size_t line = 0; line < legendLines; ++line) {
+        std::string shown;
+        appendPictureText(shown, asked->legend[line].second, false);
+        legendWidth = std::max(legendWidth, 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP + pictureTextWidth(shown));
+    }
+    constexpr std::int64_t LEGEND_LINE = 2 * PICTURE_NODE_RADIUS + 4;
     const std::int64_t width = 2 * PICTURE_MARGIN + std::max(layout.width + notesWidth, legendWidth);
     const std::int64_t treeHeight = 2 * PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS +
                                     static_cast<std::int64_t>(layout.deepest) * PICTURE_LEVEL_HEIGHT;
-    const std::int64_t height = treeHeight + static_cast<std::int64_t>(legendLines) * (2 * PICTURE_NODE_RADIUS + 4);
+    const std::int64_t height = treeHeight + static_cast<std::int64_t>(legendLines) * LEGEND_LINE;
 
     // Titles cost a node its label once more and its path: written only
     // where the picture stays within its bytes with them, counting every
@@ -547,74 +645,73 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     writeXmlText(out, text);
     out.write("</title>\n");
     out.write(STYLE);
-    if (options.marks != nullptr) out.write(options.marks->style);
+    if (asked != nullptr) out.write(asked->style);
     out.write("</style>\n");
 
-    const auto& x = layout.x;
     const std::int64_t left = PICTURE_MARGIN;  // where x = 0 is drawn
-    auto centreX = [&x, left](std::size_t at) { return left + x[at]; };
-    auto centreY = [&layout](std::size_t at) { return rowCentre(layout.level[at]); };
+    const auto& x = layout.x;
+    const std::optional<std::uint64_t> cutLevel =
+        options.depth ? std::optional<std::uint64_t>(*options.depth + std::uint64_t{1}) : std::nullopt;
 
     // The lines, centre to centre under the nodes, in preorder: a line goes
     // on from the node before where that is its parent, and starts with a
     // move from the pen otherwise. Lines to cut marks end above the mark
     // and are dashed; marked lines are drawn after the plain ones.
+    out.write("<g class=\"e\">\n");
     {
-        out.write("<g class=\"e\">\n");
         ChunkedPath lines(out, [](OutputBuffer& to, std::size_t) { to.write("<path d=\""); });
-        std::size_t pen = NONE;  // the node the pen stands at
-        for (std::size_t at = 1; at < count; ++at) {
-            if (layout.node[at] == nullptr) continue;
-            if (!marks.lineClass.empty() && marks.lineClass[at] != 0) continue;
-            const std::size_t parent = layout.parent[at];
-            if (pen != parent || lines.full()) lines.moveTo(centreX(parent), centreY(parent));
-            lines.lineTo(centreX(at), centreY(at));
+        std::uint32_t pen = NONE;  // the node the pen stands at
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (parent == NONE || level == cutLevel) return;
+            if (!marks.lineClass.empty() && marks.lineClass[at] != 0) return;
+            if (pen != parent || lines.full()) lines.moveTo(left + x[parent], rowCentre(level - 1));
+            lines.lineTo(left + x[at], rowCentre(level));
             pen = at;
-        }
+        });
         lines.close();
-        ChunkedPath cuts(out, [](OutputBuffer& to, std::size_t) { to.write("<path class=\"c\" d=\""); });
-        for (std::size_t at = 1; at < count; ++at) {
-            if (layout.node[at] != nullptr) continue;
-            const std::size_t parent = layout.parent[at];
-            cuts.moveTo(centreX(parent), centreY(parent));
-            cuts.lineTo(centreX(at), centreY(at) - 4);
-        }
-        cuts.close();
-        for (std::size_t number = 1; number <= marks.classes.size() && !marks.lineClass.empty(); ++number) {
-            const std::string& name = marks.classes[number - 1];
-            ChunkedPath marked(out, [&name](OutputBuffer& to, std::size_t) {
-                to.write("<path class=\"");
-                to.write(name);
-                to.write("\" d=\"");
-            });
-            for (std::size_t at = 1; at < count; ++at) {
-                if (marks.lineClass[at] != number) continue;
-                const std::size_t parent = layout.parent[at];
-                marked.moveTo(centreX(parent), centreY(parent));
-                marked.lineTo(centreX(at), centreY(at));
-            }
-            marked.close();
-        }
-        out.write("</g>\n");
     }
+    if (cutLevel) {
+        ChunkedPath cuts(out, [](OutputBuffer& to, std::size_t) { to.write("<path class=\"c\" d=\""); });
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (level != cutLevel) return;
+            cuts.moveTo(left + x[parent], rowCentre(level - 1));
+            cuts.lineTo(left + x[at], rowCentre(level) - 4);
+        });
+        cuts.close();
+    }
+    for (std::size_t number = 1; number <= marks.classes.size() && !marks.lineClass.empty(); ++number) {
+        const std::string& name = marks.classes[number - 1];
+        ChunkedPath marked(out, [&name](OutputBuffer& to, std::size_t) {
+            to.write("<path class=\"");
+            to.write(name);
+            to.write("\" d=\"");
+        });
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (marks.lineClass[at] != number || parent == NONE) return;
+            marked.moveTo(left + x[parent], rowCentre(level - 1));
+            marked.lineTo(left + x[at], rowCentre(level));
+        });
+        marked.close();
+    }
+    out.write("</g>\n");
 
     // Titles need each node's path: made in preorder, where a node's path
-    // is its parent's and one step, before the rows need them.
+    // is its parent's and one step. Notes need their nodes' places, found
+    // in the same order as the notes were made.
     std::vector<std::string> titleText;
-    if (titles) {
-        titleText.resize(count);
+    if (titles) titleText.resize(count);
+    std::vector<std::pair<std::int64_t, std::uint32_t>> noteAt(marks.notes.size());  // x and level
+    if (titles || !marks.notes.empty()) {
         std::string path;
-        std::string label;
-        for (std::size_t at = 0; at < count; ++at) {
-            if (at != 0) {
-                path.resize(layout.level[at] - 1);
-                path += x[at] < x[layout.parent[at]] ? 'L' : 'R';  // a left child stands left of its parent
+        std::size_t note = 0;
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (note < marks.notes.size() && marks.notes[note].place == at) noteAt[note++] = {x[at], level};
+            if (!titles) return;
+            if (parent != NONE) {
+                path.resize(level - 1);
+                path += x[at] < x[parent] ? 'L' : 'R';  // a left child stands left of its parent
             }
-            if (layout.node[at] == nullptr) continue;
-            label.clear();
-            appendLabel(label, layout.node[at], strings, options);
             std::string& title = titleText[at];
-            title = label;
             title += " (";
             if (path.empty()) {
                 title += "root";
@@ -629,147 +726,147 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                 title += " steps";
             }
             title += ')';
-        }
-    }
-    layout.parent = {};
-    const std::vector<RowNode> rows = rowsOf(layout);
-    layout.x = {};
-    layout.half = {};
-
-    // The shapes, row by row: each along a straight piece (none for a
-    // circle) with round ends. The outlines are paths, filled by a <use> of
-    // each; marked nodes are drawn after, each class in its own paths.
-    auto shapes = [&](ChunkedPath& path, std::size_t number) {
-        for (const RowNode& row : rows) {
-            if (row.node == nullptr) continue;
-            if ((marks.nodeClass.empty() ? 0 : marks.nodeClass[row.place]) != number) continue;
-            const std::int64_t straight = row.half - PICTURE_NODE_RADIUS;
-            path.moveTo(left + row.x - straight, rowCentre(row.level));
-            path.across(2 * straight);
-        }
-        path.close();
-    };
-    {
-        out.write("<g class=\"o\">\n");
-        ChunkedPath outline(out, [](OutputBuffer& to, std::size_t chunk) {
-            to.write("<path id=\"s");
-            appendNumber(to, static_cast<std::int64_t>(chunk));
-            to.write("\" d=\"");
         });
-        shapes(outline, 0);
-        out.write("</g>\n<g class=\"f\">\n");
-        for (std::size_t chunk = 0; chunk < outline.chunks(); ++chunk) {
-            out.write("<use href=\"#s");
-            appendNumber(out, static_cast<std::int64_t>(chunk));
-            out.write("\"/>\n");
-        }
-        out.write("</g>\n");
-        for (std::size_t number = 1; number <= marks.classes.size() && !marks.nodeClass.empty(); ++number) {
-            for (const char* layer : {"o ", "f "}) {
-                const std::string& name = marks.classes[number - 1];
-                ChunkedPath marked(out, [&name, layer](OutputBuffer& to, std::size_t) {
-                    to.write("<path class=\"");
-                    to.write(layer);
-                    to.write(name);
-                    to.write("\" d=\"");
-                });
-                shapes(marked, number);
-            }
-        }
     }
 
-    // The labels: one <text> a row (or a piece of a row), a <tspan> a node.
-    out.write("<g xml:space=\"preserve\">\n");
+    // The nodes, level by level, each level from left to right (the order
+    // preorder meets it in, so the places along a level only grow), in
+    // pieces of CHUNK: for each piece the outlines as one path, its fill as
+    // a <use> of it, the marked shapes, then the labels as one <text> of a
+    // <tspan> a node, which moves down to the next row where one begins.
+    struct Placed {
+        std::uint32_t at;
+        Shown shown;
+    };
+    std::vector<Placed> level{{0, {root, 0}}}, below;
+    std::vector<Placed> piece;
+    piece.reserve(CHUNK);
+    std::size_t pieces = 0;
     std::string label;
-    std::size_t inText = 0;
-    std::uint32_t textLevel = 0;
-    for (const RowNode& row : rows) {
-        if (inText != 0 && (inText == CHUNK || row.level != textLevel)) {
-            out.write("</text>\n");
-            inText = 0;
+    auto shapes = [&](std::size_t markNumber, std::string_view open) {
+        bool any = false;
+        std::int64_t penX = 0, penY = 0;
+        for (const Placed& placed : piece) {
+            if (placed.shown.node == nullptr) continue;
+            if ((marks.nodeClass.empty() ? 0 : marks.nodeClass[placed.at]) != markNumber) continue;
+            const std::int64_t straight = layout.half[placed.at] - PICTURE_NODE_RADIUS;
+            const std::int64_t startX = left + x[placed.at] - straight, y = rowCentre(placed.shown.level);
+            if (!any) {
+                out.write(open);
+                (Cursor(out) << 'M').pair(startX, y) << 'h' << 2 * straight;
+            } else {
+                (Cursor(out) << 'm').pair(startX - penX, y - penY) << 'h' << 2 * straight;
+            }
+            penX = startX + 2 * straight;
+            penY = y;
+            any = true;
         }
-        if (inText == 0) {
-            out.write("<text y=\"");
-            appendNumber(out, rowCentre(row.level) + 4);
-            out.write(".5\">");
-            textLevel = row.level;
+        if (any) out.write("\"/>");
+        return any;
+    };
+    auto writePiece = [&] {
+        if (piece.empty()) return;
+        const auto number = static_cast<std::int64_t>(pieces++);
+        std::string open = "<g class=\"o\"><path id=\"s";
+        appendDecimal(open, number);
+        open += "\" d=\"";
+        if (shapes(0, open)) Cursor(out) << "</g><use class=\"f\" href=\"#s" << number << "\"/>\n";
+        for (std::size_t mark = 1; mark <= marks.classes.size() && !marks.nodeClass.empty(); ++mark)
+            for (const char* layer : {"o ", "f "})
+                if (shapes(mark, std::string("<path class=\"") + layer + marks.classes[mark - 1] + "\" d=\""))
+                    out.put('\n');
+        std::uint32_t textLevel = piece.front().shown.level;
+        Cursor(out) << "<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
+        for (const Placed& placed : piece) {
+            const BinaryNode* node = placed.shown.node;
+            {
+                Cursor cursor(out);
+                if (node == nullptr)
+                    cursor << "<tspan class=\"c\" x=\"";
+                else
+                    cursor << "<tspan x=\"";
+                cursor << left + x[placed.at];
+                if (placed.shown.level != textLevel) {
+                    cursor << "\" dy=\""
+                           << static_cast<std::int64_t>(placed.shown.level - textLevel) * PICTURE_LEVEL_HEIGHT;
+                    textLevel = placed.shown.level;
+                }
+                cursor << "\">";
+                if (node != nullptr && !strings) {
+                    cursor << static_cast<std::int64_t>(node->value);
+                    if (!titles) {
+                        cursor << "</tspan>";  // the common case in one piece
+                        continue;
+                    }
+                }
+            }
+            if (node == nullptr || strings) {
+                label.clear();
+                appendLabel(label, node, strings, options);
+                writeXmlText(out, label);
+            }
+            if (titles && node != nullptr) {
+                out.write("<title>");
+                if (strings)
+                    writeXmlText(out, label);
+                else
+                    appendNumber(out, node->value);
+                writeXmlText(out, titleText[placed.at]);
+                out.write("</title>");
+            }
+            out.write("</tspan>");
         }
-        ++inText;
-        out.write(row.node == nullptr ? "<tspan class=\"c\" x=\"" : "<tspan x=\"");
-        appendNumber(out, left + row.x);
-        out.write("\">");
-        if (row.node != nullptr && !strings) {
-            char* at = out.room(DECIMAL_ROOM_32);
-            out.returnRoom(static_cast<std::size_t>(at + DECIMAL_ROOM_32 - formatDecimal(at, row.node->value)));
-        } else {
-            label.clear();
-            appendLabel(label, row.node, strings, options);
-            writeXmlText(out, label);
+        out.write("</text>\n");
+        piece.clear();
+    };
+    while (!level.empty()) {
+        below.clear();
+        for (const Placed& placed : level) {
+            piece.push_back(placed);
+            if (piece.size() == CHUNK) writePiece();
+            eachChild(placed.shown, options, [&](Shown shown, bool isLeft) {
+                below.push_back({isLeft ? layout.left[placed.at] : layout.right[placed.at], shown});
+            });
         }
-        if (titles && row.node != nullptr) {
-            out.write("<title>");
-            writeXmlText(out, titleText[row.place]);
-            out.write("</title>");
-        }
-        out.write("</tspan>");
+        std::swap(level, below);
     }
-    if (inText != 0) out.write("</text>\n");
+    writePiece();
 
     // Notes under their nodes, at the ends of the rows, and the legend.
-    if (!marks.notes.empty()) {
-        std::vector<std::int64_t> placeX(count, 0);
-        std::vector<std::uint32_t> placeLevel(count, 0);
-        for (const RowNode& row : rows) {
-            placeX[row.place] = row.x;
-            placeLevel[row.place] = row.level;
-        }
-        for (const auto& [place, note] : marks.notes) {
-            out.write("<text class=\"n\" x=\"");
-            appendNumber(out, left + placeX[place]);
-            out.write("\" y=\"");
-            appendNumber(out, rowCentre(placeLevel[place]) + NOTE_OFFSET);
-            out.write("\">");
-            writeXmlText(out, note);
-            out.write("</text>\n");
-        }
-    }
-    for (std::size_t level = 0; level < marks.levelNotes.size(); ++level) {
-        if (marks.levelNotes[level].empty()) continue;
-        out.write("<text class=\"n l\" x=\"");
-        appendNumber(out, left + layout.width + 2 * PICTURE_NODE_GAP);
-        out.write("\" y=\"");
-        appendNumber(out, rowCentre(level) + 4);
-        out.write("\">");
-        writeXmlText(out, marks.levelNotes[level]);
+    for (std::size_t i = 0; i < marks.notes.size(); ++i) {
+        Cursor(out) << "<text class=\"n\" x=\"" << left + noteAt[i].first << "\" y=\""
+                    << rowCentre(noteAt[i].second) + NOTE_OFFSET << "\">";
+        writeXmlText(out, marks.notes[i].text);
         out.write("</text>\n");
     }
-    if (legendLines != 0) {
-        for (std::size_t line = 0; line < legendLines; ++line) {
-            const auto& [name, words] = options.marks->legend[line];
-            const std::int64_t y = treeHeight + static_cast<std::int64_t>(line) * (2 * PICTURE_NODE_RADIUS + 4) +
-                                   PICTURE_NODE_RADIUS - PICTURE_MARGIN / 2;
-            for (const char* layer : {"o ", "f "}) {
-                out.write("<path class=\"");
-                out.write(layer);
-                out.write(name);
-                out.write("\" d=\"M");
-                appendNumber(out, PICTURE_MARGIN + PICTURE_NODE_RADIUS);
-                out.put(' ');
-                appendNumber(out, y);
-                out.write("h0\"/>\n");
-            }
-            out.write("<text class=\"l\" x=\"");
-            appendNumber(out, PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP);
-            out.write("\" y=\"");
-            appendNumber(out, y + 4);
-            out.write(".5\">");
-            std::string shown;
-            appendPictureText(shown, words, false);
-            writeXmlText(out, shown);
-            out.write("</text>\n");
-        }
+    for (std::size_t row = 0; row < marks.levelNotes.size(); ++row) {
+        if (marks.levelNotes[row].empty()) continue;
+        Cursor(out) << "<text class=\"n l\" x=\"" << left + layout.width + 2 * PICTURE_NODE_GAP << "\" y=\""
+                    << rowCentre(row) + 4 << "\">";
+        writeXmlText(out, marks.levelNotes[row]);
+        out.write("</text>\n");
     }
-    out.write("</g>\n");
+    if (legendLines != 0) out.write("<g class=\"legend\">\n");
+    for (std::size_t line = 0; line < legendLines; ++line) {
+        const auto& [name, words] = asked->legend[line];
+        const std::int64_t y = treeHeight - PICTURE_MARGIN / 2 + static_cast<std::int64_t>(line) * LEGEND_LINE +
+                               PICTURE_NODE_RADIUS;
+        for (const char* layer : {"o ", "f "}) {
+            out.write("<path class=\"");
+            out.write(layer);
+            out.write(name);
+            out.write("\" d=\"M");
+            appendPair(out, PICTURE_MARGIN + PICTURE_NODE_RADIUS, y);
+            out.write("h0\"/>\n");
+        }
+        Cursor(out) << "<text class=\"l\" x=\"" << PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP
+                    << "\" y=\"" << y + 4 << ".5\">";
+        std::string shown;
+        appendPictureText(shown, words, false);
+        writeXmlText(out, shown);
+        out.write("</text>\n");
+    }
+    if (legendLines != 0) out.write("</g>\n");
 
     // Opened in a browser: a picture larger than the window is shrunk to
     // fit it while its labels stay legible (two thirds of their size);
@@ -779,10 +876,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
               "w=s.width.baseVal.value,h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);"
               "if(1>k){if(k>=2/3){s.setAttribute('width',w*k);s.setAttribute('height',h*k)}"
               "else scrollTo(");
-    appendNumber(out, left + rows.front().x);  // the root, alone in the first row
-    out.write("*w/");
-    appendNumber(out, width);
-    out.write("-innerWidth/2,0)}})</script>\n</svg>\n");
+    Cursor(out) << left + x[0] << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
 }
 
 }  // namespace trees

@@ -51,7 +51,8 @@ struct PictureNodeMark {
 // Marks drawn on the picture, e.g. a program's answer: classes (styled by
 // `style`) on nodes and lines, notes under nodes and at the end of each
 // level's row, and a legend below the tree. Classes are CSS names of the
-// caller's choosing; "o", "f", "e", "c", "n" and "l" are the picture's own.
+// caller's choosing; "o", "f", "e", "c", "n", "l" and "legend" are the
+// picture's own.
 struct PictureMarks {
     std::string style;  // CSS rules, e.g. ".f.heavy{stroke:#fc8}.e.heavy{stroke:#c40}"
     // Called once for every node shown (not for cut marks), in preorder;

@@ -133,7 +133,12 @@ Picture readPicture(std::string_view svg)
 {
     Picture picture;
     std::vector<XmlElement> held;  // paths and uses, until their group ends
-    std::vector<XmlElement> spans;  // a row's tspans, until its <text> ends
+    struct Span {
+        std::string text, title;
+        double x, dy;
+        bool cut;
+    };
+    std::vector<Span> spans;  // a row's tspans, until its <text> ends
     std::vector<std::pair<std::size_t, std::string>> titles;  // depth and text, until their tspan ends
     struct Shape {
         double x, y, straight;
@@ -209,6 +214,10 @@ Picture readPicture(std::string_view svg)
                         for (const Step& step : pathSteps(attributeOr(element, "d")))
                             if (step.draws) ++markedFill[{(step.fromX + step.toX) / 2, step.fromY}];
                     }
+                } else if (element.depth == 1 && element.name == "use" && type == "f") {
+                    const std::string href = attributeOr(element, "href");
+                    if (!href.starts_with("#")) throw XmlError{0, "a fill that names no outline"};
+                    ++filledIds[href.substr(1)];
                 } else {
                     held.push_back(element);
                 }
@@ -226,33 +235,35 @@ Picture readPicture(std::string_view svg)
                         const std::string id = attributeOr(inside, "id");
                         if (id.empty() || outlines.contains(id)) throw XmlError{0, "an outline without an id of its own"};
                         addShapes(attributeOr(inside, "d"), "", &outlines[id]);
-                    } else if (type == "f" && inside.name == "use") {
-                        const std::string href = attributeOr(inside, "href");
-                        if (!href.starts_with("#")) throw XmlError{0, "a fill that names no outline"};
-                        ++filledIds[href.substr(1)];
+                    } else if (type == "legend" && inside.name == "path") {
+                        const std::string classes = attributeOr(inside, "class");
+                        if (hasClass(classes, "o")) picture.legend.push_back(markOf(classes, "o"));
                     } else {
                         throw XmlError{0, "<" + inside.name + "> in <g class=\"" + type + "\">"};
                     }
                 }
                 held.clear();
             } else if (element.name == "tspan") {
-                spans.push_back(element);
                 std::string title;
                 for (const auto& [depth, text] : titles)
                     if (depth == element.depth + 1) title = text;
                 titles.clear();
-                spans.back().attributes.emplace_back(" title", title);
+                spans.push_back({element.text, std::move(title), number(element, "x"),
+                                 element.attribute("dy") != nullptr ? number(element, "dy") : 0.0,
+                                 attributeOr(element, "class") == "c"});
             } else if (element.name == "text") {
                 const std::string type = attributeOr(element, "class");
                 if (hasClass(type, "n") || hasClass(type, "l")) {
                     if (!spans.empty()) throw XmlError{0, "a note with parts"};
                     picture.notes.push_back({element.text, type, number(element, "x"), number(element, "y")});
                 } else {
-                    const double y = number(element, "y");
+                    // Each label on the text's line, or moved down from the
+                    // one before by its dy.
+                    double y = number(element, "y");
                     if (spans.empty()) throw XmlError{0, "a row's text without a label"};
-                    for (const XmlElement& span : spans) {
-                        labels.push_back({span.text, *span.attribute(" title"), number(span, "x"), y - 4.5,
-                                          attributeOr(span, "class") == "c"});
+                    for (Span& span : spans) {
+                        y += span.dy;
+                        labels.push_back({std::move(span.text), std::move(span.title), span.x, y - 4.5, span.cut});
                     }
                     spans.clear();
                 }

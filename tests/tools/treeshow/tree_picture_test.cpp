@@ -57,19 +57,12 @@ TEST(Picture, OfASmallTreeExactly)
               "<g class=\"e\">\n"
               "<path d=\"M84 38l-46 64l23 64m23-128l46 64l-23 64\"/>\n"
               "</g>\n"
-              "<g class=\"o\">\n"
-              "<path id=\"s0\" d=\"M84 38h0m-46 64h0m92 0h0m-69 64h0m46 0h0\"/>\n"
-              "</g>\n"
-              "<g class=\"f\">\n"
-              "<use href=\"#s0\"/>\n"
-              "</g>\n"
-              "<g xml:space=\"preserve\">\n"
-              "<text y=\"42.5\"><tspan x=\"84\">1<title>1 (root)</title></tspan></text>\n"
-              "<text y=\"106.5\"><tspan x=\"38\">2<title>2 (L)</title></tspan>"
-              "<tspan x=\"130\">3<title>3 (R)</title></tspan></text>\n"
-              "<text y=\"170.5\"><tspan x=\"61\">4<title>4 (LR)</title></tspan>"
-              "<tspan x=\"107\">5<title>5 (RL)</title></tspan></text>\n"
-              "</g>\n"
+              "<g class=\"o\"><path id=\"s0\" d=\"M84 38h0m-46 64h0m92 0h0m-69 64h0m46 0h0\"/></g>"
+              "<use class=\"f\" href=\"#s0\"/>\n"
+              "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"84\">1<title>1 (root)</title></tspan>"
+              "<tspan x=\"38\" dy=\"64\">2<title>2 (L)</title></tspan><tspan x=\"130\">3<title>3 (R)</title></tspan>"
+              "<tspan x=\"61\" dy=\"64\">4<title>4 (LR)</title></tspan><tspan x=\"107\">5<title>5 (RL)</title></tspan>"
+              "</text>\n"
               "<script>addEventListener('load',function(){var s=document.documentElement,w=s.width.baseVal.value,"
               "h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);if(1>k){if(k>=2/3){"
               "s.setAttribute('width',w*k);s.setAttribute('height',h*k)}else scrollTo(84*w/168-innerWidth/2,0)}})"
@@ -215,6 +208,67 @@ TEST(Picture, TitlesSayWhatANodeIs)
     const std::string svg = picture(tree.root(), false);
     EXPECT_EQ(svg.find("<title>", svg.find("</title>")), std::string::npos);
     EXPECT_LE(svg.size(), 100'000 * trees::PICTURE_BYTES_PER_NODE);
+}
+
+// What a caller marks: classes on shapes and lines, a note under a node
+// (which the layout makes room for), notes at the ends of the rows, and a
+// legend with a sample of each class; all read back where they belong.
+TEST(Picture, MarksNotesAndLegend)
+{
+    const auto tree = trees::makeTree("1 2 3 4 5 6 7", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    trees::PictureMarks marks;
+    marks.style = ".f.leaf{stroke:#fd8}.e .path{stroke:#c40}";
+    std::vector<std::uint64_t> places;
+    marks.mark = [&places](const BinaryNode& node, std::uint64_t place) {
+        places.push_back(place);
+        trees::PictureNodeMark mark;
+        if (node.leftChild == nullptr && node.rightChild == nullptr) mark.nodeClass = "leaf";
+        if (node.value == 3 || node.value == 7) mark.lineClass = "path";
+        if (node.value == 2) mark.note = "a long note & more, under 2";
+        return mark;
+    };
+    marks.levelNote = [](std::uint64_t level) { return level == 1 ? std::string() : "level " + std::to_string(level); };
+    marks.legend = {{"leaf", "a leaf"}, {"path", "the path <to 7>"}};
+    PictureOptions options;
+    options.marks = &marks;
+    const auto read = readPicture(picture(tree.root(), false, options));
+    EXPECT_EQ(places, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6}));  // once each, in preorder
+    const auto shown = shownNodes(tree.root(), std::nullopt, numberLabel);
+    const auto nodes = expectPictureShows(read, shown);
+    ASSERT_EQ(nodes.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(nodes[i]->markClass, i % 2 == 0 ? "leaf" : "") << shown[i].label;
+    std::vector<std::pair<std::string, std::string>> marked;  // lines by their ends' labels
+    for (const auto& line : read.lines) {
+        if (line.markClass.empty()) continue;
+        for (const auto* from : nodes)
+            for (const auto* to : nodes)
+                if (from->x == line.fromX && from->y == line.fromY && to->x == line.toX && to->y == line.toY)
+                    marked.emplace_back(from->label, to->label);
+        EXPECT_EQ(line.markClass, "path");
+    }
+    EXPECT_EQ(marked, (std::vector<std::pair<std::string, std::string>>{{"1", "3"}, {"3", "7"}}));
+    EXPECT_NE(read.style.find(marks.style), std::string::npos);
+    std::vector<std::string> notes, lines;
+    for (const auto& note : read.notes) {
+        if (note.type == "n") {
+            notes.push_back(note.text);
+            EXPECT_EQ(note.x, nodes[1]->x);  // under 2
+            EXPECT_EQ(note.y, nodes[1]->y + 31);
+        } else if (note.type == "n l") {
+            notes.push_back(note.text);
+            EXPECT_GT(note.x, nodes[6]->right);  // right of the tree
+        } else {
+            lines.push_back(note.text);
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"a long note & more, under 2", "level 0", "level 2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a leaf", "the path <to 7>"}));
+    EXPECT_EQ(read.legend, (std::vector<std::string>{"leaf", "path"}));
+    // The note is wider than a circle: 2 is laid out as wide as it, so its
+    // neighbour 3 stands further off than without it.
+    const auto plain = readPicture(picture(tree.root(), false));
+    const auto plainNodes = expectPictureShows(plain, shown);
+    EXPECT_GT(nodes[5]->x - nodes[1]->x, plainNodes[5]->x - plainNodes[1]->x);
 }
 
 // Sixty million pixels high: shown scaled down, read back whole; a chain of
