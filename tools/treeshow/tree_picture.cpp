@@ -779,6 +779,17 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         Cursor(out) << "<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
         for (const Placed& placed : piece) {
             const BinaryNode* node = placed.shown.node;
+            const bool numeric = node != nullptr && !strings;
+            if (!numeric) {
+                label.clear();
+                appendLabel(label, node, strings, options);
+                // A browser moves no text down by an empty <tspan>: a row
+                // that begins with an empty label begins a <text> of its own.
+                if (label.empty() && placed.shown.level != textLevel) {
+                    textLevel = placed.shown.level;
+                    Cursor(out) << "</text>\n<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
+                }
+            }
             {
                 Cursor cursor(out);
                 if (node == nullptr)
@@ -792,7 +803,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                     textLevel = placed.shown.level;
                 }
                 cursor << "\">";
-                if (node != nullptr && !strings) {
+                if (numeric) {
                     cursor << static_cast<std::int64_t>(node->value);
                     if (!titles) {
                         cursor << "</tspan>";  // the common case in one piece
@@ -800,11 +811,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                     }
                 }
             }
-            if (node == nullptr || strings) {
-                label.clear();
-                appendLabel(label, node, strings, options);
-                writeXmlText(out, label);
-            }
+            if (!numeric) writeXmlText(out, label);
             if (titles && node != nullptr) {
                 out.write("<title>");
                 if (strings)
