@@ -5,7 +5,7 @@
 # builds the Windows programs and runs their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --browser
+bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in release asan; do
   echo "== $preset build"

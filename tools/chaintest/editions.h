@@ -5,9 +5,11 @@
 #include "treelib/text/code_page.h"
 #include "treelib/frame/edition.h"
 
-namespace trees {
+namespace trees::chaintest {
 
 namespace chain_test_texts {
+
+inline constexpr ChainTestTexts ENGLISH{"Tree is %1$d-chain", "Tree is not %1$d-chain"};
 
 inline constexpr auto RU_YES = cp1251(u8"Дерево является %1$d-цепью");
 inline constexpr auto RU_NO = cp1251(u8"Дерево не является %1$d-цепью");
@@ -22,8 +24,9 @@ inline constexpr ChainTestTexts HEBREW{HE_YES, HE_NO};
 
 // The build makes one program per code listed here.
 inline constexpr Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[] = {
+    {"En", chain_test_texts::ENGLISH},
     {"Ru", chain_test_texts::RUSSIAN},
     {"He", chain_test_texts::HEBREW},
 };
 
-}  // namespace trees
+}  // namespace trees::chaintest

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "treelib/frame/report_text.h"
+#include "treelib/text/escaping.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText)
 {
@@ -21,7 +22,12 @@ void reportFault(Evaluation& evaluation, std::string_view pattern, const char* n
 
 void writeFaults(OutputBuffer& out, const Evaluation& evaluation)
 {
-    for (const EvaluationFault& fault : evaluation.faults) formatTo(out, fault.pattern, {fault.nodeText});
+    std::string shown;
+    for (const EvaluationFault& fault : evaluation.faults) {
+        shown.clear();
+        appendControlsEscaped(shown, fault.nodeText);
+        formatTo(out, fault.pattern, {shown.c_str()});
+    }
 }
 
 namespace {
@@ -243,4 +249,4 @@ std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluat
     return resultOf(value, evaluation);
 }
 
-}  // namespace trees
+}  // namespace trees::treecalc

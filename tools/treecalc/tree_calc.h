@@ -15,7 +15,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 using Extended = long double;
 
@@ -27,6 +27,9 @@ static_assert(std::numeric_limits<double>::is_iec559, "TreeCalc needs IEEE 754 d
 
 // Narrowing to double: rounds to nearest, overflows to infinity.
 constexpr double narrowToDouble(Extended value) { return static_cast<double>(value); }
+
+// The status after the faults are shown: nothing was written.
+inline constexpr int EVALUATION_FAULT_STATUS = 1;
 
 inline constexpr std::string_view NUMBERS_TREE_TEXT = "Error: the numbers tree.\nPress any key ...";
 
@@ -56,7 +59,8 @@ struct Evaluation {
 // evaluation goes on up the tree.
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText);
 
-// The console text of the faults: each fault text with its node's text, in order.
+// The console text of the faults: each fault text with its node's text, in
+// order, its controls escaped so that no tree drives the console.
 void writeFaults(OutputBuffer& out, const Evaluation& evaluation);
 
 // The value of a leaf text, built digit by digit in extended precision (so
@@ -140,4 +144,4 @@ std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& e
 // at once where the tree's counts bound them.
 std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation);
 
-}  // namespace trees
+}  // namespace trees::treecalc

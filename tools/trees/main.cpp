@@ -18,6 +18,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::editor;
 
 constexpr int STATUS_TROUBLE = 2;
 
@@ -130,6 +131,9 @@ int run(int argc, char** argv)
     Editor editor(std::move(*opened.model), file);
     if (opened.isNew) {
         editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
+    } else if (options.strings && !editor.model().strings()) {
+        // The option makes a new tree; an existing one keeps its kind.
+        editor.setMessage("--strings ignored: the file holds numbers (k makes texts); ? lists the keys");
     } else if (opened.faults != 0) {
         // Short enough for the message line: TreeShow --check says where and what.
         editor.setMessage(std::to_string(opened.faults) + (opened.faults == 1 ? " fault" : " faults") +

@@ -14,7 +14,7 @@
 #include "tools/trees/edit_model.h"
 #include "treelib/text/text_encoding.h"
 
-namespace trees {
+namespace trees::editor {
 
 // How labels are made: numbers, or texts in the encoding the tree's texts
 // were found in (UTF-8 where all of them are), as TreeShow makes them.
@@ -50,11 +50,6 @@ SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width);
 // The sideways line of `node` at `depth`. Costs the levels of its band.
 DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, const ViewStyle& style);
 
-// Neighbours in the sideways drawing (preorder), with their depth; null
-// where there is none. A step costs the levels climbed or descended.
-const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth);
-const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth);
-
 // The library's top-down drawing of the tree, when it fits `width` columns:
 // at most one node a column, so it is small and drawn whole.
 struct TopDownView {
@@ -70,4 +65,4 @@ struct TopDownView {
 std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyle& style, std::size_t width,
                                           std::uint64_t nodeCount);
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -19,7 +19,7 @@
 #include "treelib/text/escaping.h"
 #include "treelib/tree/tree_storage.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 namespace {
 
@@ -886,4 +886,4 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     Cursor(out) << left + x[0] << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
 }
 
-}  // namespace trees
+}  // namespace trees::treeshow

@@ -38,7 +38,7 @@
 #include "treelib/text/text_encoding.h"
 #include "treelib/tree/binary_node.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 // What a caller marks on a node: a CSS class for its shape and one for the
 // line from its parent (empty for none), and a short note shown under it.
@@ -111,4 +111,4 @@ inline constexpr std::string_view PICTURE_CUT_MARK = "...";
 void appendPictureText(std::string& out, std::string_view bytes, bool ascii,
                        TextEncoding encoding = TextEncoding::Utf8);
 
-}  // namespace trees
+}  // namespace trees::treeshow

@@ -469,12 +469,12 @@ std::vector<const PictureNode*> expectPictureShows(const Picture& picture, const
     // Shown at full size, or scaled down as a whole to the largest side a
     // browser lays out.
     const double side = std::max(picture.viewWidth, picture.viewHeight);
-    if (side <= static_cast<double>(PICTURE_MAX_SIDE)) {
+    if (side <= static_cast<double>(treeshow::PICTURE_MAX_SIDE)) {
         EXPECT_EQ(picture.width, picture.viewWidth);
         EXPECT_EQ(picture.height, picture.viewHeight);
     } else {
-        EXPECT_EQ(std::max(picture.width, picture.height), static_cast<double>(PICTURE_MAX_SIDE));
-        const double scale = static_cast<double>(PICTURE_MAX_SIDE) / side;
+        EXPECT_EQ(std::max(picture.width, picture.height), static_cast<double>(treeshow::PICTURE_MAX_SIDE));
+        const double scale = static_cast<double>(treeshow::PICTURE_MAX_SIDE) / side;
         EXPECT_NEAR(picture.width, std::max(1.0, picture.viewWidth * scale), 1.0);
         EXPECT_NEAR(picture.height, std::max(1.0, picture.viewHeight * scale), 1.0);
     }
