@@ -1,5 +1,5 @@
 // Pictures as a user sees them: opened in a real browser, headless Chromium
-// (Debian's chromium, which scripts/setup.sh --browser installs), in a
+// (Debian's chromium, which scripts/setup.sh installs), in a
 // window of 1280 by 800. A few lines of script added to each picture ask
 // the browser, once the picture's own script has run, for its own measure
 // of every label (the box of each of its characters) and for where the
@@ -131,12 +131,12 @@ Seen openInBrowser(const std::string& svg)
 
 #define SKIP_WITHOUT_CHROMIUM()                                                                     \
     if (trees::testing::findProgram("chromium").empty())                                           \
-    GTEST_SKIP() << "chromium is not installed (Debian: chromium; bash scripts/setup.sh --browser)"
+    GTEST_SKIP() << "chromium is not installed (Debian: chromium; bash scripts/setup.sh)"
 
 std::string picture(const BinaryNode* root, bool strings)
 {
     trees::StringOutput out;
-    trees::writeSvgPicture(out, root, strings, {});
+    trees::treeshow::writeSvgPicture(out, root, strings, {});
     return out.text();
 }
 

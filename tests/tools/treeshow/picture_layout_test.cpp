@@ -41,8 +41,8 @@ Reference referenceLayout(const std::vector<ShownNode>& shown)
     std::vector<std::int64_t> half(n), offset(n, 0), x(n, 0);
     std::vector<std::vector<std::size_t>> children(n);  // left first
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t width = trees::pictureTextWidth(shown[i].label);
-        half[i] = shown[i].cut ? (width + 1) / 2 + 1 : trees::pictureHalfWidth(width);
+        const std::int64_t width = trees::treeshow::pictureTextWidth(shown[i].label);
+        half[i] = shown[i].cut ? (width + 1) / 2 + 1 : trees::treeshow::pictureHalfWidth(width);
         if (shown[i].parent) children[*shown[i].parent].push_back(i);  // inorder meets a left child first
     }
     std::vector<std::size_t> byLevel(n);
@@ -51,7 +51,7 @@ Reference referenceLayout(const std::vector<ShownNode>& shown)
                      [&shown](std::size_t a, std::size_t b) { return shown[a].level > shown[b].level; });
     using Contour = std::vector<std::pair<std::int64_t, std::int64_t>>;
     std::vector<Contour> contour(n);
-    const std::int64_t gap = trees::PICTURE_NODE_GAP;
+    const std::int64_t gap = trees::treeshow::PICTURE_NODE_GAP;
     for (const std::size_t i : byLevel) {
         Contour own{{-half[i], half[i]}};
         auto add = [&own, &contour](std::size_t child, std::int64_t by) {
@@ -158,7 +158,7 @@ Drawn draw(const BinaryNode* root, bool strings)
 {
     Drawn drawn;
     trees::StringOutput out;
-    trees::writeSvgPicture(out, root, strings, {});
+    trees::treeshow::writeSvgPicture(out, root, strings, {});
     drawn.picture = trees::testing::readPicture(out.text());
     drawn.shown = trees::testing::shownNodes(root, std::nullopt,
                                              strings ? trees::testing::textLabel : trees::testing::numberLabel);
@@ -207,9 +207,9 @@ TEST(PictureLayout, ThousandRandomTreesOfEveryShapeAndLabelWidth)
         }
 
         // Never wider than a column a node, side by side.
-        std::int64_t columns = -trees::PICTURE_NODE_GAP;
-        for (const std::int64_t half : reference.half) columns += 2 * half + trees::PICTURE_NODE_GAP;
-        EXPECT_LE(drawn.picture.viewWidth - 2 * static_cast<double>(trees::PICTURE_MARGIN), static_cast<double>(columns));
+        std::int64_t columns = -trees::treeshow::PICTURE_NODE_GAP;
+        for (const std::int64_t half : reference.half) columns += 2 * half + trees::treeshow::PICTURE_NODE_GAP;
+        EXPECT_LE(drawn.picture.viewWidth - 2 * static_cast<double>(trees::treeshow::PICTURE_MARGIN), static_cast<double>(columns));
 
         // The mirrored tree: inorder reversed, every x mirrored.
         mirror(tree.root());

@@ -431,7 +431,7 @@ std::vector<const PictureNode*> expectPictureShows(const Picture& picture, const
             if (!onItsSide && ++wrongSides <= 5)
                 ADD_FAILURE() << "node " << i << " is not on its side of its parent (" << node.x << " vs " << parent.x << ")";
         }
-        const double row = PICTURE_MARGIN + PICTURE_NODE_RADIUS + static_cast<double>(shown[i].level * PICTURE_LEVEL_HEIGHT);
+        const double row = treeshow::PICTURE_MARGIN + treeshow::PICTURE_NODE_RADIUS + static_cast<double>(shown[i].level * treeshow::PICTURE_LEVEL_HEIGHT);
         if (node.y != row && ++wrongRows <= 5) ADD_FAILURE() << "node " << i << " is off its level's row";
         if ((node.left < 0 || node.top < 0 || node.right > picture.viewWidth || node.bottom > picture.viewHeight) &&
             ++outside <= 5)
@@ -444,9 +444,9 @@ std::vector<const PictureNode*> expectPictureShows(const Picture& picture, const
         const PictureNode& node = picture.nodes[i];
         if (before.y != node.y) continue;
         const auto reach = [](const PictureNode& n) {
-            return n.cut ? static_cast<double>(trees::pictureTextWidth(PICTURE_CUT_MARK)) / 2 : n.right - n.x;
+            return n.cut ? static_cast<double>(trees::treeshow::pictureTextWidth(treeshow::PICTURE_CUT_MARK)) / 2 : n.right - n.x;
         };
-        if (node.x - reach(node) - (before.x + reach(before)) < static_cast<double>(PICTURE_NODE_GAP) - 0.5 &&
+        if (node.x - reach(node) - (before.x + reach(before)) < static_cast<double>(treeshow::PICTURE_NODE_GAP) - 0.5 &&
             ++overlaps <= 5)
             ADD_FAILURE() << "nodes \"" << before.label << "\" at " << before.x << " and \"" << node.label << "\" at "
                           << node.x << " come too close";

@@ -123,18 +123,18 @@ TEST(Picture, ShapesFollowTheLabelsWidthInTheFont)
         {"eeeee", "e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81"},                       // combining acutes
     };
     for (const Case& c : cases) {
-        EXPECT_GT(trees::pictureTextWidth(c.wider), trees::pictureTextWidth(c.narrower)) << c.wider;
+        EXPECT_GT(trees::treeshow::pictureTextWidth(c.wider), trees::treeshow::pictureTextWidth(c.narrower)) << c.wider;
         const auto tree = trees::makeTree("\"" + c.wider + "\" \"" + c.narrower + "\"", trees::Notation::Strings,
                                           trees::KIND_PLAIN_STRINGS);
         const auto read = readPicture(picture(tree.root(), true));
         ASSERT_EQ(read.nodes.size(), 2u);
         EXPECT_GT(read.nodes[0].straight, read.nodes[1].straight) << c.wider;
     }
-    EXPECT_EQ(trees::pictureTextWidth("e\xcc\x81"), trees::pictureTextWidth("e"));
+    EXPECT_EQ(trees::treeshow::pictureTextWidth("e\xcc\x81"), trees::treeshow::pictureTextWidth("e"));
     for (const std::string_view small : {"0", "-7", "999", "-99", "Ab"})
-        EXPECT_EQ(trees::pictureHalfWidth(trees::pictureTextWidth(small)), trees::PICTURE_NODE_RADIUS) << small;
+        EXPECT_EQ(trees::treeshow::pictureHalfWidth(trees::treeshow::pictureTextWidth(small)), trees::treeshow::PICTURE_NODE_RADIUS) << small;
     for (const std::string_view large : {"-999", "12345", "WWW"})
-        EXPECT_GT(trees::pictureHalfWidth(trees::pictureTextWidth(large)), trees::PICTURE_NODE_RADIUS) << large;
+        EXPECT_GT(trees::treeshow::pictureHalfWidth(trees::treeshow::pictureTextWidth(large)), trees::treeshow::PICTURE_NODE_RADIUS) << large;
 }
 
 TEST(Picture, ShowsRandomTreesAsTheyAre)
@@ -207,7 +207,7 @@ TEST(Picture, TitlesSayWhatANodeIs)
     const auto tree = trees::testing::randomPictureTree(large, 100'000, false, false);
     const std::string svg = picture(tree.root(), false);
     EXPECT_EQ(svg.find("<title>", svg.find("</title>")), std::string::npos);
-    EXPECT_LE(svg.size(), 100'000 * trees::PICTURE_BYTES_PER_NODE);
+    EXPECT_LE(svg.size(), 100'000 * trees::treeshow::PICTURE_BYTES_PER_NODE);
 }
 
 // What a caller marks: classes on shapes and lines, a note under a node
@@ -216,12 +216,12 @@ TEST(Picture, TitlesSayWhatANodeIs)
 TEST(Picture, MarksNotesAndLegend)
 {
     const auto tree = trees::makeTree("1 2 3 4 5 6 7", trees::Notation::Numbers, trees::KIND_NUMBERS);
-    trees::PictureMarks marks;
+    trees::treeshow::PictureMarks marks;
     marks.style = ".f.leaf{stroke:#fd8}.e .path{stroke:#c40}";
     std::vector<std::uint64_t> places;
     marks.mark = [&places](const BinaryNode& node, std::uint64_t place) {
         places.push_back(place);
-        trees::PictureNodeMark mark;
+        trees::treeshow::PictureNodeMark mark;
         if (node.leftChild == nullptr && node.rightChild == nullptr) mark.nodeClass = "leaf";
         if (node.value == 3 || node.value == 7) mark.lineClass = "path";
         if (node.value == 2) mark.note = "a long note & more, under 2";
