@@ -75,9 +75,19 @@ std::size_t xmlTextSize(std::string_view text)
     return size;
 }
 
-// The label of a node as the picture shows it, not yet escaped for XML.
+// The label of a node as the picture shows it, with what a caller adds to
+// it, not yet escaped for XML.
 void appendLabel(std::string& out, const BinaryNode* node, bool strings, const PictureOptions& options)
 {
+    if (node != nullptr && options.marks != nullptr && options.marks->annotate) {
+        std::string own;
+        appendLabel(own, node, strings, PictureOptions{options.depth, options.ascii, options.encoding, {}, nullptr});
+        out += own;
+        std::string added;
+        options.marks->annotate(*node, added);
+        appendPictureText(out, added, options.ascii);
+        return;
+    }
     if (node == nullptr) {
         out += PICTURE_CUT_MARK;
     } else if (strings) {
@@ -134,11 +144,6 @@ private:
 struct Marks {
     std::vector<std::string> classes;  // the class names, number 1 first
     Column<std::uint8_t> nodeClass, lineClass;
-    struct Note {
-        std::uint32_t place;
-        std::string text;
-    };
-    std::vector<Note> notes;  // by place
     std::vector<std::string> levelNotes;
     std::int64_t levelNoteWidth = 0;
 
@@ -154,7 +159,6 @@ struct Marks {
     }
 };
 
-constexpr std::int64_t NOTE_OFFSET = 31;       // a note's baseline below its node's centre
 constexpr std::int64_t NOTE_WIDTH_SHARE = 11;  // of 13: a note's font size to the labels'
 
 // The nodes shown, each with its place in preorder as its index: what the
@@ -214,7 +218,8 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
     layout.right.allocate(count);
     layout.half.allocate(count);
     const PictureMarks* asked = options.marks;
-    const bool marking = asked != nullptr && asked->mark;
+    const bool marking = asked != nullptr && (asked->nodeClass || asked->lineClass);
+    const bool annotating = asked != nullptr && asked->annotate;
     if (marking) {
         marks.nodeClass.assign(count, 0);
         marks.lineClass.assign(count, 0);
@@ -225,7 +230,6 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
         bool left;
     };
     std::vector<Step> pending{{{root, 0}, NONE, false}};
-    std::uint64_t markPlace = 0;
     std::string label;
     for (std::uint32_t at = 0; !pending.empty(); ++at) {
         const Step step = pending.back();
@@ -237,7 +241,7 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
         layout.deepest = std::max(layout.deepest, step.shown.level);
         layout.levelSum += std::min<std::uint64_t>(step.shown.level, 2 * TITLE_PATH_LIMIT);
         std::int64_t width = 0;
-        if (node != nullptr && !strings) {
+        if (node != nullptr && !strings && !annotating) {
             // A number's digits, measured as they are, without a text made of them.
             char digits[DECIMAL_ROOM_32];
             const char* end = formatDecimal(digits, node->value);
@@ -251,17 +255,8 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
         }
         std::int64_t half = node == nullptr ? (width + 1) / 2 + 1 : pictureHalfWidth(width);
         if (marking && node != nullptr) {
-            PictureNodeMark mark = asked->mark(*node, markPlace++);
-            marks.nodeClass[at] = marks.number(mark.nodeClass);
-            marks.lineClass[at] = marks.number(mark.lineClass);
-            if (!mark.note.empty()) {
-                // A note stands under its node, which is laid out as wide as it.
-                std::string shown;
-                appendPictureText(shown, mark.note, false);
-                const std::int64_t noteWidth = pictureTextWidth(shown) * NOTE_WIDTH_SHARE / 13 + 2;
-                half = std::max(half, (noteWidth + 1) / 2);
-                marks.notes.push_back({at, std::move(shown)});
-            }
+            if (asked->nodeClass) marks.nodeClass[at] = marks.number(asked->nodeClass(*node));
+            if (asked->lineClass) marks.lineClass[at] = marks.number(asked->lineClass(*node));
         }
         layout.half[at] = half;
         // The right child first onto the stack, so that the left comes next.
@@ -271,9 +266,10 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
         while (made > 0) pending.push_back(children[--made]);
     }
     if (asked != nullptr && asked->levelNote) {
-        for (std::uint64_t level = 0; level <= layout.deepest; ++level) {
-            std::string shown;
-            appendPictureText(shown, asked->levelNote(level), false);
+        for (std::uint64_t level = 0; level <= layout.deepest && level < asked->notedLevels; ++level) {
+            std::string note, shown;
+            asked->levelNote(level, note);
+            appendPictureText(shown, note, false);
             marks.levelNoteWidth = std::max(marks.levelNoteWidth, pictureTextWidth(shown));
             marks.levelNotes.push_back(std::move(shown));
         }
@@ -429,8 +425,8 @@ constexpr std::string_view STYLE =
     "text{font-family:Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;font-size:13px;"
     "text-anchor:middle;fill:#000}"
     "tspan.c{fill:#778}"
-    ".n{font-size:11px;fill:#345;paint-order:stroke;stroke:#fff;stroke-width:3px;stroke-linejoin:round}"
-    "text.l{text-anchor:start}";
+    "text.note{font-size:11px;fill:#345}"
+    "text.note,text.legend{text-anchor:start}";
 
 // Bytes written straight into the output's buffer, into room taken once for
 // a whole step of a path or a label's markup: no call per piece.
@@ -700,13 +696,9 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     // in the same order as the notes were made.
     std::vector<std::string> titleText;
     if (titles) titleText.resize(count);
-    std::vector<std::pair<std::int64_t, std::uint32_t>> noteAt(marks.notes.size());  // x and level
-    if (titles || !marks.notes.empty()) {
+    if (titles) {
         std::string path;
-        std::size_t note = 0;
         walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
-            if (note < marks.notes.size() && marks.notes[note].place == at) noteAt[note++] = {x[at], level};
-            if (!titles) return;
             if (parent != NONE) {
                 path.resize(level - 1);
                 path += x[at] < x[parent] ? 'L' : 'R';  // a left child stands left of its parent
@@ -779,7 +771,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         Cursor(out) << "<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
         for (const Placed& placed : piece) {
             const BinaryNode* node = placed.shown.node;
-            const bool numeric = node != nullptr && !strings;
+            const bool numeric = node != nullptr && !strings && (asked == nullptr || !asked->annotate);
             if (!numeric) {
                 label.clear();
                 appendLabel(label, node, strings, options);
@@ -791,10 +783,16 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                 }
             }
             {
+                const std::size_t mark = marks.nodeClass.empty() ? 0 : marks.nodeClass[placed.at];
+                if (mark != 0) {
+                    out.write("<tspan class=\"");
+                    out.write(marks.classes[mark - 1]);
+                    out.write("\" x=\"");
+                }
                 Cursor cursor(out);
                 if (node == nullptr)
                     cursor << "<tspan class=\"c\" x=\"";
-                else
+                else if (mark == 0)
                     cursor << "<tspan x=\"";
                 cursor << left + x[placed.at];
                 if (placed.shown.level != textLevel) {
@@ -840,15 +838,9 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     writePiece();
 
     // Notes under their nodes, at the ends of the rows, and the legend.
-    for (std::size_t i = 0; i < marks.notes.size(); ++i) {
-        Cursor(out) << "<text class=\"n\" x=\"" << left + noteAt[i].first << "\" y=\""
-                    << rowCentre(noteAt[i].second) + NOTE_OFFSET << "\">";
-        writeXmlText(out, marks.notes[i].text);
-        out.write("</text>\n");
-    }
     for (std::size_t row = 0; row < marks.levelNotes.size(); ++row) {
         if (marks.levelNotes[row].empty()) continue;
-        Cursor(out) << "<text class=\"n l\" x=\"" << left + layout.width + 2 * PICTURE_NODE_GAP << "\" y=\""
+        Cursor(out) << "<text class=\"note\" x=\"" << left + layout.width + 2 * PICTURE_NODE_GAP << "\" y=\""
                     << rowCentre(row) + 4 << "\">";
         writeXmlText(out, marks.levelNotes[row]);
         out.write("</text>\n");
@@ -859,6 +851,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         const std::int64_t y = treeHeight - PICTURE_MARGIN / 2 + static_cast<std::int64_t>(line) * LEGEND_LINE +
                                PICTURE_NODE_RADIUS;
         for (const char* layer : {"o ", "f "}) {
+            if (name.empty()) break;  // a line of words alone
             out.write("<path class=\"");
             out.write(layer);
             out.write(name);
@@ -866,7 +859,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
             appendPair(out, PICTURE_MARGIN + PICTURE_NODE_RADIUS, y);
             out.write("h0\"/>\n");
         }
-        Cursor(out) << "<text class=\"l\" x=\"" << PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP
+        Cursor(out) << "<text class=\"legend\" x=\"" << PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP
                     << "\" y=\"" << y + 4 << ".5\">";
         std::string shown;
         appendPictureText(shown, words, false);

@@ -40,28 +40,19 @@
 
 namespace trees::treeshow {
 
-// What a caller marks on a node: a CSS class for its shape and one for the
-// line from its parent (empty for none), and a short note shown under it.
-struct PictureNodeMark {
-    std::string_view nodeClass;
-    std::string_view lineClass;
-    std::string note;  // UTF-8, not yet escaped for XML
-};
-
-// Marks drawn on the picture, e.g. a program's answer: classes (styled by
-// `style`) on nodes and lines, notes under nodes and at the end of each
-// level's row, and a legend below the tree. Classes are CSS names of the
-// caller's choosing; "o", "f", "e", "c", "n", "l" and "legend" are the
-// picture's own.
+// What a caller draws on the picture besides the tree (TreeShow --explain:
+// an answer's marks and notes). Classes name rules of `style`; "o", "f",
+// "e", "c", "note", "legend" and "l" are the picture's own. A marked node's
+// outline path and fill path and its <tspan> carry its class; a marked line
+// is drawn in a path of its class inside the lines' group.
 struct PictureMarks {
-    std::string style;  // CSS rules, e.g. ".f.heavy{stroke:#fc8}.e.heavy{stroke:#c40}"
-    // Called once for every node shown (not for cut marks), in preorder;
-    // `place` counts from 0 in that order.
-    std::function<PictureNodeMark(const BinaryNode& node, std::uint64_t place)> mark;
-    // A note at the right end of a level's row ("" for none).
-    std::function<std::string(std::uint64_t level)> levelNote;
-    // Lines of the legend, each with the class its sample node is drawn in.
-    std::vector<std::pair<std::string, std::string>> legend;
+    std::function<void(const BinaryNode& node, std::string& label)> annotate;  // appended to its label
+    std::function<std::string_view(const BinaryNode& node)> nodeClass;        // of its shape and text; "" for none
+    std::function<std::string_view(const BinaryNode& node)> lineClass;        // of the line down into it
+    std::string style;                                                         // CSS rules
+    std::uint64_t notedLevels = 0;                                             // levels with a note beside them
+    std::function<void(std::uint64_t level, std::string& note)> levelNote;    // UTF-8
+    std::vector<std::pair<std::string, std::string>> legend;                   // (class, text) lines under the tree
 };
 
 struct PictureOptions {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -261,6 +262,9 @@ struct KeyScript {
     std::string saved;  // the saved tree as --list prints it; "" for no file
 };
 
+// A case by its name in a test's report, not as its bytes.
+void PrintTo(const KeyScript& script, std::ostream* out) { *out << script.name; }
+
 class TreesKeys : public ::testing::TestWithParam<KeyScript> {};
 
 TEST_P(TreesKeys, LeaveTheirTreeInTheFile)
@@ -368,6 +372,8 @@ bool matches(const std::string& row, Match match, const std::string& text)
     }
     return false;
 }
+
+void PrintTo(const ScreenCase& screenCase, std::ostream* out) { *out << screenCase.name; }
 
 class TreesShows : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -560,6 +566,8 @@ struct StopCase {
     std::string after;               // keys after fg, to the end
     const char* saved;
 };
+
+void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
 
 class TreesStopsInAPrompt : public ::testing::TestWithParam<StopCase> {};
 

@@ -137,6 +137,7 @@ Picture readPicture(std::string_view svg)
         std::string text, title;
         double x, dy;
         bool cut;
+        std::string classes;
     };
     std::vector<Span> spans;  // a row's tspans, until its <text> ends
     std::vector<std::pair<std::size_t, std::string>> titles;  // depth and text, until their tspan ends
@@ -160,6 +161,7 @@ Picture readPicture(std::string_view svg)
         std::string text, title;
         double x, y;
         bool cut;
+        std::string markClass;  // its tspan's
     };
     std::vector<Label> labels;
     double outlineRadius = 0, fillRadius = 0;
@@ -250,10 +252,10 @@ Picture readPicture(std::string_view svg)
                 titles.clear();
                 spans.push_back({element.text, std::move(title), number(element, "x"),
                                  element.attribute("dy") != nullptr ? number(element, "dy") : 0.0,
-                                 attributeOr(element, "class") == "c"});
+                                 attributeOr(element, "class") == "c", attributeOr(element, "class")});
             } else if (element.name == "text") {
                 const std::string type = attributeOr(element, "class");
-                if (hasClass(type, "n") || hasClass(type, "l")) {
+                if (type == "note" || type == "legend") {
                     if (!spans.empty()) throw XmlError{0, "a note with parts"};
                     picture.notes.push_back({element.text, type, number(element, "x"), number(element, "y")});
                 } else {
@@ -263,7 +265,8 @@ Picture readPicture(std::string_view svg)
                     if (spans.empty()) throw XmlError{0, "a row's text without a label"};
                     for (Span& span : spans) {
                         y += span.dy;
-                        labels.push_back({std::move(span.text), std::move(span.title), span.x, y - 4.5, span.cut});
+                        labels.push_back({std::move(span.text), std::move(span.title), span.x, y - 4.5, span.cut,
+                                          span.cut ? std::string() : std::move(span.classes)});
                     }
                     spans.clear();
                 }
@@ -298,6 +301,9 @@ Picture readPicture(std::string_view svg)
                 shape->second.taken = true;
                 node.straight = shape->second.straight;
                 node.markClass = shape->second.markClass;
+                if (label.markClass != node.markClass)
+                    throw XmlError{0, "the label \"" + label.text + "\" is marked " + label.markClass + ", its shape " +
+                                          node.markClass};
                 node.left = node.x - node.straight - outlineRadius;
                 node.right = node.x + node.straight + outlineRadius;
                 node.top = node.y - outlineRadius;

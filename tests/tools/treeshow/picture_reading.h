@@ -54,7 +54,7 @@ struct Picture {
     std::string style;
     std::vector<PictureNode> nodes;  // in the order written: row by row, each from left to right
     std::vector<PictureLine> lines;
-    std::vector<PictureText> notes;  // the legend's lines too, of type "l"
+    std::vector<PictureText> notes;  // the levels' ("note") and the legend's lines ("legend")
     std::vector<std::string> legend;  // the class of each line's sample
     std::string script;
 };

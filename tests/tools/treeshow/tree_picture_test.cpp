@@ -210,30 +210,34 @@ TEST(Picture, TitlesSayWhatANodeIs)
     EXPECT_LE(svg.size(), 100'000 * trees::treeshow::PICTURE_BYTES_PER_NODE);
 }
 
-// What a caller marks: classes on shapes and lines, a note under a node
-// (which the layout makes room for), notes at the ends of the rows, and a
-// legend with a sample of each class; all read back where they belong.
+// What a caller marks: classes on shapes, labels and lines, words added
+// to labels (which the shapes make room for), notes at the ends of the
+// rows, and a legend with a sample of each class; all read back where they
+// belong.
 TEST(Picture, MarksNotesAndLegend)
 {
     const auto tree = trees::makeTree("1 2 3 4 5 6 7", trees::Notation::Numbers, trees::KIND_NUMBERS);
     trees::treeshow::PictureMarks marks;
-    marks.style = ".f.leaf{stroke:#fd8}.e .path{stroke:#c40}";
-    std::vector<std::uint64_t> places;
-    marks.mark = [&places](const BinaryNode& node, std::uint64_t place) {
-        places.push_back(place);
-        trees::treeshow::PictureNodeMark mark;
-        if (node.leftChild == nullptr && node.rightChild == nullptr) mark.nodeClass = "leaf";
-        if (node.value == 3 || node.value == 7) mark.lineClass = "path";
-        if (node.value == 2) mark.note = "a long note & more, under 2";
-        return mark;
+    marks.style = ".o.leaf{stroke:#c80}.e .path{stroke:#c40}";
+    marks.annotate = [](const BinaryNode& node, std::string& label) {
+        if (node.value == 2) label += " [a long note & more]";
     };
-    marks.levelNote = [](std::uint64_t level) { return level == 1 ? std::string() : "level " + std::to_string(level); };
-    marks.legend = {{"leaf", "a leaf"}, {"path", "the path <to 7>"}};
+    marks.nodeClass = [](const BinaryNode& node) {
+        return node.leftChild == nullptr && node.rightChild == nullptr ? std::string_view("leaf") : std::string_view();
+    };
+    marks.lineClass = [](const BinaryNode& node) {
+        return node.value == 3 || node.value == 7 ? std::string_view("path") : std::string_view();
+    };
+    marks.notedLevels = 3;
+    marks.levelNote = [](std::uint64_t level, std::string& note) {
+        if (level != 1) note += "level " + std::to_string(level);
+    };
+    marks.legend = {{"leaf", "a leaf"}, {"path", "the path <to 7>"}, {"", "words alone"}};
     PictureOptions options;
     options.marks = &marks;
     const auto read = readPicture(picture(tree.root(), false, options));
-    EXPECT_EQ(places, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6}));  // once each, in preorder
-    const auto shown = shownNodes(tree.root(), std::nullopt, numberLabel);
+    auto shown = shownNodes(tree.root(), std::nullopt, numberLabel);
+    shown[1].label += " [a long note & more]";  // 2, second in inorder
     const auto nodes = expectPictureShows(read, shown);
     ASSERT_EQ(nodes.size(), 7u);
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(nodes[i]->markClass, i % 2 == 0 ? "leaf" : "") << shown[i].label;
@@ -250,24 +254,19 @@ TEST(Picture, MarksNotesAndLegend)
     EXPECT_NE(read.style.find(marks.style), std::string::npos);
     std::vector<std::string> notes, lines;
     for (const auto& note : read.notes) {
-        if (note.type == "n") {
-            notes.push_back(note.text);
-            EXPECT_EQ(note.x, nodes[1]->x);  // under 2
-            EXPECT_EQ(note.y, nodes[1]->y + 31);
-        } else if (note.type == "n l") {
+        if (note.type == "note") {
             notes.push_back(note.text);
             EXPECT_GT(note.x, nodes[6]->right);  // right of the tree
         } else {
             lines.push_back(note.text);
         }
     }
-    EXPECT_EQ(notes, (std::vector<std::string>{"a long note & more, under 2", "level 0", "level 2"}));
-    EXPECT_EQ(lines, (std::vector<std::string>{"a leaf", "the path <to 7>"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"level 0", "level 2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a leaf", "the path <to 7>", "words alone"}));
     EXPECT_EQ(read.legend, (std::vector<std::string>{"leaf", "path"}));
-    // The note is wider than a circle: 2 is laid out as wide as it, so its
-    // neighbour 3 stands further off than without it.
+    // The longer label of 2 makes its box wider, so 3 stands further off.
     const auto plain = readPicture(picture(tree.root(), false));
-    const auto plainNodes = expectPictureShows(plain, shown);
+    const auto plainNodes = expectPictureShows(plain, shownNodes(tree.root(), std::nullopt, numberLabel));
     EXPECT_GT(nodes[5]->x - nodes[1]->x, plainNodes[5]->x - plainNodes[1]->x);
 }
 
