@@ -110,8 +110,8 @@ const std::string SVG_STYLE =
     "<style>path{fill:none;stroke-linecap:round;stroke-linejoin:round}.e{stroke:#778;stroke-width:1.5}"
     ".c{stroke-dasharray:4 3}.o{stroke:#235;stroke-width:35.5}.f{stroke:#fff;stroke-width:32.5}"
     "text{font-family:Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;font-size:13px;"
-    "text-anchor:middle;fill:#000}tspan.c{fill:#778}.n{font-size:11px;fill:#345;paint-order:stroke;"
-    "stroke:#fff;stroke-width:3px;stroke-linejoin:round}text.l{text-anchor:start}</style>\n";
+    "text-anchor:middle;fill:#000}tspan.c{fill:#778}text.note{font-size:11px;fill:#345}"
+    "text.note,text.legend{text-anchor:start}</style>\n";
 std::string svgScript(std::string_view width)
 {
     return "<script>addEventListener('load',function(){var s=document.documentElement,w=s.width.baseVal.value,"
