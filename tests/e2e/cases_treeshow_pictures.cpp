@@ -219,7 +219,7 @@ TEST_F(Pictures, DotOfTextsXmlCannotCarryStaysWellFormed)
     const std::vector<std::string> texts = {"\xef\xbf\xbe", "a\xef\xbf\xbf" "b", "\x1b[31m", "ok \xef\xbf\xbd"};
     std::string notation;
     for (const std::string& text : texts) notation += "\"" + text + "\" ";
-    const auto tree = trees::makeTree(notation, trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto tree = trees::makeLevelOrder(notation, true, trees::KIND_PLAIN_STRINGS);
     writeFileBytes(where_ / "Tree1.tre", trees::testing::saveTreeText(tree, trees::KIND_PLAIN_STRINGS));
     run("TreeShow", {"--dot", "-o", "tree.dot"});
     render(dot, {"-Tsvg", "-otree.dot.svg", "tree.dot"});

@@ -1,11 +1,11 @@
 #include "tools/trees/editor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 
 #include "tools/trees/tree_view.h"
+#include "treelib/text/digits.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -18,21 +18,6 @@ std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
 
 // The byte where column `column` begins (the size when the text is shorter).
 std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
-
-std::string decimal(std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
-}
-
-// A name as the screen may show it: control bytes escaped.
-std::string shownName(std::string_view name)
-{
-    std::string shown;
-    appendTerminalSafe(shown, name);
-    return shown;
-}
 
 // Where a row cut at the window's edge goes on: the last column shows it.
 constexpr char CUT_RIGHT = '>';
@@ -461,7 +446,7 @@ EditorRequest Editor::toggleView()
 EditorRequest Editor::convertKind()
 {
     if (model_.root() == nullptr) return changed(model_.convertKind());  // nothing there to lose
-    const std::string count = decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+    const std::string count = decimalText(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
     ask(model_.strings() ? "Turn the texts of all " + count + " into numbers (kind 1277)? (y/n)"
                          : "Turn the numbers of all " + count + " into texts (kind 2277)? (y/n)",
         [this] { return changed(model_.convertKind()); });
@@ -477,7 +462,7 @@ EditorRequest Editor::save()
 EditorRequest Editor::quit()
 {
     if (!model_.modified()) return EditorRequest::Quit;
-    ask("Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)",
+    ask("Save changes to " + terminalSafe(fileName_) + "? (y/n, Esc goes back)",
         [this] {
             const Outcome saved = model_.save(fileName_);
             if (saved.done) return EditorRequest::Quit;
@@ -659,20 +644,20 @@ EditorRequest Editor::redraw()
 // way, the file and the tree first, then the way's start.
 std::string Editor::statusLine(std::size_t columns) const
 {
-    std::string about = shownName(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
+    std::string about = terminalSafe(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
                         std::string(kindMeaning(model_.kind())) + "), ";
     if (model_.root() == nullptr) {
         about += "empty";
     } else {
-        about += decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
-        about += ", height " + decimal(model_.height());
+        about += decimalText(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+        about += ", height " + decimalText(model_.height());
     }
     const std::string modified = model_.modified() ? "modified" : "";
     const std::string tail = modified.empty() ? "" : ", " + modified;
     std::string depth;
     std::string way;
     if (model_.current() != nullptr) {
-        depth = "depth " + decimal(model_.currentDepth());
+        depth = "depth " + decimalText(model_.currentDepth());
         // No more of the way than could show: a key costs the window's
         // width here, not the depth.
         for (const EditorNode* node = model_.current(); node->parent != nullptr && way.size() <= columns;
@@ -756,8 +741,8 @@ void Editor::helpFrame(Frame& frame, std::size_t rows)
     helpFirst_ = std::min(helpFirst_, helpLast_);
     for (std::size_t i = 0; i < helpPage_ && helpFirst_ + i < count; ++i) frame.rows[i].text = lines[helpFirst_ + i];
     if (rows > 1) {
-        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimal(helpFirst_ + 1) + "-" +
-                                    decimal(std::min(helpFirst_ + helpPage_, count)) + " of " + decimal(count) + ")";
+        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimalText(helpFirst_ + 1) + "-" +
+                                    decimalText(std::min(helpFirst_ + helpPage_, count)) + " of " + decimalText(count) + ")";
     }
 }
 

@@ -157,7 +157,7 @@ void expectLabelsFit(const std::vector<std::string>& texts)
         for (const char c : text) quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
         notation += quoted + "\" ";
     }
-    const auto tree = trees::makeTree(notation, trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto tree = trees::makeLevelOrder(notation, true, trees::KIND_PLAIN_STRINGS);
     const std::string svg = picture(tree.root(), true);
     const auto read = trees::testing::readPicture(svg);
     const Seen seen = openInBrowser(svg);
@@ -211,8 +211,7 @@ TEST(PictureInBrowser, EveryLabelFitsItsShape)
 TEST(PictureInBrowser, NumbersFitTheirCircles)
 {
     SKIP_WITHOUT_CHROMIUM();
-    const auto tree = trees::makeTree("0 -1 9 99 -99 999 -999 8888 -2147483648 2147483647 1000000 -7 11 111 77",
-                                      trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("0 -1 9 99 -99 999 -999 8888 -2147483648 2147483647 1000000 -7 11 111 77", false, trees::KIND_NUMBERS);
     const std::string svg = picture(tree.root(), false);
     const auto read = trees::testing::readPicture(svg);
     const Seen seen = openInBrowser(svg);

@@ -41,7 +41,7 @@ std::string picture(const BinaryNode* root, bool strings, const PictureOptions& 
 TEST(Picture, OfASmallTreeExactly)
 {
     // 1 over 2 and 3; 2 has a lone right child 4, 3 a lone left child 5.
-    const auto tree = trees::makeTree("1 2 3 null 4 5", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("1 2 3 null 4 5", false, trees::KIND_NUMBERS);
     PictureOptions options;
     options.title = "Tree1.tre: 5 nodes";
     EXPECT_EQ(picture(tree.root(), false, options),
@@ -124,7 +124,7 @@ TEST(Picture, ShapesFollowTheLabelsWidthInTheFont)
     };
     for (const Case& c : cases) {
         EXPECT_GT(trees::treeshow::pictureTextWidth(c.wider), trees::treeshow::pictureTextWidth(c.narrower)) << c.wider;
-        const auto tree = trees::makeTree("\"" + c.wider + "\" \"" + c.narrower + "\"", trees::Notation::Strings,
+        const auto tree = trees::makeLevelOrder("\"" + c.wider + "\" \"" + c.narrower + "\"", true,
                                           trees::KIND_PLAIN_STRINGS);
         const auto read = readPicture(picture(tree.root(), true));
         ASSERT_EQ(read.nodes.size(), 2u);
@@ -154,7 +154,7 @@ TEST(Picture, ShowsRandomTreesAsTheyAre)
 
 TEST(Picture, CutsBelowTheDepthAsked)
 {
-    const auto tree = trees::makeTree("1 2 3 4 5 6 7 8", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("1 2 3 4 5 6 7 8", false, trees::KIND_NUMBERS);
     for (const std::size_t depth : {0u, 1u, 2u, 3u}) {
         PictureOptions options;
         options.depth = depth;
@@ -169,7 +169,7 @@ TEST(Picture, CutsBelowTheDepthAsked)
 
 TEST(Picture, TitleAndLabelsAreEscapedForXml)
 {
-    const auto tree = trees::makeTree("\"&amp;\" \"<b>\" \"]]>&#65;\"", trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto tree = trees::makeLevelOrder("\"&amp;\" \"<b>\" \"]]>&#65;\"", true, trees::KIND_PLAIN_STRINGS);
     PictureOptions options;
     options.title = "a<b>&c\xff";
     const std::string svg = picture(tree.root(), true, options);
@@ -216,7 +216,7 @@ TEST(Picture, TitlesSayWhatANodeIs)
 // belong.
 TEST(Picture, MarksNotesAndLegend)
 {
-    const auto tree = trees::makeTree("1 2 3 4 5 6 7", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("1 2 3 4 5 6 7", false, trees::KIND_NUMBERS);
     trees::treeshow::PictureMarks marks;
     marks.style = ".o.leaf{stroke:#c80}.e .path{stroke:#c40}";
     marks.annotate = [](const BinaryNode& node, std::string& label) {
