@@ -1,11 +1,15 @@
 #include "tools/trees/editor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "tools/trees/tree_view.h"
+#include "treelib/output/output_file.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -26,12 +30,16 @@ std::string decimal(std::uint64_t number)
     return std::string(digits, end);
 }
 
-// A name as the screen may show it: control bytes escaped.
-std::string shownName(std::string_view name)
+std::string notATreeFile(const std::string& name, std::uint64_t faults)
 {
-    std::string shown;
-    appendTerminalSafe(shown, name);
-    return shown;
+    return shownName(name) + " is not a tree file (" + decimal(faults) + (faults == 1 ? " fault" : " faults") +
+           "): replace it with the tree? y/n";
+}
+
+bool exists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
 }
 
 constexpr std::string_view KEYS[] = {
@@ -75,7 +83,7 @@ constexpr std::string_view HELP_LINES[] = {
     "  / and n         finds a value; the next match in preorder",
     "  v               top-down / sideways drawing",
     "  k               numbers to texts, or texts to numbers where all are numbers",
-    "  w or Ctrl-S     saves",
+    "  w or Ctrl-S     saves; W saves under another name (asks for it)",
     "  q or Ctrl-C     quits (asks first when there are unsaved changes)",
     "  Ctrl-Z          stops Trees; fg takes it up again",
     "  ?               this help",
@@ -123,7 +131,10 @@ ScreenRow shifted(const std::string& text, std::size_t reverseStart, std::size_t
 }  // namespace
 
 Editor::Editor(EditModel model, std::string fileName)
-    : model_(std::move(model)), style_(viewStyleOf(model_.root(), model_.strings())), fileName_(std::move(fileName))
+    : model_(std::move(model)),
+      style_(viewStyleOf(model_.root(), model_.strings())),
+      fileName_(std::move(fileName)),
+      stamp_(stampOf(fileName_))
 {
 }
 
@@ -152,7 +163,191 @@ void Editor::startTyping(Typed what, std::string prefill)
 
 void Editor::afterChange() { topStale_ = true; }
 
-void Editor::save() { report(model_.save(fileName_)); }
+// ---- Saving, and what it asks first ----
+
+EditorRequest Editor::save(bool thenQuit)
+{
+    quitAfterSave_ = thenQuit;
+    mode_ = Mode::Keys;
+    if (model_.root() == nullptr) {
+        message_ = "an empty tree cannot be saved: a tree file always holds a root";
+        return EditorRequest::None;
+    }
+    // Another program's file, or the file as another program left it, is
+    // replaced only when the user says so.
+    const FileStamp now = stampOf(fileName_);
+    if (now.exists && now != stamp_) {
+        ask(Asked::Changed, fileName_,
+            shownName(fileName_) + " changed since it was " + (savedOnce_ ? "saved" : "opened") +
+                ": y replaces it, r reloads it, n goes back");
+        return EditorRequest::None;
+    }
+    if (now.exists && faults_ != 0) {
+        ask(Asked::Replace, fileName_, notATreeFile(fileName_, faults_));
+        return EditorRequest::None;
+    }
+    return writeFile(fileName_);
+}
+
+EditorRequest Editor::saveAs(const std::string& name)
+{
+    if (name.empty()) {
+        message_ = "no name: nothing saved";
+        return EditorRequest::None;
+    }
+    if (name == fileName_) return save(quitAfterSave_);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::status(name, error))) {
+        const std::uint64_t faults = faultCount(name);
+        ask(Asked::Replace, name,
+            faults != 0 ? notATreeFile(name, faults) : shownName(name) + " exists: replace it with the tree? y/n");
+        return EditorRequest::None;
+    }
+    return writeFile(name);
+}
+
+EditorRequest Editor::writeFile(const std::string& name)
+{
+    mode_ = Mode::Keys;
+    const Outcome saved = model_.save(name);
+    if (!saved.done) {
+        // Somewhere else, then: the name asked for, filled in to be mended.
+        if (model_.root() != nullptr)
+            startSaveAs(saved.message + "; save as: ", name);
+        else
+            message_ = saved.message;
+        return EditorRequest::None;
+    }
+    fileName_ = name;
+    stamp_ = stampOf(fileName_);
+    savedOnce_ = true;
+    faults_ = 0;
+    message_ = saved.message;
+    if (!recovered_.empty()) {
+        if (std::remove(recovered_.c_str()) == 0) message_ += "; " + shownName(recovered_) + " removed";
+        recovered_.clear();
+    }
+    return quitAfterSave_ ? EditorRequest::Quit : EditorRequest::None;
+}
+
+void Editor::startSaveAs(std::string prompt, std::string name)
+{
+    startTyping(Typed::SaveAs, std::move(name));
+    saveAsPrompt_ = std::move(prompt);
+}
+
+void Editor::ask(Asked what, std::string name, std::string question)
+{
+    mode_ = Mode::Asking;
+    asked_ = what;
+    askedName_ = std::move(name);
+    question_ = std::move(question);
+}
+
+void Editor::offerRecovery(std::string name)
+{
+    std::string question = shownName(name) + " holds unsaved changes: o opens, d deletes, other keys keep it";
+    ask(Asked::Recovery, std::move(name), std::move(question));
+}
+
+// A tree read anew: the view starts again from its root.
+void Editor::adopt(EditModel model)
+{
+    model_ = std::move(model);
+    style_ = viewStyleOf(model_.root(), model_.strings());
+    top_ = nullptr;
+    topDepth_ = 0;
+    currentRow_ = 0;
+    topStale_ = true;
+    topDownFirst_ = 0;
+}
+
+void Editor::reload()
+{
+    const FileStamp stamp = stampOf(fileName_);
+    Opened opened = openTree(fileName_, model_.strings());
+    if (!opened.model) {
+        message_ = "cannot read " + shownName(fileName_) + ": " + opened.failure;
+        return;
+    }
+    adopt(std::move(*opened.model));
+    stamp_ = stamp;
+    faults_ = opened.faults;
+    recovered_.clear();
+    message_ = shownName(fileName_) + " read again; the changes made here are gone";
+}
+
+void Editor::openRecovery()
+{
+    Opened opened = openTree(askedName_, model_.strings());
+    if (!opened.model || opened.isNew) {
+        message_ = "cannot read " + shownName(askedName_) + ": " + (opened.isNew ? "it is gone" : opened.failure);
+        return;
+    }
+    adopt(std::move(*opened.model));
+    model_.markUnsaved();
+    recovered_ = askedName_;
+    message_ = "the tree kept in " + shownName(recovered_) + "; saving it removes that file";
+}
+
+void Editor::deleteRecovery()
+{
+    if (std::remove(askedName_.c_str()) == 0)
+        message_ = shownName(askedName_) + " deleted";
+    else
+        message_ = "cannot delete " + shownName(askedName_) + ": " + systemReason(errno);
+}
+
+std::optional<std::string> Editor::keepForRecovery() const
+{
+    if (!model_.modified() || model_.root() == nullptr) return std::nullopt;
+    // Beside the file, else in the current folder; a name already there is
+    // another session's and stays, but the one this tree came from.
+    for (const std::string& file : {fileName_, std::string()}) {
+        for (const std::string& name : recoveryNames(file)) {
+            if (name != recovered_ && exists(name)) continue;
+            if (model_.writeTo(name).done) return name;
+            break;  // this folder takes none
+        }
+    }
+    return std::nullopt;
+}
+
+EditorRequest Editor::askingKey(int key)
+{
+    if (key == key::RESIZED || key == key::REDRAW || key == key::UNKNOWN) return EditorRequest::None;
+    if (key == key::END_OF_INPUT) return EditorRequest::Quit;
+    if (asked_ == Asked::Recovery) {
+        mode_ = Mode::Keys;
+        if (key == 'o' || key == 'O')
+            openRecovery();
+        else if (key == 'd' || key == 'D')
+            deleteRecovery();
+        else
+            message_ = shownName(askedName_) + " kept; it is offered again next time";
+        return EditorRequest::None;
+    }
+    switch (key) {
+    case 'y':
+    case 'Y': return writeFile(askedName_);
+    case 'r':
+    case 'R':
+        if (asked_ != Asked::Changed) return EditorRequest::None;
+        mode_ = Mode::Keys;
+        reload();
+        afterChange();
+        return EditorRequest::None;
+    case 'n':
+    case 'N':
+    case key::ESCAPE:
+    case key::ctrl('c'):
+        mode_ = Mode::Keys;
+        quitAfterSave_ = false;
+        message_ = "not saved";
+        return EditorRequest::None;
+    default: return EditorRequest::None;
+    }
+}
 
 EditorRequest Editor::handleKey(int key)
 {
@@ -161,6 +356,7 @@ EditorRequest Editor::handleKey(int key)
     case Mode::Typing: return typingKey(key);
     case Mode::Quitting: return quittingKey(key);
     case Mode::Help: return helpKey(key);
+    case Mode::Asking: return askingKey(key);
     }
     return EditorRequest::None;
 }
@@ -247,7 +443,14 @@ EditorRequest Editor::normalKey(int key)
         message_ = sideways_ ? "sideways drawing" : "top-down drawing where the tree fits the window";
         return EditorRequest::None;
     case 'w':
-    case key::ctrl('s'): save(); return EditorRequest::None;
+    case key::ctrl('s'): return save(false);
+    case 'W':
+        quitAfterSave_ = false;
+        if (empty)
+            message_ = "an empty tree cannot be saved: a tree file always holds a root";
+        else
+            startSaveAs("Save as: ", fileName_);
+        return EditorRequest::None;
     case 'q':
     case key::ctrl('c'):
         if (!model_.modified()) return EditorRequest::Quit;
@@ -310,6 +513,7 @@ EditorRequest Editor::typingKey(int key)
         lastFind_ = line_;
         report(model_.find(line_));
         return EditorRequest::None;
+    case Typed::SaveAs: return saveAs(line_);
     }
     afterChange();
     return EditorRequest::None;
@@ -319,13 +523,7 @@ EditorRequest Editor::quittingKey(int key)
 {
     switch (key) {
     case 'y':
-    case 'Y': {
-        const Outcome saved = model_.save(fileName_);
-        if (saved.done) return EditorRequest::Quit;
-        mode_ = Mode::Keys;
-        message_ = saved.message;
-        return EditorRequest::None;
-    }
+    case 'Y': return save(true);
     case 'n':
     case 'N':
     case key::END_OF_INPUT: return EditorRequest::Quit;
@@ -485,12 +683,14 @@ Frame Editor::frame(ScreenSize size)
 
     std::string message = message_;
     if (mode_ == Mode::Quitting) message = "Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)";
+    if (mode_ == Mode::Asking) message = question_;
     if (mode_ == Mode::Typing) {
         std::string prompt = typed_ == Typed::Left    ? "Left child: "
                              : typed_ == Typed::Right ? "Right child: "
                              : typed_ == Typed::Root  ? "Root: "
                              : typed_ == Typed::Edit  ? "Value: "
-                                                      : "Find: ";
+                             : typed_ == Typed::Find  ? "Find: "
+                                                      : saveAsPrompt_;
         // A long value shows the part up to the cursor that fits, and what
         // follows as far as the line goes; the cursor stays on the screen.
         std::string before;
@@ -521,7 +721,12 @@ std::string renderFrame(const Frame& frame, std::size_t columns)
             if (reverse && i == row.reverseEnd) out += vt::NORMAL;
             const char c = row.text[i];
             const auto byte = static_cast<unsigned char>(c);
-            out += byte < 0x20 || byte == 0x7F ? '?' : c;
+            // A control byte, or the UTF-8 form of a C1 control, never goes
+            // out raw, whatever a row holds.
+            const bool c1 = byte == 0xC2 && i + 1 < shown && (static_cast<unsigned char>(row.text[i + 1]) & 0xE0) == 0x80;
+            const bool c1Tail = i > 0 && static_cast<unsigned char>(row.text[i - 1]) == 0xC2 &&
+                                (byte & 0xE0) == 0x80;
+            out += byte < 0x20 || byte == 0x7F || c1 || c1Tail ? '?' : c;
         }
         if (reverse && row.reverseEnd >= shown) out += vt::NORMAL;
         out += vt::CLEAR_LINE_END;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/trees/edit_model.h"
+#include "tools/trees/edited_file.h"
 #include "tools/trees/tree_view.h"
 #include "tools/trees/terminal_screen.h"
 
@@ -41,15 +42,29 @@ public:
 
     void setMessage(std::string message) { message_ = std::move(message); }
     const EditModel& model() const { return model_; }
+    const std::string& fileName() const { return fileName_; }
+
+    // The faults the file held when it was read: one that is no well-formed
+    // tree file is replaced only when the user says so.
+    void setFileFaults(std::uint64_t faults) { faults_ = faults; }
+    // Asks first whether to open the recovery file `name` (or delete it).
+    void offerRecovery(std::string name);
+    // Where the tree has changes not saved, writes it to a recovery file
+    // beside the file (else in the current folder), never over another
+    // one; the name it went to.
+    std::optional<std::string> keepForRecovery() const;
 
 private:
-    enum class Mode { Keys, Typing, Quitting, Help };
-    enum class Typed { Left, Right, Root, Edit, Find };
+    enum class Mode { Keys, Typing, Quitting, Help, Asking };
+    enum class Typed { Left, Right, Root, Edit, Find, SaveAs };
+    // The questions a save may ask first, and the one a recovery file asks.
+    enum class Asked : unsigned char { Changed, Replace, Recovery };
 
     EditorRequest normalKey(int key);
     EditorRequest typingKey(int key);
     EditorRequest quittingKey(int key);
     EditorRequest helpKey(int key);
+    EditorRequest askingKey(int key);
     void helpFrame(Frame& frame, std::size_t rows);
     void startTyping(Typed what, std::string prefill);
     void report(const Outcome& outcome) { message_ = outcome.message; }
@@ -57,7 +72,15 @@ private:
     std::string header() const;
     void drawTree(Frame& frame, std::size_t firstRow, std::size_t rows, std::size_t columns);
     void drawSideways(std::vector<ScreenRow>& rows, std::size_t height, std::size_t columns);
-    void save();
+    EditorRequest save(bool thenQuit);
+    EditorRequest saveAs(const std::string& name);
+    EditorRequest writeFile(const std::string& name);
+    void startSaveAs(std::string prompt, std::string name);
+    void ask(Asked what, std::string name, std::string question);
+    void adopt(EditModel model);
+    void reload();
+    void openRecovery();
+    void deleteRecovery();
 
     EditModel model_;
     ViewStyle style_;
@@ -69,6 +92,17 @@ private:
     std::string message_;
     std::optional<std::string> lastFind_;
     bool sideways_ = false;  // asked for with v
+    bool savedOnce_ = false;
+    bool quitAfterSave_ = false;  // the save was asked for on the way out
+    Asked asked_ = Asked::Changed;  // a question asked before a save, of the file `askedName_`
+
+    // The file as it stood when last read or written here, and what it held.
+    FileStamp stamp_;
+    std::uint64_t faults_ = 0;
+    std::string askedName_;
+    std::string question_;
+    std::string saveAsPrompt_;
+    std::string recovered_;  // the recovery file the tree came from, removed once it is saved
 
     // The sideways view: the node on its first line, and the current node's
     // row when the screen was last drawn (kept across changes).
