@@ -23,6 +23,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treeshow;
 using fuzzing::finding;
 
 constexpr std::size_t PER_NODE = 256;

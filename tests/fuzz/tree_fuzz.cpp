@@ -44,6 +44,14 @@
 namespace {
 
 using namespace trees;
+using namespace trees::chaintest;
+using namespace trees::levelsum;
+using namespace trees::nodecount;
+using namespace trees::pathweight;
+using namespace trees::treecalc;
+using namespace trees::treeheight;
+using namespace trees::treesort;
+using namespace trees::treewalk;
 namespace fs = std::filesystem;
 
 // Where the saved trees go: a directory of the target's own, made on first

@@ -6,7 +6,7 @@
 #include "treelib/text/digits.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::chaintest {
 
 std::int32_t testChain(const BinaryNode* node, std::int32_t x)
 {
@@ -67,4 +67,4 @@ std::optional<std::int32_t> readNumber(std::FILE* input)
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-}  // namespace trees
+}  // namespace trees::chaintest

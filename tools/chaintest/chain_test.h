@@ -9,7 +9,7 @@
 
 #include "treelib/tree/binary_node.h"
 
-namespace trees {
+namespace trees::chaintest {
 
 // x when the subtree below `node` (never null) holds an x-chain, else x + 1
 // (wrapping around at the largest value): a node answers yes when it holds x
@@ -34,4 +34,4 @@ inline constexpr std::string_view CHAIN_STRING_TREE_TEXT = "Error: tree of strin
 inline constexpr std::string_view NUMBER_PROMPT = "Insert please a number x=";
 inline constexpr std::string_view NOT_A_NUMBER_TEXT = "\nError: not a number.";
 
-}  // namespace trees
+}  // namespace trees::chaintest

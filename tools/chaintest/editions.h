@@ -5,7 +5,7 @@
 #include "treelib/text/code_page.h"
 #include "treelib/frame/edition.h"
 
-namespace trees {
+namespace trees::chaintest {
 
 namespace chain_test_texts {
 
@@ -26,4 +26,4 @@ inline constexpr Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[] = {
     {"He", chain_test_texts::HEBREW},
 };
 
-}  // namespace trees
+}  // namespace trees::chaintest

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::chaintest;
 
 constexpr const ChainTestTexts& TEXTS = builtEdition(CHAIN_TEST_EDITIONS);
 

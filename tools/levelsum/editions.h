@@ -6,7 +6,7 @@
 #include "treelib/text/code_page.h"
 #include "treelib/frame/edition.h"
 
-namespace trees {
+namespace trees::levelsum {
 
 namespace level_sum_texts {
 
@@ -30,4 +30,4 @@ inline constexpr Edition<LevelSumTexts> LEVEL_SUM_EDITIONS[] = {
     {"He", level_sum_texts::HEBREW},
 };
 
-}  // namespace trees
+}  // namespace trees::levelsum

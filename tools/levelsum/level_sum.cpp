@@ -11,7 +11,7 @@
 #include "treelib/frame/tool_failure.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::levelsum {
 
 namespace {
 
@@ -135,4 +135,4 @@ void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const Lev
     writeLevelLines(out, sumLevels(tree), texts);
 }
 
-}  // namespace trees
+}  // namespace trees::levelsum

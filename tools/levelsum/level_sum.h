@@ -14,7 +14,7 @@
 #include "treelib/frame/report_text.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::levelsum {
 
 // Every level's sum below `root`, level 0 first, from one walk over the tree.
 // A node below `deepestLevel` (at least 0; by default the last level the
@@ -58,4 +58,4 @@ void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const Lev
 
 inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
 
-}  // namespace trees
+}  // namespace trees::levelsum

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::levelsum;
 
 constexpr const LevelSumTexts& TEXTS = builtEdition(LEVEL_SUM_EDITIONS);
 

@@ -7,7 +7,7 @@
 #include "treelib/text/code_page.h"
 #include "treelib/frame/edition.h"
 
-namespace trees {
+namespace trees::nodecount {
 
 namespace node_count_texts {
 
@@ -68,4 +68,4 @@ inline constexpr Edition<NodeCountTexts> NODE_COUNT_EDITIONS[] = {
     {"He", node_count_texts::HEBREW_TEXTS},
 };
 
-}  // namespace trees
+}  // namespace trees::nodecount

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::nodecount;
 
 constexpr const NodeCountTexts& TEXTS = builtEdition(NODE_COUNT_EDITIONS);
 

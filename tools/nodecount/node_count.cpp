@@ -6,7 +6,7 @@
 #include "treelib/walks/stack_walk.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::nodecount {
 
 NodeCounts countNodes(const BinaryNode* node)
 {
@@ -56,4 +56,4 @@ void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCount
     }
 }
 
-}  // namespace trees
+}  // namespace trees::nodecount

@@ -10,7 +10,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::nodecount {
 
 struct NodeCounts {
     std::int32_t nodeCount = 0;
@@ -44,4 +44,4 @@ using NodeCountTexts = std::span<const ReportPiece>;
 
 void writeNodeCountReport(OutputBuffer& out, const NodeCounts& counts, NodeCountTexts edition);
 
-}  // namespace trees
+}  // namespace trees::nodecount

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::pathweight;
 
 Product work(Tree<ParentLinkedNode>& tree)
 {

@@ -10,7 +10,7 @@
 #include "treelib/frame/report_text.h"
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::pathweight {
 
 namespace {
 
@@ -109,4 +109,4 @@ void writePathWeightReport(OutputBuffer& out, const PathWeights& weights)
               std::string_view(sameLeaf ? heaviestPath : lightestPath)});
 }
 
-}  // namespace trees
+}  // namespace trees::pathweight

@@ -9,7 +9,7 @@
 #include "treelib/walks/parent_walk.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::pathweight {
 
 struct PathWeights {
     std::int32_t heaviestWeight = 0;  // sums wrap around at 32 bits
@@ -32,4 +32,4 @@ std::string pathTo(const ParentLinkedNode* node);
 // "Max Weight=<w> <path>\nMin Weight=<w> <path>\n".
 void writePathWeightReport(OutputBuffer& out, const PathWeights& weights);
 
-}  // namespace trees
+}  // namespace trees::pathweight

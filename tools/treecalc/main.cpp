@@ -9,6 +9,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treecalc;
 
 Product work(Tree<BinaryNode>& tree)
 {

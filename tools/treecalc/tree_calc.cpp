@@ -12,7 +12,7 @@
 
 #include "treelib/frame/report_text.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText)
 {
@@ -243,4 +243,4 @@ std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluat
     return resultOf(value, evaluation);
 }
 
-}  // namespace trees
+}  // namespace trees::treecalc

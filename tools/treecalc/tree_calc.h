@@ -15,7 +15,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::treecalc {
 
 using Extended = long double;
 
@@ -140,4 +140,4 @@ std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& e
 // at once where the tree's counts bound them.
 std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation);
 
-}  // namespace trees
+}  // namespace trees::treecalc

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treegen;
 
 Product work(Tree<BinaryNode>& tree)
 {

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <vector>
 
-namespace trees {
+namespace trees::treegen {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::uint64_t clockSeconds()
     return static_cast<std::uint64_t>(std::time(nullptr));
 }
 
-}  // namespace trees
+}  // namespace trees::treegen

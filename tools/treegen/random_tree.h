@@ -10,7 +10,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treegen {
 
 // Where the numbers come from: one draw, 0 to 32767, per call. The program
 // draws from its seeded generator; tests give a script of their own.
@@ -45,5 +45,5 @@ std::int32_t drawTreeRandom(TreeRandom& random);
 // The calendar time in whole seconds, the seed of a run.
 std::uint64_t clockSeconds();
 
-}  // namespace trees
+}  // namespace trees::treegen
 

@@ -6,6 +6,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treeheight;
 
 Product work(Tree<BinaryNode>& tree)
 {

@@ -5,7 +5,7 @@
 
 #include "treelib/text/wrapping.h"
 
-namespace trees {
+namespace trees::treeheight {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::int32_t computeHeights(Tree<BinaryNode>& tree)
     return nodes.front().value;
 }
 
-}  // namespace trees
+}  // namespace trees::treeheight

@@ -6,7 +6,7 @@
 #include "treelib/tree/binary_node.h"
 #include "treelib/tree/tree.h"
 
-namespace trees {
+namespace trees::treeheight {
 
 // Replaces the value of `node` (not null) and of every node below it by the
 // height of its subtree, children before parents; returns the node's height.
@@ -16,4 +16,4 @@ std::int32_t computeHeights(BinaryNode* node);
 // in preorder, from the last to the first, each after its children.
 std::int32_t computeHeights(Tree<BinaryNode>& tree);
 
-}  // namespace trees
+}  // namespace trees::treeheight

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treemake;
 
 constexpr int STATUS_CANNOT_WRITE = 1;
 constexpr int STATUS_USAGE = 2;

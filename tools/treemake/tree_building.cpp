@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trees {
+namespace trees::treemake {
 
 namespace {
 
@@ -101,4 +101,4 @@ Tree<BinaryNode> makeRandomTree(const RandomTreeRequest& request, TreeKind kind)
     return tree;
 }
 
-}  // namespace trees
+}  // namespace trees::treemake

@@ -11,7 +11,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treemake {
 
 // Links `nodes` (given in insertion order, their payloads set, their links
 // overwritten) into the search tree that inserting them one after another
@@ -48,4 +48,4 @@ inline constexpr std::uint64_t RANDOM_TREE_MAX_NODES = 100'000'000;
 // other), with payloads drawn independently of it.
 Tree<BinaryNode> makeRandomTree(const RandomTreeRequest& request, TreeKind kind);
 
-}  // namespace trees
+}  // namespace trees::treemake

@@ -15,7 +15,7 @@
 #include "treelib/treefile/tree_reader.h"
 #include "treelib/treefile/tree_writer.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -664,4 +664,4 @@ Outcome EditModel::find(std::string_view typed)
     return Outcome::no(shown + " is not in the tree");
 }
 
-}  // namespace trees
+}  // namespace trees::editor

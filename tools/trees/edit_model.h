@@ -26,7 +26,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::editor {
 
 // A node of the edited tree: the shared record and a link to its parent,
 // which the loader sets as each node is created.
@@ -213,4 +213,4 @@ private:
     std::vector<EditorNode*> garbage_;  // subtrees no one needs, taken apart as nodes are wanted again
 };
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -13,7 +13,7 @@
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -738,4 +738,4 @@ std::string renderFrame(const Frame& frame, std::size_t columns)
     return out;
 }
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -13,7 +13,7 @@
 #include "tools/trees/tree_view.h"
 #include "tools/trees/terminal_screen.h"
 
-namespace trees {
+namespace trees::editor {
 
 // One row of the screen: its text, and the part of it (bytes) shown in
 // reverse video, if any.
@@ -123,4 +123,4 @@ private:
 // to `columns`, no control byte of a label raw.
 std::string renderFrame(const Frame& frame, std::size_t columns);
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::editor;
 
 constexpr int STATUS_TROUBLE = 2;
 

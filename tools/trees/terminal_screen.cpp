@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace trees {
+namespace trees::editor {
 
 // ---- Keys ----
 
@@ -813,4 +813,4 @@ int TerminalScreen::endingSignal() const { return endingNoted; }
 
 #endif
 
-}  // namespace trees
+}  // namespace trees::editor

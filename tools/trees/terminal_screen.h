@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trees {
+namespace trees::editor {
 
 // Keys as the screen reads them: a byte of what was typed (a letter, a
 // control key 1 to 31, each byte of a UTF-8 character by itself), or one of
@@ -139,4 +139,4 @@ private:
     mutable ScreenSize shownSize_;  // as size() last told it (Windows: the size polled against it)
 };
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -11,7 +11,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/drawing/tree_drawing.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyl
     return view;
 }
 
-}  // namespace trees
+}  // namespace trees::editor

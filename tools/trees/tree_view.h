@@ -14,7 +14,7 @@
 #include "tools/trees/edit_model.h"
 #include "treelib/text/text_encoding.h"
 
-namespace trees {
+namespace trees::editor {
 
 // How labels are made: numbers, or texts in the encoding the tree's texts
 // were found in (UTF-8 where all of them are), as TreeShow makes them.
@@ -70,4 +70,4 @@ struct TopDownView {
 std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyle& style, std::size_t width,
                                           std::uint64_t nodeCount);
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -32,6 +32,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treeshow;
 
 constexpr int STATUS_FAULTS = 1;
 constexpr int STATUS_TROUBLE = 2;

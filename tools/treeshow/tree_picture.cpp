@@ -10,7 +10,7 @@
 #include "treelib/notation/tree_notation.h"
 #include "treelib/text/escaping.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 namespace {
 
@@ -242,4 +242,4 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     out.write("</g>\n</svg>\n");
 }
 
-}  // namespace trees
+}  // namespace trees::treeshow

@@ -27,7 +27,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/text/text_encoding.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 struct PictureOptions {
     std::optional<std::size_t> depth;  // levels below this one are cut, marked "..."
@@ -61,4 +61,4 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
 void appendPictureText(std::string& out, std::string_view bytes, bool ascii,
                        TextEncoding encoding = TextEncoding::Utf8);
 
-}  // namespace trees
+}  // namespace trees::treeshow

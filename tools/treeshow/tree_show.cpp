@@ -7,7 +7,7 @@
 #include "treelib/notation/tree_notation.h"
 #include "treelib/text/escaping.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
 {
@@ -134,4 +134,4 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     out.write("}\n");
 }
 
-}  // namespace trees
+}  // namespace trees::treeshow

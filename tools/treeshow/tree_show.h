@@ -20,7 +20,7 @@
 #include "treelib/drawing/tree_drawing.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 // Every node in preorder with its path from the root in L and R, as
 // PathWeight spells paths: "(root) 5", "L 3", "LR 7".
@@ -32,4 +32,4 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& sty
 // Always valid UTF-8, which is what Graphviz reads (see appendDotText).
 void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style);
 
-}  // namespace trees
+}  // namespace trees::treeshow

@@ -8,7 +8,7 @@
 
 #include "treelib/text/digits.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 namespace {
 
@@ -294,4 +294,4 @@ void writeOrder(OutputBuffer& out, const BinaryNode* root, TraversalOrder order,
     }
 }
 
-}  // namespace trees
+}  // namespace trees::treeshow

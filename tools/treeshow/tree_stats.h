@@ -12,7 +12,7 @@
 #include "treelib/output/output_buffer.h"
 #include "treelib/drawing/payload_label.h"
 
-namespace trees {
+namespace trees::treeshow {
 
 struct TreeStats {
     std::uint64_t nodes = 0;
@@ -61,4 +61,4 @@ std::optional<TraversalOrder> parseTraversalOrder(std::string_view name);
 // The payloads one a line in that order.
 void writeOrder(OutputBuffer& out, const BinaryNode* root, TraversalOrder order, const LabelStyle& style);
 
-}  // namespace trees
+}  // namespace trees::treeshow

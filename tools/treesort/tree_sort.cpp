@@ -13,7 +13,7 @@
 
 #include "treelib/walks/stack_walk.h"
 
-namespace trees {
+namespace trees::treesort {
 
 namespace {
 
@@ -337,4 +337,4 @@ void sortTreePayloads(Tree<BinaryNode>& tree, PayloadOrder order)
         replayPasses(tree.root(), TextOrder{});
 }
 
-}  // namespace trees
+}  // namespace trees::treesort

@@ -12,7 +12,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treesort {
 
 inline constexpr std::string_view UNKNOWN_KIND_TEXT = "\nError: unknown kind of tree.";
 
@@ -52,4 +52,4 @@ void sortTreePayloads(Tree<BinaryNode>& tree, PayloadOrder order);
 // Takes at most 16 bytes a node beyond the tree.
 void sortPayloadsPassByPass(BinaryNode* root, PayloadOrder order);
 
-}  // namespace trees
+}  // namespace trees::treesort

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treewalk;
 
 Product work(Tree<ParentLinkedNode>& tree)
 {

@@ -5,7 +5,7 @@
 
 #include "treelib/frame/report_text.h"
 
-namespace trees {
+namespace trees::treewalk {
 
 namespace {
 
@@ -155,4 +155,4 @@ void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListO
                             [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
 }
 
-}  // namespace trees
+}  // namespace trees::treewalk

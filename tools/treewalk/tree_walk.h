@@ -10,7 +10,7 @@
 #include "treelib/tree/tree.h"
 #include "treelib/tree/tree_kind.h"
 
-namespace trees {
+namespace trees::treewalk {
 
 inline constexpr std::string_view PROGRAM_WORKING_TEXT = "\nProgram working:";
 inline constexpr std::string_view WALK_MENU_TEXT =
@@ -32,4 +32,4 @@ void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind ki
 // after a leaf.
 void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order);
 
-}  // namespace trees
+}  // namespace trees::treewalk

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::chaintest;
 using trees::testing::loadTreeText;
 using trees::testing::randomTree;
 using trees::testing::ScratchDirectory;

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::chaintest;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 

@@ -18,19 +18,19 @@
 namespace trees::testing {
 
 // The report writeLevelReport writes, by the walk from the root.
-inline std::string buildLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
+inline std::string buildLevelReport(const BinaryNode* root, const levelsum::LevelSumTexts& texts)
 {
     StringOutput out;
-    writeLevelReport(out, root, texts);
+    levelsum::writeLevelReport(out, root, texts);
     return out.text();
 }
 
 // The same for a whole tree: by the pass down its nodes where it keeps them
 // in preorder.
-inline std::string buildLevelReport(const Tree<BinaryNode>& tree, const LevelSumTexts& texts)
+inline std::string buildLevelReport(const Tree<BinaryNode>& tree, const levelsum::LevelSumTexts& texts)
 {
     StringOutput out;
-    writeLevelReport(out, tree, texts);
+    levelsum::writeLevelReport(out, tree, texts);
     return out.text();
 }
 
@@ -78,7 +78,7 @@ inline LevelSum sumLevel(const BinaryNode* node, std::int32_t depth)
 
 // The report of the level loop: a line per level from the root down, then
 // the largest sum.
-inline std::string perLevelReport(const BinaryNode* root, const LevelSumTexts& texts)
+inline std::string perLevelReport(const BinaryNode* root, const levelsum::LevelSumTexts& texts)
 {
     std::string report;
     std::int32_t maxLevelSum = 0;

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::levelsum;
 using namespace trees::testing;
 
 const LevelSumTexts& englishTexts() { return editionTexts(LEVEL_SUM_EDITIONS, "En"); }

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::nodecount;
 using trees::testing::loadTreeText;
 using trees::testing::ScratchDirectory;
 

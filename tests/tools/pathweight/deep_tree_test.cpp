@@ -17,6 +17,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::pathweight;
 using namespace trees::testing;
 
 void appendRecord(std::string& text, std::uint32_t value)

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::pathweight;
 using namespace trees::testing;
 
 std::string reportOf(const PathWeights& weights)

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treecalc;
 using trees::testing::RecordedEvaluation;
 
 constexpr std::size_t OPERATORS = 5'000'000;

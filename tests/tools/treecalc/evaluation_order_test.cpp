@@ -19,6 +19,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treecalc;
 using namespace trees::testing;
 
 // One call per node, exactly in the stated steps.

@@ -36,7 +36,7 @@ std::string treeFileText(const ExpressionPtr& root, std::string_view kind = "1A7
 // An evaluation, and the console text its faults make (while the texts of
 // the nodes they name live).
 struct RecordedEvaluation {
-    Evaluation evaluation;
+    treecalc::Evaluation evaluation;
     std::string shown() const;
 };
 

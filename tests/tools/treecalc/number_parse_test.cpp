@@ -19,6 +19,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treecalc;
 using trees::testing::RecordedEvaluation;
 
 struct ParseCase {

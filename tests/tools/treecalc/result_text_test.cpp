@@ -12,7 +12,7 @@
 
 namespace {
 
-using trees::formatResult;
+using trees::treecalc::formatResult;
 
 struct FormatCase {
     const char* name;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treegen;
 using namespace trees::testing;
 
 // Hands out the scripted draws in order, then repeats the last one; counts

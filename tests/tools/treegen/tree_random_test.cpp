@@ -10,6 +10,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treegen;
 
 constexpr std::uint64_t PUBLISHED_WORDS[] = {6457827717110365317u, 3203168211198807973u, 9817491932198370423u,
                                              4593380528125082431u, 16408922859458223821u};

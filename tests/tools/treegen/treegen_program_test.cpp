@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace trees;
+using namespace trees::treegen;
 using namespace trees::testing;
 
 struct ProgramRun {

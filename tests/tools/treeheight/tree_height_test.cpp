@@ -20,6 +20,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treeheight;
 using namespace trees::testing;
 
 struct HeightCase {

@@ -12,7 +12,7 @@
 #include "tools/treemake/tree_building.h"
 #include "treelib/notation/tree_notation.h"
 
-namespace trees {
+namespace trees::treemake {
 namespace {
 
 // The reference: each node walks down from the root, left where it is
@@ -189,4 +189,4 @@ TEST(RandomTree, ShapesFollowInsertionOrders)
 }
 
 }  // namespace
-}  // namespace trees
+}  // namespace trees::treemake

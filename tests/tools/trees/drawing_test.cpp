@@ -17,8 +17,8 @@
 
 namespace {
 
-using trees::EditModel;
-using trees::EditorNode;
+using trees::editor::EditModel;
+using trees::editor::EditorNode;
 
 // TreeShow's drawing of the file, without its header line.
 std::string treeShowDrawing(const std::filesystem::path& directory, std::size_t width, bool sideways)
@@ -35,21 +35,21 @@ std::string treeShowDrawing(const std::filesystem::path& directory, std::size_t 
 
 std::string sidewaysOf(const EditModel& model, std::size_t width)
 {
-    const trees::SidewaysShape shape = trees::sidewaysShape(model.height(), width);
+    const trees::editor::SidewaysShape shape = trees::editor::sidewaysShape(model.height(), width);
     std::string text;
     std::size_t depth = 0;
-    for (const EditorNode* node = model.root(); node != nullptr; node = trees::lineAfter(node, depth))
-        text += trees::sidewaysLine(*node, depth, shape, trees::viewStyleOf(model.root(), model.strings())).text + "\n";
+    for (const EditorNode* node = model.root(); node != nullptr; node = trees::editor::lineAfter(node, depth))
+        text += trees::editor::sidewaysLine(*node, depth, shape, trees::editor::viewStyleOf(model.root(), model.strings())).text + "\n";
     return text;
 }
 
 // The same lines walked back from the last: lineBefore undoes lineAfter.
 std::string sidewaysBackwards(const EditModel& model, std::size_t width)
 {
-    const trees::SidewaysShape shape = trees::sidewaysShape(model.height(), width);
+    const trees::editor::SidewaysShape shape = trees::editor::sidewaysShape(model.height(), width);
     std::vector<std::pair<const EditorNode*, std::size_t>> lines;
     std::size_t depth = 0;
-    for (const EditorNode* node = model.root(); node != nullptr; node = trees::lineAfter(node, depth))
+    for (const EditorNode* node = model.root(); node != nullptr; node = trees::editor::lineAfter(node, depth))
         lines.push_back({node, depth});
     std::string text;
     const EditorNode* node = lines.back().first;
@@ -57,9 +57,9 @@ std::string sidewaysBackwards(const EditModel& model, std::size_t width)
     for (std::size_t i = lines.size(); i-- > 0;) {
         EXPECT_EQ(node, lines[i].first);
         EXPECT_EQ(depth, lines[i].second);
-        text.insert(0, trees::sidewaysLine(*node, depth, shape, trees::viewStyleOf(model.root(), model.strings())).text +
+        text.insert(0, trees::editor::sidewaysLine(*node, depth, shape, trees::editor::viewStyleOf(model.root(), model.strings())).text +
                            "\n");
-        node = trees::lineBefore(node, depth);
+        node = trees::editor::lineBefore(node, depth);
     }
     EXPECT_EQ(node, nullptr);
     return text;
@@ -114,8 +114,8 @@ void expectSameDrawings(const std::filesystem::path& directory, std::size_t widt
     EXPECT_EQ(sidewaysOf(model, width), sideways) << "width " << width;
     EXPECT_EQ(sidewaysBackwards(model, width), sideways) << "width " << width;
     const std::string shown = treeShowDrawing(directory, width, false);
-    const trees::ViewStyle style = trees::viewStyleOf(model.root(), model.strings());
-    const std::optional<trees::TopDownView> topDown = trees::topDownDrawing(model.root(), style, width, model.nodeCount());
+    const trees::editor::ViewStyle style = trees::editor::viewStyleOf(model.root(), model.strings());
+    const std::optional<trees::editor::TopDownView> topDown = trees::editor::topDownDrawing(model.root(), style, width, model.nodeCount());
     if (!topDown) {
         EXPECT_EQ(shown, sideways) << "TreeShow draws top-down where Trees found no room, width " << width;
         return;
@@ -125,9 +125,9 @@ void expectSameDrawings(const std::filesystem::path& directory, std::size_t widt
     EXPECT_EQ(text, shown) << "width " << width;
     // Every node's label stands where the drawing says.
     EXPECT_EQ(topDown->labels.size(), model.nodeCount());
-    for (const trees::TopDownView::Place& place : topDown->labels)
+    for (const trees::editor::TopDownView::Place& place : topDown->labels)
         EXPECT_EQ(topDown->lines[place.row].substr(place.start, place.end - place.start),
-                  trees::nodeLabel(*place.node, style));
+                  trees::editor::nodeLabel(*place.node, style));
 }
 
 TEST(TreesDrawing, RandomTreesAsTreeShowDrawsThem)

@@ -20,9 +20,9 @@
 
 namespace {
 
-using trees::EditModel;
-using trees::EditorNode;
-using trees::Side;
+using trees::editor::EditModel;
+using trees::editor::EditorNode;
+using trees::editor::Side;
 
 std::string fileOf(std::string_view notation, bool strings, trees::TreeKind kind = 0)
 {
@@ -375,7 +375,7 @@ TEST_F(EditModelTest, FailedSaveSaysWhyAndKeepsTheTree)
     std::filesystem::create_directory("dir");
     EditModel model = modelOf("1 2");
     ASSERT_TRUE(model.addChild(Side::Right, "3").done);
-    const trees::Outcome outcome = model.save("dir");
+    const trees::editor::Outcome outcome = model.save("dir");
     EXPECT_FALSE(outcome.done);
     EXPECT_NE(outcome.message.find("cannot write dir"), std::string::npos) << outcome.message;
     EXPECT_TRUE(model.modified());
@@ -422,12 +422,12 @@ TEST(ParseNumber, TakesWhatTreeMakeTakes)
         {"", std::nullopt, "no number typed"},
     };
     for (const Case& c : cases) {
-        const trees::ParsedValue parsed = trees::parseNumber(c.typed);
+        const trees::editor::ParsedValue parsed = trees::editor::parseNumber(c.typed);
         EXPECT_EQ(parsed.number, c.number) << c.typed;
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.typed << ": " << parsed.error;
     }
-    EXPECT_EQ(trees::wholeNumber(" 5"), std::nullopt);
-    EXPECT_EQ(trees::wholeNumber("-5"), -5);
+    EXPECT_EQ(trees::editor::wholeNumber(" 5"), std::nullopt);
+    EXPECT_EQ(trees::editor::wholeNumber("-5"), -5);
 }
 
 // A chain of a million nodes: walked to its bottom one key at a time, its
@@ -461,7 +461,7 @@ TEST_F(EditModelTest, MillionNodeChain)
     model.home();
     ASSERT_TRUE(model.mirrorSubtree().done);
     ASSERT_TRUE(model.convertKind().done);
-    const trees::Outcome back = model.convertKind();
+    const trees::editor::Outcome back = model.convertKind();
     ASSERT_TRUE(back.done) << back.message;
     ASSERT_TRUE(model.find(std::to_string(NODES)).done);
     EXPECT_EQ(model.currentDepth(), static_cast<std::size_t>(NODES - 1));

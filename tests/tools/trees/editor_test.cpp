@@ -14,11 +14,11 @@
 
 namespace {
 
-using trees::EditModel;
-using trees::Editor;
-using trees::Frame;
-using trees::ScreenSize;
-namespace key = trees::key;
+using trees::editor::EditModel;
+using trees::editor::Editor;
+using trees::editor::Frame;
+using trees::editor::ScreenSize;
+namespace key = trees::editor::key;
 
 Editor newEditor(bool strings = false)
 {
@@ -127,7 +127,7 @@ TEST_P(EditorValue, TheCursorKeysEditItInPlace)
     editor.handleKey(key::ENTER);
     press(editor, edit.keys);
     editor.handleKey(key::ENTER);
-    const trees::EditorNode* root = editor.model().root();
+    const trees::editor::EditorNode* root = editor.model().root();
     if (*edit.root == '\0') {
         EXPECT_EQ(root, nullptr);
         return;

@@ -11,12 +11,12 @@
 
 namespace {
 
-namespace key = trees::key;
+namespace key = trees::editor::key;
 
 // Every key in `bytes`, the bytes taken as all there is.
 std::vector<int> keysOf(const std::string& bytes)
 {
-    trees::KeyDecoder decoder;
+    trees::editor::KeyDecoder decoder;
     decoder.feed(bytes);
     std::vector<int> keys;
     while (std::optional<int> next = decoder.next(true)) keys.push_back(*next);
@@ -57,7 +57,7 @@ TEST(KeyDecoder, SequencesAndBytes)
 
 TEST(KeyDecoder, WaitsForTheRestOfASequence)
 {
-    trees::KeyDecoder decoder;
+    trees::editor::KeyDecoder decoder;
     decoder.feed("\x1b");
     EXPECT_EQ(decoder.next(false), std::nullopt);
     decoder.feed("[");
@@ -72,23 +72,23 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence)
 
 TEST(KeyDecoder, WindowsExtendedCodes)
 {
-    EXPECT_EQ(trees::windowsExtendedKey(72), key::UP);
-    EXPECT_EQ(trees::windowsExtendedKey(80), key::DOWN);
-    EXPECT_EQ(trees::windowsExtendedKey(75), key::LEFT);
-    EXPECT_EQ(trees::windowsExtendedKey(77), key::RIGHT);
-    EXPECT_EQ(trees::windowsExtendedKey(71), key::HOME);
-    EXPECT_EQ(trees::windowsExtendedKey(83), key::DELETE_KEY);
-    EXPECT_EQ(trees::windowsExtendedKey(73), key::PAGE_UP);
-    EXPECT_EQ(trees::windowsExtendedKey(81), key::PAGE_DOWN);
-    EXPECT_EQ(trees::windowsExtendedKey(59), key::UNKNOWN);  // F1
+    EXPECT_EQ(trees::editor::windowsExtendedKey(72), key::UP);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(80), key::DOWN);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(75), key::LEFT);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(77), key::RIGHT);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(71), key::HOME);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(83), key::DELETE_KEY);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(73), key::PAGE_UP);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(81), key::PAGE_DOWN);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(59), key::UNKNOWN);  // F1
 }
 
 // ---- The screen for a console without VT sequences ----
 
 TEST(ConsoleSteps, TheSequencesTheScreenWritesBecomeConsoleCalls)
 {
-    using Kind = trees::ConsoleStep::Kind;
-    using trees::ConsoleStep;
+    using Kind = trees::editor::ConsoleStep::Kind;
+    using trees::editor::ConsoleStep;
     auto text = [](std::string t) { return ConsoleStep{Kind::Text, 0, 0, std::move(t)}; };
     auto step = [](Kind kind) { return ConsoleStep{kind, 0, 0, {}}; };
     auto move = [](std::size_t row, std::size_t column) { return ConsoleStep{Kind::MoveTo, row, column, {}}; };
@@ -99,8 +99,8 @@ TEST(ConsoleSteps, TheSequencesTheScreenWritesBecomeConsoleCalls)
     };
     const Case cases[] = {
         {"a row as the editor draws it",
-         "\x1b[?25l" + trees::vt::moveTo(2, 0) + "ab" + std::string(trees::vt::REVERSE) + "c\xc3\xa9" +
-             std::string(trees::vt::NORMAL) + "d" + std::string(trees::vt::CLEAR_LINE_END) + "\x1b[?25h",
+         "\x1b[?25l" + trees::editor::vt::moveTo(2, 0) + "ab" + std::string(trees::editor::vt::REVERSE) + "c\xc3\xa9" +
+             std::string(trees::editor::vt::NORMAL) + "d" + std::string(trees::editor::vt::CLEAR_LINE_END) + "\x1b[?25h",
          {step(Kind::HideCursor), move(2, 0), text("ab"), step(Kind::Reverse), text("c\xc3\xa9"), step(Kind::Normal),
           text("d"), step(Kind::ClearLineEnd), step(Kind::ShowCursor)}},
         {"home, and the screen cleared", "\x1b[H\x1b[2J\x1b[0K", {move(0, 0), step(Kind::ClearScreen), step(Kind::ClearLineEnd)}},
@@ -112,7 +112,7 @@ TEST(ConsoleSteps, TheSequencesTheScreenWritesBecomeConsoleCalls)
         {"a huge parameter stays bounded", "\x1b[99999999999999999999;1H", {move(99999 * 10 + 9 - 1, 0)}},
     };
     for (const Case& c : cases) {
-        const std::vector<ConsoleStep> steps = trees::consoleSteps(c.bytes);
+        const std::vector<ConsoleStep> steps = trees::editor::consoleSteps(c.bytes);
         ASSERT_EQ(steps.size(), c.steps.size()) << c.name;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].kind, c.steps[i].kind) << c.name << ", step " << i;

@@ -80,7 +80,7 @@ TEST(DeepTree, ViewsOfAMillionNodeChainStayLinear)
         EXPECT_LE(sideways.longest, 80u);
 
         LineCounter dot;
-        trees::writeDot(dot, tree.root(), trees::LabelStyle{});
+        trees::treeshow::writeDot(dot, tree.root(), trees::LabelStyle{});
         dot.flush();
         const std::size_t n = NODES;
         EXPECT_EQ(dot.lines, 2 + n + (n - 1) + 2 * (n - 1) + 1);  // head, nodes, edges, a middle child a parent, end

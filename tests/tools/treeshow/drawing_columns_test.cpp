@@ -14,7 +14,7 @@
 #include "treelib/text/display_width.h"
 #include "treelib/notation/tree_notation.h"
 
-namespace trees {
+namespace trees::treeshow {
 namespace {
 
 // One printed character and the column it starts in.
@@ -181,4 +181,4 @@ TEST(DrawingColumns, DotIsValidUtf8InEveryEncoding)
 }
 
 }  // namespace
-}  // namespace trees
+}  // namespace trees::treeshow

@@ -37,14 +37,14 @@ TEST(Drawing, HeaderNamesKindNodesAndHeight)
 TEST(Paths, SpellEveryNodesWayFromTheRoot)
 {
     StringOutput out;
-    trees::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), trees::LabelStyle{});
+    trees::treeshow::writePaths(out, numberTree("5 3 4 10 null null 7 null 2").root(), trees::LabelStyle{});
     EXPECT_EQ(out.text(), "(root) 5\nL 3\nLL 10\nLLR 2\nR 4\nRR 7\n");
 }
 
 TEST(Dot, KeepsALoneChildOnItsSide)
 {
     StringOutput out;
-    trees::writeDot(out, numberTree("1 2 3 null 4 5").root(), trees::LabelStyle{});
+    trees::treeshow::writeDot(out, numberTree("1 2 3 null 4 5").root(), trees::LabelStyle{});
     // Every parent's out-edges: left child, its invisible middle child, right
     // child. 2 has a lone right child: the middle comes first; 3 a lone left
     // one: after it.
@@ -69,7 +69,7 @@ TEST(Dot, KeepsALoneChildOnItsSide)
               "}\n");
 
     StringOutput labels;
-    trees::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\" "&lt;")").root(), trees::LabelStyle{true});
+    trees::treeshow::writeDot(labels, textTree(R"("say \"hi\"\t" "C:\\" "&lt;")").root(), trees::LabelStyle{true});
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n3 [label=\"&amp;lt;\"];"), std::string::npos) << labels.text();  // dot decodes entities

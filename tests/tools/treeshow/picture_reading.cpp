@@ -238,7 +238,7 @@ void expectPictureShows(const Picture& picture, const std::vector<ShownNode>& sh
         if (!shown[i].parent) continue;
         const PictureNode& parent = picture.nodes[*shown[i].parent];
         const PictureNode& child = picture.nodes[i];
-        const double head = child.cut ? child.y - PICTURE_NODE_HEIGHT / 2.0 : child.top;
+        const double head = child.cut ? child.y - treeshow::PICTURE_NODE_HEIGHT / 2.0 : child.top;
         expected.insert({parent.x, parent.bottom, child.x, head, child.cut});
     }
     for (const PictureLine& l : picture.lines) drawn.insert({l.fromX, l.fromY, l.toX, l.toY, l.cut});
@@ -247,12 +247,12 @@ void expectPictureShows(const Picture& picture, const std::vector<ShownNode>& sh
     // Shown at full size, or scaled down as a whole to the largest side a
     // browser lays out.
     const double side = std::max(picture.viewWidth, picture.viewHeight);
-    if (side <= static_cast<double>(PICTURE_MAX_SIDE)) {
+    if (side <= static_cast<double>(treeshow::PICTURE_MAX_SIDE)) {
         EXPECT_EQ(picture.width, picture.viewWidth);
         EXPECT_EQ(picture.height, picture.viewHeight);
     } else {
-        EXPECT_EQ(std::max(picture.width, picture.height), static_cast<double>(PICTURE_MAX_SIDE));
-        const double scale = static_cast<double>(PICTURE_MAX_SIDE) / side;
+        EXPECT_EQ(std::max(picture.width, picture.height), static_cast<double>(treeshow::PICTURE_MAX_SIDE));
+        const double scale = static_cast<double>(treeshow::PICTURE_MAX_SIDE) / side;
         EXPECT_NEAR(picture.width, std::max(1.0, picture.viewWidth * scale), 1.0);
         EXPECT_NEAR(picture.height, std::max(1.0, picture.viewHeight * scale), 1.0);
     }

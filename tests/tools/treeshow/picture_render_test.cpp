@@ -24,14 +24,14 @@ using trees::testing::readFileBytes;
 using trees::testing::ScratchDirectory;
 using trees::testing::writeFileBytes;
 
-void expectRenders(const BinaryNode* root, bool strings, const trees::PictureOptions& options,
+void expectRenders(const BinaryNode* root, bool strings, const trees::treeshow::PictureOptions& options,
                    std::vector<std::string> size = {})
 {
     const std::filesystem::path renderer = trees::testing::findProgram("rsvg-convert");
     if (renderer.empty()) GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin; scripts/setup.sh)";
     ScratchDirectory scratch;
     trees::StringOutput svg;
-    trees::writeSvgPicture(svg, root, strings, options);
+    trees::treeshow::writeSvgPicture(svg, root, strings, options);
     writeFileBytes(scratch.path() / "tree.svg", svg.text());
     std::vector<std::string> arguments = std::move(size);
     for (const char* argument : {"--format=png", "--output=tree.png", "tree.svg"}) arguments.emplace_back(argument);
@@ -53,10 +53,10 @@ TEST(PictureRender, NumbersTextsAndCuts)
     expectRenders(numbers.root(), false, {});
     const auto texts = trees::makeTree(R"("&amp;" "<b>" "a  b" "\x1b[31m" caf\xc3\xa9 "\xff\xfe" "long label, with a comma")",
                                        trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
-    trees::PictureOptions titled;
+    trees::treeshow::PictureOptions titled;
     titled.title = "Tree1.tre: <&>";
     expectRenders(texts.root(), true, titled);
-    trees::PictureOptions cut;
+    trees::treeshow::PictureOptions cut;
     cut.depth = 1;
     expectRenders(texts.root(), true, cut);
 }

@@ -16,7 +16,7 @@
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/notation/tree_notation.h"
 
-namespace trees {
+namespace trees::treeshow {
 namespace {
 
 // ---- The model ----
@@ -298,4 +298,4 @@ TEST(TreeStats, ChainsOfTenMillionNodes)
 }
 
 }  // namespace
-}  // namespace trees
+}  // namespace trees::treeshow

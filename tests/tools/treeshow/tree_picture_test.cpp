@@ -17,7 +17,7 @@
 namespace {
 
 using trees::BinaryNode;
-using trees::PictureOptions;
+using trees::treeshow::PictureOptions;
 using trees::testing::expectPictureShows;
 using trees::testing::readPicture;
 using trees::testing::shownNodes;
@@ -25,7 +25,7 @@ using trees::testing::shownNodes;
 std::string picture(const BinaryNode* root, bool strings, const PictureOptions& options = {})
 {
     trees::StringOutput out;
-    trees::writeSvgPicture(out, root, strings, options);
+    trees::treeshow::writeSvgPicture(out, root, strings, options);
     return out.text();
 }
 
@@ -83,15 +83,15 @@ TEST(Picture, LabelsAreUtf8ThatXmlCarries)
     };
     for (const Case& c : cases) {
         std::string shown;
-        trees::appendPictureText(shown, c.bytes, c.ascii);
+        trees::treeshow::appendPictureText(shown, c.bytes, c.ascii);
         EXPECT_EQ(shown, c.shown) << c.bytes;
     }
     // Texts in a code page are converted; what the page leaves undefined is escaped.
     std::string russian;
-    trees::appendPictureText(russian, "\xcf\xf0\xe8\xe2\xe5\xf2 \x98\x1b", false, trees::TextEncoding::Windows1251);
+    trees::treeshow::appendPictureText(russian, "\xcf\xf0\xe8\xe2\xe5\xf2 \x98\x1b", false, trees::TextEncoding::Windows1251);
     EXPECT_EQ(russian, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \\x98\\x1b");
     std::string hebrew;
-    trees::appendPictureText(hebrew, "\xf9\xec\xe5\xed", false, trees::TextEncoding::Windows1255);
+    trees::treeshow::appendPictureText(hebrew, "\xf9\xec\xe5\xed", false, trees::TextEncoding::Windows1255);
     EXPECT_EQ(hebrew, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
 }
 
@@ -157,7 +157,7 @@ TEST(Picture, OfAMillionNodeChain)
     for (const bool left : {true, false}) {
         const auto tree = trees::testing::chainTree(1'000'000, left);
         const auto read = readPicture(picture(tree.root(), false));
-        EXPECT_GT(read.viewHeight, static_cast<double>(trees::PICTURE_MAX_SIDE));
+        EXPECT_GT(read.viewHeight, static_cast<double>(trees::treeshow::PICTURE_MAX_SIDE));
         expectPictureShows(read, shownNodes(tree.root(), std::nullopt, numberLabel));
     }
 }

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treesort;
 
 // A chain of `nodes` nodes in `tree`, each the `side` child of the one
 // above, holding value(depth). Its nodes lie in preorder, as the loader

@@ -72,9 +72,9 @@ void sortWith(SortNode* root)
 
 }  // namespace
 
-SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkStack& pending)
+SortNode* findSmallestUnplaced(SortNode* node, treesort::PayloadOrder order, WalkStack& pending)
 {
-    if (order == PayloadOrder::Texts) return smallestUnplaced<TextOrder>(node, pending);
+    if (order == treesort::PayloadOrder::Texts) return smallestUnplaced<TextOrder>(node, pending);
     return smallestUnplaced<NumberOrder>(node, pending);
 }
 
@@ -94,9 +94,9 @@ SortNode* claimNextInorder(SortNode* node, WalkStack& pending)
     }
 }
 
-void sortBySelection(SortNode* root, PayloadOrder order)
+void sortBySelection(SortNode* root, treesort::PayloadOrder order)
 {
-    if (order == PayloadOrder::Texts)
+    if (order == treesort::PayloadOrder::Texts)
         sortWith<TextOrder>(root);
     else
         sortWith<NumberOrder>(root);

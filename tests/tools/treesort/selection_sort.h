@@ -25,7 +25,7 @@ using WalkStack = std::vector<SortNode*>;
 // The unplaced node of the subtree below `node` (not null) with the smallest
 // payload, the first in postorder among equals; null when all are placed.
 // Placed nodes are walked through but never chosen. Changes nothing.
-SortNode* findSmallestUnplaced(SortNode* node, PayloadOrder order, WalkStack& pending);
+SortNode* findSmallestUnplaced(SortNode* node, treesort::PayloadOrder order, WalkStack& pending);
 
 // The first unplaced node of the subtree in inorder, now marked placed; null
 // when there is none.
@@ -33,6 +33,6 @@ SortNode* claimNextInorder(SortNode* node, WalkStack& pending);
 
 // One pass per node until every node is placed: the candidate is chosen
 // first, then the target claimed, then their payloads (value and text) swap.
-void sortBySelection(SortNode* root, PayloadOrder order);
+void sortBySelection(SortNode* root, treesort::PayloadOrder order);
 
 }  // namespace trees::testing

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treesort;
 using namespace trees::testing;
 
 // The model; the trees here have a dozen nodes at most, so recursion is safe.

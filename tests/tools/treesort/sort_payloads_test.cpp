@@ -21,6 +21,7 @@ using namespace std::string_literals;
 namespace {
 
 using namespace trees;
+using namespace trees::treesort;
 using namespace trees::testing;
 
 PayloadOrder orderOf(TreeKind kind) { return isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers; }

@@ -10,7 +10,7 @@
 namespace {
 
 using trees::TreeKind;
-using trees::sortedKindOf;
+using trees::treesort::sortedKindOf;
 
 struct KindCase {
     const char* name;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace trees;
+using namespace trees::treewalk;
 using namespace trees::testing;
 
 constexpr std::int32_t CHAIN_NODES = 10'000'000;

@@ -23,6 +23,7 @@ using namespace std::string_literals;
 namespace {
 
 using namespace trees;
+using namespace trees::treewalk;
 using namespace trees::testing;
 
 using WalkNode = ParentLinkedNode;

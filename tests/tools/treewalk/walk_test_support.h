@@ -11,18 +11,18 @@
 namespace trees::testing {
 
 // The report writeTraversal writes.
-inline std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, ListOrder order)
+inline std::string listTraversal(const ParentLinkedNode* root, TreeKind kind, treewalk::ListOrder order)
 {
     StringOutput out;
-    writeTraversal(out, root, kind, order);
+    treewalk::writeTraversal(out, root, kind, order);
     return out.text();
 }
 
 // The report the program writes for the whole tree.
-inline std::string listTree(const Tree<ParentLinkedNode>& tree, ListOrder order)
+inline std::string listTree(const Tree<ParentLinkedNode>& tree, treewalk::ListOrder order)
 {
     StringOutput out;
-    writeTraversal(out, tree, order);
+    treewalk::writeTraversal(out, tree, order);
     return out.text();
 }
 
@@ -36,11 +36,11 @@ inline std::string listing(const std::string& title, const std::vector<std::stri
 
 struct WalkOrder {
     const char* title;
-    ListOrder order;
+    treewalk::ListOrder order;
 };
 
-inline constexpr WalkOrder PREORDER{"Preorder", ListOrder::Preorder};
-inline constexpr WalkOrder INORDER{"Inorder", ListOrder::Inorder};
-inline constexpr WalkOrder POSTORDER{"Postorder", ListOrder::Postorder};
+inline constexpr WalkOrder PREORDER{"Preorder", treewalk::ListOrder::Preorder};
+inline constexpr WalkOrder INORDER{"Inorder", treewalk::ListOrder::Inorder};
+inline constexpr WalkOrder POSTORDER{"Postorder", treewalk::ListOrder::Postorder};
 
 }  // namespace trees::testing
