@@ -10,7 +10,7 @@
 #include "treelib/notation/tree_notation.h"
 #include "treelib/treefile/input_file.h"
 
-namespace trees {
+namespace trees::editor {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::optional<std::string> recoveryFor(const std::string& file)
     return std::nullopt;
 }
 
-}  // namespace trees
+}  // namespace trees::editor

@@ -13,7 +13,7 @@
 
 #include "tools/trees/edit_model.h"
 
-namespace trees {
+namespace trees::editor {
 
 // The tree in a file, or why it cannot be read; a missing file is a new tree.
 struct Opened {
@@ -54,4 +54,4 @@ std::vector<std::string> recoveryNames(const std::string& file);
 // The first recovery file there is for `file`.
 std::optional<std::string> recoveryFor(const std::string& file);
 
-}  // namespace trees
+}  // namespace trees::editor
