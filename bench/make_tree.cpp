@@ -100,9 +100,37 @@ bool applyOption(Options& options, std::string_view name, std::string_view value
     return true;
 }
 
-bool parseOptions(int argc, char** argv, Options& options) {
+// What the options do, for --help.
+constexpr std::string_view HELP =
+    "Writes a well-formed tree file of N nodes; the same options give the same file.\n"
+    "  --shape      random (each subtree's size split uniformly), left-chain,\n"
+    "               right-chain, comb (a left spine of operator nodes, each with a\n"
+    "               right leaf) or full-random (every node 0 or 2 children); comb\n"
+    "               and full-random need an odd N\n"
+    "  --nodes      N, from 1 to 2147483647\n"
+    "  --payload    random numbers (the default), constant:X, or expression (a\n"
+    "               string tree: + - * in inner nodes, short decimals in leaves)\n"
+    "  --seed       S, a whole number (default 1)\n"
+    "  --kind       1 to 4 hexadecimal digits (default 1277 for numbers, 2277 for\n"
+    "               texts)\n"
+    "  --out        FILE (default Tree1.tre)\n"
+    "  --help       this text\n";
+
+enum class Parsed { run, help, refused };
+
+Parsed refuse(std::string_view message) {
+    fail(message);
+    return Parsed::refused;
+}
+
+Parsed parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string_view name = argv[i];
+        if (name == "--help" || name == "-h") {
+            std::printf("%.*s%.*s", static_cast<int>(USAGE.size()), USAGE.data(), static_cast<int>(HELP.size()),
+                        HELP.data());
+            return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? Parsed::help : Parsed::refused;
+        }
         std::string_view value;
         if (const auto equals = name.find('='); equals != std::string_view::npos) {
             value = name.substr(equals + 1);
@@ -110,13 +138,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            return fail("option " + std::string(name) + " needs a value");
+            return refuse("option " + std::string(name) + " needs a value");
         }
-        if (!applyOption(options, name, value)) return false;
+        if (!applyOption(options, name, value)) return Parsed::refused;
     }
-    if (options.nodes == 0) return fail("--nodes is required");
+    if (options.nodes == 0) return refuse("--nodes is required");
     if (!shapeFits(options.shape, options.nodes)) {
-        return fail("comb and full-random trees give every node 0 or 2 children: --nodes must be odd");
+        return refuse("comb and full-random trees give every node 0 or 2 children: --nodes must be odd");
     }
     const bool textPayload = options.payload.name == PayloadName::expression;
     if (!options.kind) {
@@ -126,18 +154,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
     // kind has to agree with the payloads or the file cannot be read back.
     const bool stringKind = static_cast<std::int16_t>(*options.kind) > KIND_STRING_LIMIT;
     if (stringKind != textPayload) {
-        return fail(textPayload ? "expression payloads need a string kind (above 17FF, below 8000)"
+        return refuse(textPayload ? "expression payloads need a string kind (above 17FF, below 8000)"
                                 : "number payloads need a number kind (at most 17FF, or 8000 and up)");
     }
-    return true;
+    return Parsed::run;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        return 2;
+    switch (parseOptions(argc, argv, options)) {
+    case Parsed::help: return 0;
+    case Parsed::refused: return 2;
+    case Parsed::run: break;
     }
     RandomSource shapeRandom = makeRandomSource(options.seed, 1);
     RandomSource payloadRandom = makeRandomSource(options.seed, 2);

@@ -10,8 +10,10 @@
 # e.g. of an older commit, whose programs are timed on the same trees in the
 # same run, one run of each in turn, so that a busy machine slows both alike);
 # BENCH_ONLY (an extended regular expression: only the rows whose
-# "program|tree" it matches); BENCH_WARMUP (untimed runs of each build before
-# a row is timed, default 1).
+# "program|tree" it matches, and only the trees those rows need are made);
+# BENCH_WARMUP (untimed runs of each build before a row is timed, default 1);
+# BENCH_TREES=1 (the Trees rows too, which otherwise run only where BENCH_ONLY
+# matches "Trees|tree"); BENCH_JOBS (parallel jobs of the build, default 4).
 set -euo pipefail
 
 # Trees: name|generator options. Files land in <build>/bench-data/name.tre.
@@ -106,17 +108,41 @@ ROWS=(
   "TreeShow|right-chain-10M|-|--svg -o picture.svg"
 )
 
+# Rows of the editor Trees, which bench_drive_terminal runs on a terminal (see
+# the end): tree|label|keys (printf %b, each word times *N)|how many keys|how
+# many of them are typed one at a time, each after the screen it brings, and
+# the bytes of each (N:BYTES).
+TREES_ROWS=(
+  "chain-1M|q alone|-|0|0:1"
+  "chain-1M|Down to the bottom, typed ahead|\e[B*999999|999999|0:1"
+  "chain-1M|Down, each screen drawn|\e[B*5000|5000|5000:3"
+  "chain-1M|cut all, undo, each drawn|d u|2|2:1"
+  "random-1M|q alone|-|0|0:1"
+  "random-1M|Right along a level, each drawn|\e[B*12 \e[C*2000|2012|2012:3"
+  "random-1M|Left and Right, each drawn|\e[B*16 \e[C\e[D*1000|2016|2016:3"
+  "random-1M|cut all, undo, each drawn|d u|2|2:1"
+  "random-10K|Left and Right, each drawn|\e[B*10 \e[C\e[D*1000|2010|2010:3"
+  "chain-30K|Down, each screen drawn|\e[B*5000|5000|5000:3"
+)
+
+# Whether BENCH_ONLY lets the row "program|tree" run; the Trees rows run
+# only when asked for, by BENCH_TREES=1 or by a BENCH_ONLY that matches them.
+selected() { [[ -z ${BENCH_ONLY:-} || "$1|$2" =~ $BENCH_ONLY ]]; }
+trees_row_selected() { [[ -n ${BENCH_TREES:-} || -n ${BENCH_ONLY:-} ]] && selected Trees "$1"; }
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${BENCH_BUILD_DIR:-$root/build}
 runs=${BENCH_RUNS:-5}
 bench_tools=(bench_make_tree bench_floor bench_measure bench_drive_terminal)
 
+jobs=${BENCH_JOBS:-4}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: BENCH_JOBS must be a whole number above 0, not \"$jobs\"" >&2; exit 1; }
 build_all() {
   if [[ -n ${BENCH_BUILD_DIR:-} ]]; then
-    cmake --preset release -B "$build" && cmake --build "$build" -j
+    cmake --preset release -B "$build" && cmake --build "$build" -j "$jobs"
   else
-    cmake --preset release && cmake --build --preset release -j
+    cmake --preset release && cmake --build --preset release -j "$jobs"
   fi
 }
 
@@ -125,7 +151,7 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   # own tools are required.
   if ! build_all; then
     echo "run.sh: the full build failed; building the bench tools alone" >&2
-    cmake --build "$build" -j --target "${bench_tools[@]}"
+    cmake --build "$build" -j "$jobs" --target "${bench_tools[@]}"
   fi
 fi
 
@@ -146,12 +172,24 @@ data=$build/bench-data
 scratch=$build/bench-scratch
 mkdir -p "$data" "$scratch"
 
+# Only the trees of the rows that run are made.
+declare -A tree_wanted
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r program tree _ <<< "$row"
+  selected "$program" "$tree" && tree_wanted[$tree]=1
+done
+for row in "${TREES_ROWS[@]}"; do
+  tree=${row%%|*}
+  trees_row_selected "$tree" && tree_wanted[$tree]=1
+done
+
 declare -A tree_nodes
 for tree in "${TREES[@]}"; do
   name=${tree%%|*}
   options=${tree#*|}
   [[ $options =~ --nodes[[:space:]]+([0-9]+) ]] || { echo "run.sh: tree $name has no --nodes" >&2; exit 1; }
   tree_nodes[$name]=${BASH_REMATCH[1]}
+  [[ -n ${tree_wanted[$name]:-} ]] || continue
   # Regenerate only when the file is absent or was made with other options.
   if [[ ! -f $data/$name.tre || "$(cat "$data/$name.options" 2>/dev/null)" != "$options" ]]; then
     echo "run.sh: generating $name" >&2
@@ -253,7 +291,7 @@ for row in "${ROWS[@]}"; do
 done
 for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input arguments <<< "$row"
-  [[ -n ${BENCH_ONLY:-} && ! "$program|$tree" =~ $BENCH_ONLY ]] && continue
+  selected "$program" "$tree" || continue
   shown_input=""
   [[ ${row_count["$program|$tree|$arguments"]} -gt 1 ]] && shown_input=" <$input"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
@@ -303,28 +341,21 @@ done
 # first screen (open_s: from the start to that screen) and then types the
 # row's keys and a final q (keys_s: from the screen to the end;
 # per_key_us: keys_s over the number of keys).
+trees_rows=()
+for row in "${TREES_ROWS[@]}"; do
+  trees_row_selected "${row%%|*}" && trees_rows+=("$row")
+done
+if [[ ${#trees_rows[@]} -eq 0 ]]; then
+  echo "(Trees rows not asked for: BENCH_TREES=1, or a BENCH_ONLY that matches \"Trees|tree\")"
+  exit 0
+fi
 if [[ ! -x $bin/Trees || ! -x $bench_bin/bench_drive_terminal ]]; then
   echo "(Trees rows skipped: $bin/Trees or $bench_bin/bench_drive_terminal missing)"
   exit 0
 fi
-# Rows: tree|label|keys (printf %b, each word times *N)|how many keys|how
-# many of them are typed one at a time, each after the screen it brings, and
-# the bytes of each (N:BYTES).
-TREES_ROWS=(
-  "chain-1M|q alone|-|0|0:1"
-  "chain-1M|Down to the bottom, typed ahead|\e[B*999999|999999|0:1"
-  "chain-1M|Down, each screen drawn|\e[B*5000|5000|5000:3"
-  "chain-1M|cut all, undo, each drawn|d u|2|2:1"
-  "random-1M|q alone|-|0|0:1"
-  "random-1M|Right along a level, each drawn|\e[B*12 \e[C*2000|2012|2012:3"
-  "random-1M|Left and Right, each drawn|\e[B*16 \e[C\e[D*1000|2016|2016:3"
-  "random-1M|cut all, undo, each drawn|d u|2|2:1"
-  "random-10K|Left and Right, each drawn|\e[B*10 \e[C\e[D*1000|2010|2010:3"
-  "chain-30K|Down, each screen drawn|\e[B*5000|5000|5000:3"
-)
 median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 printf '\n%-16s %-32s %8s %8s %12s\n' tree "Trees keys" open_s keys_s per_key_us
-for row in "${TREES_ROWS[@]}"; do
+for row in "${trees_rows[@]}"; do
   IFS='|' read -r tree label keys count paced <<< "$row"
   dir=$scratch/Trees-$tree
   rm -rf "$dir"

@@ -1,4 +1,4 @@
-// ChainTestHe and ChainTestRu as whole programs: the prompt, x as "%d" reads
+// ChainTestEn, ChainTestRu and ChainTestHe as whole programs: the prompt, x as "%d" reads
 // it, each edition's verdict as the whole of Result.txt, and the failure paths.
 
 #include <string>
@@ -30,6 +30,10 @@ ProgramCase verdict(std::string name, std::string program, const std::string& tr
 }
 
 const ProgramCase CHAIN_TEST_CASES[] = {
+    verdict("english_yes", "ChainTestEn", SEVENS, "7\n", "Tree is 7-chain"),
+    verdict("english_no", "ChainTestEn", SEVENS, "3\n", "Tree is not 3-chain"),
+    verdict("english_minus_one_matches_FFFFFFFF", "ChainTestEn", MINUS_ONE, "-1\n", "Tree is -1-chain"),
+    verdict("english_smallest_value_no", "ChainTestEn", SEVENS, "-2147483648", "Tree is not -2147483648-chain"),
     verdict("russian_yes", "ChainTestRu", SEVENS, "7\n", RU_IS + "7" + RU_CHAIN),
     verdict("russian_no", "ChainTestRu", SEVENS, "3\n", RU_IS_NOT + "3" + RU_CHAIN),
     verdict("hebrew_yes", "ChainTestHe", SEVENS, "7\n", "7" + HE_IS),
@@ -56,6 +60,8 @@ const ProgramCase CHAIN_TEST_CASES[] = {
      GATE, 1, {file("Tree1.tre", STRINGS), report("Result.txt", OLDER)}},
     {"string_tree_refused_in_hebrew_edition", "ChainTestHe", {file("Tree1.tre", STRINGS)}, "k", GATE, 1,
      {file("Tree1.tre", STRINGS)}},
+    {"string_tree_refused_in_english_edition", "ChainTestEn", {file("Tree1.tre", STRINGS)}, "k", GATE, 1,
+     {file("Tree1.tre", STRINGS)}},
     {"string_tree_at_end_of_input", "ChainTestHe", {file("Tree1.tre", STRINGS)}, "", GATE, 1, {file("Tree1.tre", STRINGS)}},
 
     // Missing input: the text, a key wait, the key's code as status (1 at end of input).
@@ -63,6 +69,9 @@ const ProgramCase CHAIN_TEST_CASES[] = {
      {report("Result.txt", OLDER)}},
     {"missing_input_in_hebrew_edition", "ChainTestHe", {}, "z", MISSING, 'z', {}},
     {"missing_input_at_end_of_input", "ChainTestHe", {}, "", MISSING, 1, {}},
+    {"missing_input_in_english_edition", "ChainTestEn", {}, "e", MISSING, 'e', {}},
+    {"letter_for_x_in_english_edition", "ChainTestEn", {file("Tree1.tre", SEVENS)}, "x\n", NOT_A_NUMBER, 1,
+     {file("Tree1.tre", SEVENS)}},
     {"input_that_is_a_directory_counts_as_missing", "ChainTestRu", {directory("Tree1.tre")}, "k", MISSING, 'k',
      {directory("Tree1.tre")}},
 

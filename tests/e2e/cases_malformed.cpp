@@ -145,7 +145,7 @@ const ProgramCase MALFORMED_CASES[] = {
     writes("nul_ends_a_number_text", "TreeCalc", "KX-3150-t1A77LFRF#00000001+000000051\0xyz000000032.5"s,
            report("Result.txt", "3.500000")),
     {"nul_ends_a_text_in_a_message", "TreeCalc", {file("Tree1.tre", "KX-3150-t1A77LFRF#00000001/00000004x\0yz000000012"s)}, "",
-     "\n\tError in number: x\n\n\tError: division by zero in node /\n", 0,
+     "\n\tError in number: x\n\n\tError: division by zero in node /\n", 1,
      {file("Tree1.tre", "KX-3150-t1A77LFRF#00000001/00000004x\0yz000000012"s)}},
 
     // An empty file is one node of value 0 under kind 0, a number tree.

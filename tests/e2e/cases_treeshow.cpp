@@ -584,6 +584,7 @@ const Reader READERS[] = {
     {"LevelSumHe", WORKED, "", "Result.txt", LEVELS_HE},
     {"PathWeight", WORKED, "", "Result.txt", "Max Weight=18 LL\nMin Weight=9 R\n"},
     {"TreeWalk", WORKED, "1", "Result.txt", "Preorder\n\n5\n3\n10\n4"},
+    {"ChainTestEn", FIVES, "5\n", "Result.txt", "Tree is 5-chain"},
     {"ChainTestRu", FIVES, "5\n", "Result.txt", CHAIN_RU},
     {"ChainTestHe", FIVES, "5\n", "Result.txt", CHAIN_HE},
     {"TreeCalc", {"--expr", "(3+4)*2"}, "", "Result.txt", "14.000000"},

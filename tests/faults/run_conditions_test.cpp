@@ -148,8 +148,9 @@ const NoFileCase NO_FILE_CASES[] = {
     {"TreeSort", NoFile::Fifo, 1},            {"LevelSumEn", NoFile::Fifo, 1},
     {"LevelSumRu", NoFile::Fifo, 1},          {"LevelSumHe", NoFile::Fifo, 1},
     {"TreeWalk", NoFile::Fifo, 'k'},          {"PathWeight", NoFile::Fifo, 'k'},
-    {"TreeHeight", NoFile::Fifo, 'k'},        {"ChainTestRu", NoFile::Fifo, 'k'},
-    {"ChainTestHe", NoFile::Fifo, 'k'},       {"NodeCountEn", NoFile::NullDevice, 'k'},
+    {"TreeHeight", NoFile::Fifo, 'k'},        {"ChainTestEn", NoFile::Fifo, 'k'},
+    {"ChainTestRu", NoFile::Fifo, 'k'},       {"ChainTestHe", NoFile::Fifo, 'k'},
+    {"NodeCountEn", NoFile::NullDevice, 'k'},
     {"TreeSort", NoFile::NullDevice, 1},      {"NodeCountEn", NoFile::ZeroDevice, 'k'},
     {"TreeHeight", NoFile::ZeroDevice, 'k'},  {"LevelSumEn", NoFile::Socket, 1},
 };
@@ -322,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoIntoFullDevice{"LevelSumEn", 1}, InfoIntoFullDevice{"LevelSumRu", 1},
                       InfoIntoFullDevice{"LevelSumHe", 1}, InfoIntoFullDevice{"TreeWalk", 1},
                       InfoIntoFullDevice{"PathWeight", 1}, InfoIntoFullDevice{"TreeHeight", 1},
-                      InfoIntoFullDevice{"ChainTestRu", 1}, InfoIntoFullDevice{"ChainTestHe", 1},
+                      InfoIntoFullDevice{"ChainTestEn", 1}, InfoIntoFullDevice{"ChainTestRu", 1},
+                      InfoIntoFullDevice{"ChainTestHe", 1},
                       InfoIntoFullDevice{"TreeMake", 1}, InfoIntoFullDevice{"TreeShow", 2},
                       InfoIntoFullDevice{"Trees", 2}),
     [](const ::testing::TestParamInfo<InfoIntoFullDevice>& param) { return std::string(param.param.program); });

@@ -9,6 +9,8 @@ namespace trees::chaintest {
 
 namespace chain_test_texts {
 
+inline constexpr ChainTestTexts ENGLISH{"Tree is %1$d-chain", "Tree is not %1$d-chain"};
+
 inline constexpr auto RU_YES = cp1251(u8"Дерево является %1$d-цепью");
 inline constexpr auto RU_NO = cp1251(u8"Дерево не является %1$d-цепью");
 inline constexpr ChainTestTexts RUSSIAN{RU_YES, RU_NO};
@@ -22,6 +24,7 @@ inline constexpr ChainTestTexts HEBREW{HE_YES, HE_NO};
 
 // The build makes one program per code listed here.
 inline constexpr Edition<ChainTestTexts> CHAIN_TEST_EDITIONS[] = {
+    {"En", chain_test_texts::ENGLISH},
     {"Ru", chain_test_texts::RUSSIAN},
     {"He", chain_test_texts::HEBREW},
 };

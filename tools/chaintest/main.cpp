@@ -1,5 +1,6 @@
-// ChainTestRu, ChainTestHe: asks for x and writes to Result.txt, in the
-// edition the build names, whether the number tree in Tree1.tre is an x-chain.
+// ChainTestEn, ChainTestRu, ChainTestHe: asks for x and writes to
+// Result.txt, in the edition the build names, whether the number tree in
+// Tree1.tre is an x-chain.
 #include <cstdio>
 
 #include "tools/chaintest/chain_test.h"

@@ -16,9 +16,10 @@ Product work(Tree<BinaryNode>& tree)
     Evaluation evaluation;
     std::optional<std::string> result = calculateResult(tree, evaluation);
     // After a fault nothing is written (an older report stays as it was): the
-    // faults are shown, and the status is 0 all the same.
+    // faults are shown, and the status tells a caller that no value came.
     if (!result)
-        return Product::shown([faults = std::move(evaluation)](OutputBuffer& out) { writeFaults(out, faults); });
+        return Product::shown([faults = std::move(evaluation)](OutputBuffer& out) { writeFaults(out, faults); },
+                              EVALUATION_FAULT_STATUS);
     return Product::report(std::move(*result));
 }
 
@@ -32,9 +33,9 @@ constexpr ToolProfile<BinaryNode> PROFILE{
              "(inner nodes + - * / ^, leaves decimal numbers) and writes its value to\n"
              "Result.txt as %.6f. A fault in the expression is printed and nothing is\n"
              "written. Asks nothing.\n"
-             "Status: 0 when the expression was evaluated, faults or not; 1 when Tree1.tre\n"
-             "is missing (after a key), holds a number tree (after a key), or Result.txt\n"
-             "cannot be written.\n",
+             "Status: 0 when the value is written; 1 after a fault in the expression, when\n"
+             "Tree1.tre is missing (after a key), holds a number tree (after a key), or\n"
+             "when Result.txt cannot be written.\n",
     .missingInput = MissingInputStatus::Failure,
     .gates = GATES,
     .work = work,

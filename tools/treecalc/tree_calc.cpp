@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "treelib/frame/report_text.h"
+#include "treelib/text/escaping.h"
 
 namespace trees::treecalc {
 
@@ -21,7 +22,12 @@ void reportFault(Evaluation& evaluation, std::string_view pattern, const char* n
 
 void writeFaults(OutputBuffer& out, const Evaluation& evaluation)
 {
-    for (const EvaluationFault& fault : evaluation.faults) formatTo(out, fault.pattern, {fault.nodeText});
+    std::string shown;
+    for (const EvaluationFault& fault : evaluation.faults) {
+        shown.clear();
+        appendControlsEscaped(shown, fault.nodeText);
+        formatTo(out, fault.pattern, {shown.c_str()});
+    }
 }
 
 namespace {

@@ -28,6 +28,9 @@ static_assert(std::numeric_limits<double>::is_iec559, "TreeCalc needs IEEE 754 d
 // Narrowing to double: rounds to nearest, overflows to infinity.
 constexpr double narrowToDouble(Extended value) { return static_cast<double>(value); }
 
+// The status after the faults are shown: nothing was written.
+inline constexpr int EVALUATION_FAULT_STATUS = 1;
+
 inline constexpr std::string_view NUMBERS_TREE_TEXT = "Error: the numbers tree.\nPress any key ...";
 
 inline constexpr std::string_view NUMBER_FAULT_TEXT = "\n\tError in number: %s\n";
@@ -56,7 +59,8 @@ struct Evaluation {
 // evaluation goes on up the tree.
 void reportFault(Evaluation& evaluation, std::string_view pattern, const char* nodeText);
 
-// The console text of the faults: each fault text with its node's text, in order.
+// The console text of the faults: each fault text with its node's text, in
+// order, its controls escaped so that no tree drives the console.
 void writeFaults(OutputBuffer& out, const Evaluation& evaluation);
 
 // The value of a leaf text, built digit by digit in extended precision (so

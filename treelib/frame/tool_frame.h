@@ -82,7 +82,7 @@ public:
     }
     static Product tree(TreeKind kind) { return Product(SavedTree{kind}); }
     static Product nothing(int status) { return Product(End{status}); }
-    static Product shown(ReportWriter show) { return Product(End{0, std::move(show)}); }
+    static Product shown(ReportWriter show, int status) { return Product(End{status, std::move(show)}); }
     // A refusal that only the work could find (input that is no number).
     static Product refusal(Refusal refusal) { return Product(refusal); }
 

@@ -1,0 +1,28 @@
+# --help prints the usage and what each option does, ends with status 0 and
+# writes no tree, wherever it stands among the options.
+# In: GENERATOR, DIR (an empty folder to run in).
+file(REMOVE_RECURSE "${DIR}")
+file(MAKE_DIRECTORY "${DIR}")
+foreach(arguments IN ITEMS "--help" "-h" "--shape;comb;--help")
+  execute_process(COMMAND "${GENERATOR}" ${arguments} WORKING_DIRECTORY "${DIR}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "bench_make_tree ${arguments} ended with ${status}: ${err}")
+  endif()
+  if(NOT out MATCHES "^usage: bench_make_tree ")
+    message(FATAL_ERROR "bench_make_tree ${arguments} printed no usage first: ${out}")
+  endif()
+  foreach(option IN ITEMS --shape --nodes --payload --seed --kind --out)
+    string(FIND "${out}" "\n  ${option} " at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "bench_make_tree ${arguments} tells nothing of ${option}: ${out}")
+    endif()
+  endforeach()
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "bench_make_tree ${arguments} wrote to standard error: ${err}")
+  endif()
+  file(GLOB written "${DIR}/*")
+  if(written)
+    message(FATAL_ERROR "bench_make_tree ${arguments} wrote ${written}")
+  endif()
+endforeach()

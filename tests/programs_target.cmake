@@ -1,0 +1,32 @@
+cmake_policy(SET CMP0057 NEW)  # IN_LIST
+# The target `programs`, which scripts/demo.sh builds, makes every program
+# and nothing else: no test, no benchmark tool, no source of either compiled.
+# In: NINJA, BUILD (the build folder), PROGRAMS (the list), SOURCE (the top of the sources).
+execute_process(COMMAND "${NINJA}" -C "${BUILD}" -t commands programs RESULT_VARIABLE status OUTPUT_VARIABLE commands
+                ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ninja cannot list the commands of the target programs: ${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${commands}")
+set(linked)
+foreach(line IN LISTS lines)
+  if(line MATCHES " -c ([^ ]+)")
+    file(RELATIVE_PATH source "${SOURCE}" "${CMAKE_MATCH_1}")
+    if(source MATCHES "^(tests|bench)/")
+      message(FATAL_ERROR "the target programs compiles ${source}")
+    endif()
+  elseif(line MATCHES " -o ([^ ]+)")
+    set(output "${CMAKE_MATCH_1}")
+    if(NOT output MATCHES "\\.(o|a)$")
+      if(NOT output MATCHES "^bin/([A-Za-z]+)(\\.exe)?$" OR NOT CMAKE_MATCH_1 IN_LIST PROGRAMS)
+        message(FATAL_ERROR "the target programs links ${output}, which is no program")
+      endif()
+      list(APPEND linked "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+endforeach()
+foreach(program IN LISTS PROGRAMS)
+  if(NOT program IN_LIST linked)
+    message(FATAL_ERROR "the target programs does not link ${program}")
+  endif()
+endforeach()
