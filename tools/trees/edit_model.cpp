@@ -48,23 +48,6 @@ std::string nodesWord(std::uint64_t count)
 
 EditorNode*& childOn(EditorNode& node, Side side) { return side == Side::Left ? node.leftChild : node.rightChild; }
 
-// The next node in preorder after `node`, its depth kept in `depth`; null
-// after the last. Climbing back up costs the levels climbed.
-const EditorNode* preorderNext(const EditorNode* node, std::size_t& depth)
-{
-    if (node->leftChild != nullptr || node->rightChild != nullptr) {
-        ++depth;
-        return node->leftChild != nullptr ? node->leftChild : node->rightChild;
-    }
-    for (;;) {
-        const EditorNode* parent = node->parent;
-        if (parent == nullptr) return nullptr;
-        if (parent->leftChild == node && parent->rightChild != nullptr) return parent->rightChild;
-        --depth;
-        node = parent;
-    }
-}
-
 // The nodes on each level of the subtree, its root's first.
 std::vector<std::uint64_t> levelsOf(const EditorNode* root)
 {
@@ -85,7 +68,58 @@ std::vector<std::uint64_t> levelsOf(const EditorNode* root)
     return levels;
 }
 
+// A typed text as a search takes it: every ASCII capital as its small
+// letter, where the search is to ignore case.
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool holds(std::string_view text, std::string_view part, bool anyCase)
+{
+    if (!anyCase) return text.find(part) != std::string_view::npos;
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](char a, char b) { return folded(a) == b; }) != text.end();
+}
+
 }  // namespace
+
+const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth)
+{
+    if (node->leftChild != nullptr || node->rightChild != nullptr) {
+        ++depth;
+        return node->leftChild != nullptr ? node->leftChild : node->rightChild;
+    }
+    std::size_t climbed = 0;
+    for (;;) {
+        const EditorNode* parent = node->parent;
+        if (parent == nullptr) return nullptr;
+        if (parent->leftChild == node && parent->rightChild != nullptr) {
+            depth -= climbed;
+            return parent->rightChild;
+        }
+        ++climbed;
+        node = parent;
+    }
+}
+
+const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth)
+{
+    const EditorNode* parent = node->parent;
+    if (parent == nullptr) return nullptr;
+    if (parent->leftChild == node || parent->leftChild == nullptr) {
+        --depth;
+        return parent;
+    }
+    return lastBelow(parent->leftChild, depth);
+}
+
+const EditorNode* lastBelow(const EditorNode* node, std::size_t& depth)
+{
+    for (;;) {
+        const EditorNode* below = node->rightChild != nullptr ? node->rightChild : node->leftChild;
+        if (below == nullptr) return node;
+        ++depth;
+        node = below;
+    }
+}
 
 ParsedValue parseNumber(std::string_view typed)
 {
@@ -93,30 +127,31 @@ ParsedValue parseNumber(std::string_view typed)
     const std::size_t first = typed.find_first_not_of(BLANKS);
     if (first == std::string_view::npos) {
         parsed.error = "no number typed";
+        parsed.faultAt = typed.size();
         return parsed;
     }
     const std::string_view token = typed.substr(first, typed.find_last_not_of(BLANKS) - first + 1);
-    std::string_view digits = token;
-    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
-    const bool allDigits =
-        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!allDigits) {
+    const bool negative = token.front() == '-';
+    const std::size_t digitsFrom = token.front() == '+' || negative ? 1 : 0;
+    const std::size_t notDigit = token.find_first_not_of("0123456789", digitsFrom);
+    if (notDigit != std::string_view::npos || digitsFrom == token.size()) {
         parsed.error = shownText(token) + " is not a number";
+        parsed.faultAt = first + (notDigit != std::string_view::npos ? notDigit : token.size());
         return parsed;
     }
-    // Leading zeros may make the digits long; the value decides.
-    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
-    std::int64_t magnitude = 0;
-    const bool fits = significant == digits.size() ||
-                      (digits.size() - significant <= 10 &&
-                       std::from_chars(digits.data() + significant, digits.data() + digits.size(), magnitude).ec ==
-                           std::errc());
-    const std::int64_t value = token.front() == '-' ? -magnitude : magnitude;
-    if (!fits || value < INT32_MIN || value > INT32_MAX) {
-        parsed.error = shownText(token) + " is outside the 32-bit range -2147483648 to 2147483647";
-        return parsed;
+    // Digit by digit, so that the one that leaves the range is known.
+    const std::uint64_t limit = negative ? 2147483648U : 2147483647U;
+    std::uint64_t magnitude = 0;
+    for (std::size_t i = digitsFrom; i < token.size(); ++i) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(token[i] - '0');
+        if (magnitude > limit) {
+            parsed.error = shownText(token) + " is outside the 32-bit range -2147483648 to 2147483647";
+            parsed.faultAt = first + i;
+            return parsed;
+        }
     }
-    parsed.number = static_cast<std::int32_t>(value);
+    parsed.number = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                                       : static_cast<std::int64_t>(magnitude));
     return parsed;
 }
 
@@ -237,6 +272,16 @@ bool EditModel::home()
     return true;
 }
 
+bool EditModel::last()
+{
+    if (tree_.root() == nullptr) return false;
+    std::size_t depth = 0;
+    const EditorNode* found = lastBelow(tree_.root(), depth);
+    if (found == current_) return false;
+    moveTo(found, depth);
+    return true;
+}
+
 bool EditModel::left()
 {
     const EditorNode* found = neighbour(Side::Left);
@@ -306,6 +351,54 @@ void EditModel::removeLevels(const std::vector<std::uint64_t>& levels, std::size
     while (!levels_.empty() && levels_.back() == 0) levels_.pop_back();
 }
 
+void EditModel::addOne(std::size_t depth)
+{
+    if (levels_.size() <= depth) levels_.resize(depth + 1);
+    ++levels_[depth];
+    ++nodeCount_;
+}
+
+void EditModel::removeOne(std::size_t depth)
+{
+    --levels_[depth];
+    --nodeCount_;
+    while (!levels_.empty() && levels_.back() == 0) levels_.pop_back();
+}
+
+void EditModel::link(EditorNode* parent, Side side, EditorNode* node)
+{
+    if (node != nullptr) node->parent = parent;
+    if (parent == nullptr)
+        tree_.setRoot(node);
+    else
+        childOn(*parent, side) = node;
+}
+
+// The node out, its child one level up in its place.
+void EditModel::liftOut(const Change& change)
+{
+    if (change.child != nullptr) removeLevels(change.subtree.levels, change.depth + 1);
+    removeOne(change.depth);
+    if (change.child != nullptr) addLevels(change.subtree.levels, change.depth);
+    link(change.above, change.side, change.child);
+    // Out of the tree the node holds nothing, so that dropping it drops no more.
+    childOn(*change.node, change.childSide) = nullptr;
+    change.node->parent = nullptr;
+}
+
+// The node in, the child (if any) one level down below it.
+void EditModel::lowerIn(const Change& change)
+{
+    if (change.child != nullptr) removeLevels(change.subtree.levels, change.depth);
+    addOne(change.depth);
+    if (change.child != nullptr) addLevels(change.subtree.levels, change.depth + 1);
+    link(change.above, change.side, change.node);
+    if (change.child != nullptr) {
+        change.child->parent = change.node;
+        childOn(*change.node, change.childSide) = change.child;
+    }
+}
+
 void EditModel::attach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth)
 {
     addLevels(subtree.levels, depth);
@@ -337,6 +430,19 @@ void EditModel::play(Change& change, bool forward)
         } else {
             detach(change.node, change.side, change.subtree, change.depth);
             moveTo(change.node, change.node != nullptr ? change.depth - 1 : 0);
+        }
+        break;
+    case ChangeKind::Lift:
+    case ChangeKind::Lower:
+        if (forward == (change.what == ChangeKind::Lower)) {
+            lowerIn(change);
+            moveTo(change.node, change.depth);
+        } else {
+            liftOut(change);
+            if (change.child != nullptr)
+                moveTo(change.child, change.depth);
+            else
+                moveTo(change.above, change.above != nullptr ? change.depth - 1 : 0);
         }
         break;
     case ChangeKind::Payload: {
@@ -381,6 +487,7 @@ void EditModel::record(Change change)
     while (history_.size() > done_) {
         Change& dropped = history_.back();
         if (dropped.what == ChangeKind::Attach) discard(dropped.subtree.root);
+        if (dropped.what == ChangeKind::Lower) discard(dropped.node);
         history_.pop_back();
     }
     if (savedAt_ && *savedAt_ > done_) savedAt_.reset();
@@ -389,18 +496,20 @@ void EditModel::record(Change change)
     ++done_;
 }
 
-std::optional<Payload> EditModel::typedPayload(std::string_view typed, std::string& failure)
+std::optional<Payload> EditModel::typedPayload(std::string_view typed, std::string& failure, std::size_t& faultAt)
 {
     if (!strings()) {
         const ParsedValue parsed = parseNumber(typed);
         if (!parsed.ok()) {
             failure = parsed.error;
+            faultAt = parsed.faultAt;
             return std::nullopt;
         }
         return Payload{*parsed.number, nullptr};
     }
     // What the tree file cannot carry: a line feed ends a text when it is read,
     // a NUL wherever it is used.
+    faultAt = std::min(typed.find('\n'), typed.find('\0'));
     if (typed.find('\n') != std::string_view::npos) {
         failure = "a text cannot hold a line feed";
         return std::nullopt;
@@ -411,6 +520,7 @@ std::optional<Payload> EditModel::typedPayload(std::string_view typed, std::stri
     }
     if (typed.size() > static_cast<std::size_t>(INT32_MAX)) {
         failure = "a text longer than 2147483647 bytes";
+        faultAt = static_cast<std::size_t>(INT32_MAX);
         return std::nullopt;
     }
     return Payload{static_cast<std::int32_t>(typed.size()), tree_.copyText(typed)};
@@ -424,8 +534,9 @@ Outcome EditModel::addChild(Side side, std::string_view typed)
                                               : "this node has a right child already");
     if (parent == nullptr && tree_.root() != nullptr) return Outcome::no("no current node");
     std::string failure;
-    const std::optional<Payload> typedValue = typedPayload(typed, failure);
-    if (!typedValue) return Outcome::no(failure);
+    std::size_t faultAt = 0;
+    const std::optional<Payload> typedValue = typedPayload(typed, failure, faultAt);
+    if (!typedValue) return Outcome::refused(failure, faultAt);
     Change change(ChangeKind::Attach);
     change.node = parent;
     change.side = side;
@@ -449,8 +560,9 @@ Outcome EditModel::editValue(std::string_view typed)
                                 : parseNumber(typed).number == current_->value;
     if (same) return Outcome::ok("value unchanged");
     std::string failure;
-    const std::optional<Payload> typedValue = typedPayload(typed, failure);
-    if (!typedValue) return Outcome::no(failure);
+    std::size_t faultAt = 0;
+    const std::optional<Payload> typedValue = typedPayload(typed, failure, faultAt);
+    if (!typedValue) return Outcome::refused(failure, faultAt);
     Change change(ChangeKind::Payload);
     change.node = current_;
     change.depth = currentDepth_;
@@ -542,15 +654,19 @@ Outcome EditModel::removeSubtree()
     return Outcome::ok(nodesWord(nodes) + " removed to the clipboard");
 }
 
-Outcome EditModel::paste()
+Outcome EditModel::paste(std::optional<Side> wanted)
 {
     if (!clipboard_) return Outcome::no("the clipboard is empty (d or c fills it)");
     EditorNode* parent = current_;
     if (parent == nullptr && tree_.root() != nullptr) return Outcome::no("no current node");
-    Side side = Side::Left;
+    Side side = wanted.value_or(Side::Left);
     if (parent != nullptr) {
-        if (parent->leftChild != nullptr) side = Side::Right;
-        if (parent->rightChild != nullptr && side == Side::Right) return Outcome::no("this node has both children");
+        if (!wanted && parent->leftChild != nullptr) side = Side::Right;
+        if (childOn(*parent, side) != nullptr) {
+            if (!wanted) return Outcome::no("this node has both children");
+            return Outcome::no(side == Side::Left ? "this node has a left child already"
+                                                  : "this node has a right child already");
+        }
     }
     std::string failure;
     std::optional<Subtree> copy = copyOf(clipboard_->root, clipboard_->strings, strings(), failure);
@@ -564,6 +680,47 @@ Outcome EditModel::paste()
     record(std::move(change));
     return Outcome::ok(nodesWord(nodes) + " pasted" +
                        (parent == nullptr ? " as the root" : side == Side::Left ? " as the left child" : " as the right child"));
+}
+
+Outcome EditModel::removeNode()
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    if (current_->leftChild != nullptr && current_->rightChild != nullptr)
+        return Outcome::no("this node has two children: d removes it with its subtree");
+    Change change(ChangeKind::Lift);
+    change.node = current_;
+    change.above = current_->parent;
+    change.side = change.above != nullptr && change.above->rightChild == current_ ? Side::Right : Side::Left;
+    change.childSide = current_->leftChild != nullptr ? Side::Left : Side::Right;
+    change.child = childOn(*current_, change.childSide);
+    change.depth = currentDepth_;
+    // The child's subtree moves up a level: its count on every level is wanted.
+    if (change.child != nullptr) change.subtree.levels = levelsOf(change.child);
+    const bool kept = change.child != nullptr;
+    record(std::move(change));
+    return Outcome::ok(kept ? "node removed, its child in its place" : "node removed");
+}
+
+Outcome EditModel::insertAbove(std::string_view typed)
+{
+    if (current_ == nullptr) return Outcome::no("the tree is empty");
+    std::string failure;
+    std::size_t faultAt = 0;
+    const std::optional<Payload> typedValue = typedPayload(typed, failure, faultAt);
+    if (!typedValue) return Outcome::refused(failure, faultAt);
+    Change change(ChangeKind::Lower);
+    change.above = current_->parent;
+    change.side = change.above != nullptr && change.above->rightChild == current_ ? Side::Right : Side::Left;
+    change.child = current_;
+    change.childSide = Side::Left;
+    change.depth = currentDepth_;
+    change.subtree.levels = levelsOf(current_);
+    EditorNode* node = newNode();
+    node->value = typedValue->value;
+    node->text = const_cast<char*>(typedValue->text);
+    change.node = node;
+    record(std::move(change));
+    return Outcome::ok("node put above, the old one its left child");
 }
 
 // Swapping and mirroring change where the current node's children hang, not
@@ -593,7 +750,7 @@ Outcome EditModel::convertKind()
         change.payloadsBefore.reserve(nodeCount_);
         change.payloadsAfter.reserve(nodeCount_);
         std::size_t depth = 0;
-        for (const EditorNode* node = tree_.root(); node != nullptr; node = preorderNext(node, depth)) {
+        for (const EditorNode* node = tree_.root(); node != nullptr; node = lineAfter(node, depth)) {
             change.payloadsBefore.push_back(payload(*node));
             if (toStrings) {
                 const std::string text = decimal(node->value);
@@ -629,34 +786,39 @@ Outcome EditModel::redo()
     return Outcome::ok("redone");
 }
 
-Outcome EditModel::find(std::string_view typed)
+Outcome EditModel::find(std::string_view typed, Direction direction)
 {
     if (tree_.root() == nullptr) return Outcome::no("the tree is empty");
     std::optional<std::int32_t> number;
     if (!strings()) {
         const ParsedValue parsed = parseNumber(typed);
-        if (!parsed.ok()) return Outcome::no(parsed.error);
+        if (!parsed.ok()) return Outcome::refused(parsed.error, parsed.faultAt);
         number = parsed.number;
     }
-    auto matches = [&](const EditorNode& node) { return number ? node.value == *number : textOf(node) == typed; };
-    // From the node after the current one to the end, then from the root
-    // up to and including the current one.
+    const bool anyCase = std::none_of(typed.begin(), typed.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    auto matches = [&](const EditorNode& node) {
+        return number ? node.value == *number : holds(textOf(node), typed, anyCase);
+    };
+    const bool forward = direction == Direction::Forward;
+    // From the node after the current one to the end, then from the other
+    // end up to and including the current one.
     const EditorNode* start = current_ != nullptr ? current_ : tree_.root();
     std::size_t depth = current_ != nullptr ? currentDepth_ : 0;
     const EditorNode* node = start;
     bool wrapped = false;
     for (;;) {
-        node = preorderNext(node, depth);
+        node = forward ? lineAfter(node, depth) : lineBefore(node, depth);
         if (node == nullptr) {
-            node = tree_.root();
             depth = 0;
+            node = forward ? tree_.root() : lastBelow(tree_.root(), depth);
             wrapped = true;
         }
         if (matches(*node)) {
             const bool same = node == start;
             moveTo(node, depth);
             if (same) return Outcome::ok("the current node is the only match");
-            return Outcome::ok(wrapped ? "found, from the root again" : "found");
+            if (!wrapped) return Outcome::ok("found");
+            return Outcome::ok(forward ? "found, from the root again" : "found, from the end again");
         }
         if (node == start) break;
     }

@@ -48,11 +48,14 @@ struct ParsedValue {
     std::optional<std::int32_t> number;  // for a number tree
     std::string text;                    // for a string tree
     std::string error;                   // empty when the value is taken
+    std::size_t faultAt = 0;             // byte of `typed` where the error is
     bool ok() const { return error.empty(); }
 };
 
 // A number as TreeMake takes it: decimal, an optional sign, within 32 bits.
-// Blanks around it are dropped. The error, if any, says what is wrong.
+// Blanks around it are dropped. The error, if any, says what is wrong, and
+// `faultAt` where: the first byte that is no part of a number, or the digit
+// that takes it out of range.
 ParsedValue parseNumber(std::string_view typed);
 
 // Whether `text` is a whole number in range, exactly (no blanks), and which.
@@ -63,9 +66,23 @@ std::optional<std::int32_t> wholeNumber(std::string_view text);
 struct Outcome {
     bool done = false;
     std::string message;
-    static Outcome ok(std::string what = {}) { return {true, std::move(what)}; }
-    static Outcome no(std::string why) { return {false, std::move(why)}; }
+    // Where a typed value was refused: the byte of it at fault.
+    std::optional<std::size_t> faultAt;
+    static Outcome ok(std::string what = {}) { return {true, std::move(what), {}}; }
+    static Outcome no(std::string why) { return {false, std::move(why), {}}; }
+    static Outcome refused(std::string why, std::size_t at) { return {false, std::move(why), at}; }
 };
+
+// Neighbours in preorder (the lines of the sideways drawing), with their
+// depth; null where there is none. A step costs the levels climbed or
+// descended.
+const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth);
+const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth);
+// The last node in preorder below `node` (right child first, else left, to
+// a leaf), `depth` counted down with it.
+const EditorNode* lastBelow(const EditorNode* node, std::size_t& depth);
+
+enum class Direction : unsigned char { Forward, Backward };
 
 // A file name as a message shows it: control bytes escaped, as the
 // terminal may show them.
@@ -107,6 +124,7 @@ public:
     bool home();
     bool left();  // to the neighbour on the same level, left of it in the drawing
     bool right();
+    bool last();  // to the last node in preorder
     // Makes `node`, a node of the tree at `depth`, the current one.
     void moveTo(const EditorNode* node, std::size_t depth);
 
@@ -119,8 +137,15 @@ public:
     // becomes the current node.
     Outcome removeSubtree();
     Outcome copySubtree();  // not a change: the history stays as it is
-    // The clipboard as the current node's left child, else its right one.
-    Outcome paste();
+    // The clipboard as the current node's child on `side`; with none named,
+    // the left one where it is free, else the right one.
+    Outcome paste(std::optional<Side> side = std::nullopt);
+    // The current node alone, which has one child at most: the child (and
+    // its subtree) takes its place and becomes the current node.
+    Outcome removeNode();
+    // A new node holding `typed` in the current node's place, the current
+    // node its left child; the new node becomes the current one.
+    Outcome insertAbove(std::string_view typed);
     Outcome swapChildren();
     Outcome mirrorSubtree();
     // Numbers become their decimal texts, or texts their numbers where every
@@ -130,9 +155,12 @@ public:
     Outcome undo();
     Outcome redo();
 
-    // The next node after the current one in preorder, from the root again
-    // after the last, whose value is `typed`; it becomes the current node.
-    Outcome find(std::string_view typed);
+    // The next node after the current one in preorder (or before it, going
+    // backward), round the tree once, that matches `typed`; it becomes the
+    // current node. A number matches the same number; a text matches a text
+    // that holds it, in any case of the ASCII letters where `typed` has no
+    // capital.
+    Outcome find(std::string_view typed, Direction direction = Direction::Forward);
 
     // The text that stands for a payload when it is edited: the number in
     // decimal, or the text up to its first NUL.
@@ -163,7 +191,9 @@ private:
         bool strings = false;               // what its payloads are
     };
 
-    enum class ChangeKind : unsigned char { Attach, Detach, Payload, Swap, Mirror, Kind };
+    // Lift and Lower take a node out from between its parent and its only
+    // child, and put it back: each other's undo.
+    enum class ChangeKind : unsigned char { Attach, Detach, Payload, Swap, Mirror, Kind, Lift, Lower };
 
     // One step of the history. Attaching and detaching are each other's
     // undo; while its subtree is out of the tree, the change holds it.
@@ -173,6 +203,11 @@ private:
         EditorNode* node = nullptr;  // the subtree's parent (null at the root), or the node changed
         Side side = Side::Left;
         std::size_t depth = 0;  // of the subtree's root, or of the node changed
+        // Lift and Lower: `node` goes between `above` (on `side`) and
+        // `child` (on `childSide` of it); `subtree.levels` are the child's.
+        EditorNode* above = nullptr;
+        EditorNode* child = nullptr;
+        Side childSide = Side::Left;
         Subtree subtree;
         Payload before;
         Payload after;
@@ -188,13 +223,18 @@ private:
     void play(Change& change, bool forward);
     void attach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth);
     void detach(EditorNode* parent, Side side, const Subtree& subtree, std::size_t depth);
+    void liftOut(const Change& change);
+    void lowerIn(const Change& change);
+    void link(EditorNode* parent, Side side, EditorNode* node);
     // A copy of the subtree below `root` (payloads shared, texts converted
     // to numbers where `toStrings` is false and the source holds texts);
     // nothing, with `failure` set, where a text is no number.
     std::optional<Subtree> copyOf(const EditorNode* root, bool fromStrings, bool toStrings, std::string& failure);
     void addLevels(const std::vector<std::uint64_t>& levels, std::size_t depth);
     void removeLevels(const std::vector<std::uint64_t>& levels, std::size_t depth);
-    std::optional<Payload> typedPayload(std::string_view typed, std::string& failure);
+    void addOne(std::size_t depth);
+    void removeOne(std::size_t depth);
+    std::optional<Payload> typedPayload(std::string_view typed, std::string& failure, std::size_t& faultAt);
     const EditorNode* neighbour(Side side) const;
     void discard(EditorNode* root);
     void countAll();

@@ -116,6 +116,9 @@ int run(int argc, char** argv)
                               "; W asks for a name");
         else
             editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
+    } else if (options.strings && !editor.model().strings()) {
+        // The option makes a new tree; an existing one keeps its kind.
+        editor.setMessage("--strings ignored: the file holds numbers (k makes texts); ? lists the keys");
     } else if (opened.faults != 0) {
         // Short enough for the message line: TreeShow --check says where and what.
         editor.setMessage(std::to_string(opened.faults) + (opened.faults == 1 ? " fault" : " faults") +

@@ -49,6 +49,7 @@ int csiKey(char final, int parameter)
     case 'D': return key::LEFT;
     case 'H': return key::HOME;
     case 'F': return key::END;
+    case 'P': return key::F1;
     case '~':
         switch (parameter) {
         case 1:
@@ -58,6 +59,8 @@ int csiKey(char final, int parameter)
         case 3: return key::DELETE_KEY;
         case 5: return key::PAGE_UP;
         case 6: return key::PAGE_DOWN;
+        case 11: return key::F1;
+        case 21: return key::F10;
         default: return key::UNKNOWN;
         }
     default: return key::UNKNOWN;
@@ -96,10 +99,18 @@ std::optional<int> KeyDecoder::next(bool complete)
             return std::nullopt;
         }
         const char final = pending_[2];
-        return take(3, final == 'H' || final == 'F' || (final >= 'A' && final <= 'D') ? csiKey(final, 0)
-                                                                                        : key::UNKNOWN);
+        return take(3, final == 'H' || final == 'F' || final == 'P' || (final >= 'A' && final <= 'D')
+                           ? csiKey(final, 0)
+                           : key::UNKNOWN);
     }
     if (second != '[') return take(1, key::ESCAPE);  // Esc, then a key of its own
+    if (pending_.size() >= 3 && pending_[2] == '[') {  // the Linux console's F1 to F5: Esc [ [ A to E
+        if (pending_.size() < 4) {
+            if (complete) return take(pending_.size(), key::UNKNOWN);
+            return std::nullopt;
+        }
+        return take(4, pending_[3] == 'A' ? key::F1 : key::UNKNOWN);
+    }
     // CSI: parameter bytes, intermediate bytes, one final byte.
     int parameter = 0;
     bool firstParameter = true;
@@ -134,6 +145,8 @@ int windowsExtendedKey(int code)
     case 83: return key::DELETE_KEY;
     case 73: return key::PAGE_UP;
     case 81: return key::PAGE_DOWN;
+    case 59: return key::F1;
+    case 68: return key::F10;
     default: return key::UNKNOWN;
     }
 }
@@ -211,8 +224,10 @@ std::vector<ConsoleStep> consoleSteps(std::string_view bytes)
 namespace {
 
 // The alternate screen, cleared, the cursor hidden; and back.
-constexpr char ENTER_SCREEN[] = "\x1b[?1049h\x1b[H\x1b[2J\x1b[?25l";
-constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr auto ENTER_SCREEN = vt::joined(vt::ALTERNATE_SCREEN, vt::CURSOR_HOME, vt::CLEAR_SCREEN, vt::HIDE_CURSOR);
+constexpr auto LEAVE_SCREEN = vt::joined(vt::NORMAL, vt::SHOW_CURSOR, vt::MAIN_SCREEN);
+// The screen cleared at the start where the console's own calls draw it.
+constexpr auto CLEARED = vt::joined(vt::CURSOR_HOME, vt::CLEAR_SCREEN, vt::HIDE_CURSOR);
 
 constexpr ScreenSize sizeOr(std::size_t rows, std::size_t columns)
 {
@@ -261,7 +276,7 @@ void restoreConsole()
     if (drawnByCalls) {
         if (ownBuffer != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(consoleOut());
     } else {
-        writeConsole(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+        writeConsole(LEAVE_SCREEN.data(), LEAVE_SCREEN.size() - 1);
     }
     SetConsoleMode(consoleIn(), savedInMode);
     SetConsoleMode(consoleOut(), savedOutMode);
@@ -467,7 +482,7 @@ void TerminalScreen::enter()
                                                                   ENABLE_ECHO_INPUT));
     SetConsoleOutputCP(CP_UTF8);
     if (SetConsoleMode(consoleOut(), savedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-        writeConsole(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+        writeConsole(ENTER_SCREEN.data(), ENTER_SCREEN.size() - 1);
         return;
     }
     drawnByCalls = true;
@@ -485,7 +500,7 @@ void TerminalScreen::enter()
             ownBuffer = INVALID_HANDLE_VALUE;
         }
     }
-    drawByCalls("\x1b[H\x1b[2J\x1b[?25l");
+    drawByCalls(std::string_view(CLEARED.data(), CLEARED.size() - 1));
 }
 
 void TerminalScreen::leave()
@@ -550,6 +565,14 @@ termios rawTerminal;
 // Where the terminal stands, for the handlers. Back to Unchanged only once
 // the settings are back, so that a signal while they are being put back
 // still restores them, and a continue then does not take raw mode up again.
+//
+// The frame's key wait (treelib/frame/console.cpp) keeps a state of the same
+// three values, and the two stay apart on purpose: there the terminal leaves
+// its mode for one key, keeps its signal keys (Ctrl-C ends a program of the
+// suite as usual) and has nothing to draw again; here it is raw for the whole
+// run, on the alternate screen, with Ctrl-C and Ctrl-Z as keys, a continue
+// that takes the screen back and a window change to follow. One shared
+// machine would carry both sets of handlers for either use.
 enum TerminalState : int { Unchanged, Raw, Restoring };
 volatile std::sig_atomic_t terminalState = Unchanged;
 volatile std::sig_atomic_t windowChanged = 0;
@@ -583,7 +606,7 @@ void takeScreenBack()
 {
     if (terminalState != Raw) return;
     tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-    writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    writeAll(ENTER_SCREEN.data(), ENTER_SCREEN.size() - 1);
     continued = 1;
     wake();
 }
@@ -593,7 +616,7 @@ volatile std::sig_atomic_t continueNoted = 0;  // SIGCONT has our handler
 extern "C" void restoreOnSignal(int)
 {
     if (terminalState == Unchanged) return;
-    writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    writeAll(LEAVE_SCREEN.data(), LEAVE_SCREEN.size() - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
 }
 
@@ -716,13 +739,13 @@ void TerminalScreen::enter()
 {
     terminalState = Raw;  // before the change, so that a signal at any moment finds it right
     tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
-    writeAll(ENTER_SCREEN, sizeof ENTER_SCREEN - 1);
+    writeAll(ENTER_SCREEN.data(), ENTER_SCREEN.size() - 1);
 }
 
 void TerminalScreen::leave()
 {
     terminalState = Restoring;
-    writeAll(LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
+    writeAll(LEAVE_SCREEN.data(), LEAVE_SCREEN.size() - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
     terminalState = Unchanged;
 }

@@ -5,6 +5,7 @@
 // out. On Windows the console with virtual-terminal sequences where it takes
 // them, else the console's own calls, with _getch's keys.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ inline constexpr int REDRAW = 0x10B;     // the screen must be drawn afresh (aft
 inline constexpr int UNKNOWN = 0x10C;    // a sequence of a key that means nothing here
 inline constexpr int PAGE_UP = 0x10D;
 inline constexpr int PAGE_DOWN = 0x10E;
+inline constexpr int F1 = 0x10F;
+inline constexpr int F10 = 0x110;
 inline constexpr int END_OF_INPUT = -1;
 // Not a key: a hang-up or TERM came (or the console was closed), and the
 // program is to end once it has kept what it must (see endingSignal()).
@@ -65,11 +68,32 @@ struct ScreenSize {
     std::size_t columns = 80;
 };
 
+// The VT sequences the screen writes; nothing else writes one.
 namespace vt {
 std::string moveTo(std::size_t row, std::size_t column);  // both from 0
-inline constexpr std::string_view REVERSE = "\x1b[7m";
-inline constexpr std::string_view NORMAL = "\x1b[0m";
-inline constexpr std::string_view CLEAR_LINE_END = "\x1b[K";
+inline constexpr char REVERSE[] = "\x1b[7m";
+inline constexpr char NORMAL[] = "\x1b[0m";
+inline constexpr char CLEAR_LINE_END[] = "\x1b[K";
+inline constexpr char CLEAR_SCREEN[] = "\x1b[2J";
+inline constexpr char CURSOR_HOME[] = "\x1b[H";
+inline constexpr char HIDE_CURSOR[] = "\x1b[?25l";
+inline constexpr char SHOW_CURSOR[] = "\x1b[?25h";
+inline constexpr char ALTERNATE_SCREEN[] = "\x1b[?1049h";
+inline constexpr char MAIN_SCREEN[] = "\x1b[?1049l";
+
+// Sequences one after another, as one constant (a signal handler writes it
+// with one call).
+template <std::size_t... Sizes>
+constexpr std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> joined(const char (&... parts)[Sizes])
+{
+    std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> all{};
+    std::size_t at = 0;
+    auto append = [&](const char* part, std::size_t size) {
+        for (std::size_t i = 0; i + 1 < size; ++i) all[at++] = part[i];
+    };
+    (append(parts, Sizes), ...);
+    return all;
+}
 }  // namespace vt
 
 // The screen's bytes as steps for a console that takes no VT sequences (a

@@ -102,43 +102,6 @@ DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const Sideways
     return line;
 }
 
-const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth)
-{
-    if (node->leftChild != nullptr || node->rightChild != nullptr) {
-        ++depth;
-        return node->leftChild != nullptr ? node->leftChild : node->rightChild;
-    }
-    std::size_t climbed = 0;
-    for (;;) {
-        const EditorNode* parent = node->parent;
-        if (parent == nullptr) return nullptr;
-        if (parent->leftChild == node && parent->rightChild != nullptr) {
-            depth -= climbed;
-            return parent->rightChild;
-        }
-        ++climbed;
-        node = parent;
-    }
-}
-
-const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth)
-{
-    const EditorNode* parent = node->parent;
-    if (parent == nullptr) return nullptr;
-    if (parent->leftChild == node || parent->leftChild == nullptr) {
-        --depth;
-        return parent;
-    }
-    // The last line of the left sibling's subtree.
-    const EditorNode* last = parent->leftChild;
-    for (;;) {
-        const EditorNode* below = last->rightChild != nullptr ? last->rightChild : last->leftChild;
-        if (below == nullptr) return last;
-        ++depth;
-        last = below;
-    }
-}
-
 std::optional<TopDownView> topDownDrawing(const EditorNode* root, const ViewStyle& style, std::size_t width,
                                           std::uint64_t nodeCount)
 {

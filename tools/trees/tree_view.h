@@ -50,11 +50,6 @@ SidewaysShape sidewaysShape(std::uint64_t height, std::size_t width);
 // The sideways line of `node` at `depth`. Costs the levels of its band.
 DrawnLine sidewaysLine(const EditorNode& node, std::size_t depth, const SidewaysShape& shape, const ViewStyle& style);
 
-// Neighbours in the sideways drawing (preorder), with their depth; null
-// where there is none. A step costs the levels climbed or descended.
-const EditorNode* lineAfter(const EditorNode* node, std::size_t& depth);
-const EditorNode* lineBefore(const EditorNode* node, std::size_t& depth);
-
 // The library's top-down drawing of the tree, when it fits `width` columns:
 // at most one node a column, so it is small and drawn whole.
 struct TopDownView {

@@ -109,8 +109,10 @@ void expectConsistent(const EditModel& model)
 // One step of a script: a letter, and after a colon the value it types.
 //   U D H < >  up, down, home, left, right
 //   l:V r:V    add a child;  e:V  edit;  x  remove;  c  copy;  p  paste
+//   P          paste as the right child;  X  remove the node alone;  i:V  insert above
+//   G          to the last node in preorder
 //   s m k      swap, mirror, convert the kind
-//   u R        undo, redo;  /:V  find (again with the same V for the next)
+//   u R        undo, redo;  /:V  find (again with the same V for the next);  ?:V  find backward
 // A step that must be refused is marked with a ! before its letter.
 struct Step {
     bool refused;
@@ -158,6 +160,11 @@ bool play(EditModel& model, const Step& step)
     case 'x': return model.removeSubtree().done;
     case 'c': return model.copySubtree().done;
     case 'p': return model.paste().done;
+    case 'P': return model.paste(Side::Right).done;
+    case 'X': return model.removeNode().done;
+    case 'i': return model.insertAbove(step.value).done;
+    case 'G': return model.last();
+    case '?': return model.find(step.value, trees::editor::Direction::Backward).done;
     case 's': return model.swapChildren().done;
     case 'm': return model.mirrorSubtree().done;
     case 'k': return model.convertKind().done;
@@ -211,6 +218,26 @@ const ScriptCase SCRIPT_CASES[] = {
     {"find wraps to the root", "1 2 3", false, "D > /:2", "[1,2,3]", "2"},
     {"find a value not there", "1 2 3", false, "!/:9", "[1,2,3]", "1"},
     {"find a text", "a b c", true, "/:c", "[a,b,c]", "c"},
+    {"find a part of a text", "xyz abc bcd", true, "/:bc /:bc", "[xyz,abc,bcd]", "bcd"},
+    {"small letters find any case", "x ABC aBc", true, "/:abc /:abc", "[x,ABC,aBc]", "aBc"},
+    {"a capital finds its own case", "x ABC aBc", true, "/:Bc", "[x,ABC,aBc]", "aBc"},
+    {"a number finds the same number only", "12 1 312", false, "!/:3 /:1", "[12,1,312]", "1"},
+    {"find backward", "1 2 3 2", false, "G ?:2 ?:2", "[1,2,3,2]", "2"},
+    {"find backward wraps to the end", "1 2 3", false, "?:3", "[1,2,3]", "3"},
+    {"the last node in preorder", "1 2 3 4 5 null 6 null null 7", false, "G", "[1,2,3,4,5,null,6,null,null,7]",
+     "6"},
+    {"paste as the right child with the left one free", "1 2", false, "c P", "[1,2,1,null,null,2]", "1"},
+    {"paste as the right child where it is taken", "1 2 3", false, "c !P", "[1,2,3]", "1"},
+    {"remove a node keeping its left child", "1 2 null 3 null 4", false, "D X", "[1,3,null,4]", "3"},
+    {"remove a node keeping its right child", "1 null 2 3", false, "D X", "[1,null,3]", "3"},
+    {"remove a leaf alone", "1 2 3", false, "D X", "[1,null,3]", "1"},
+    {"remove the root keeping its child", "1 2 null 3", false, "X", "[2,3]", "2"},
+    {"remove a lone root", "1", false, "X", "", "-"},
+    {"remove refused with two children", "1 2 3", false, "!X", "[1,2,3]", "1"},
+    {"insert above a node", "1 2 3 4", false, "D i:9", "[1,9,3,2,null,null,null,4]", "9"},
+    {"insert above the root", "1 2", false, "i:0", "[0,1,null,2]", "0"},
+    {"insert above a right child", "1 2 3", false, "D > i:8", "[1,2,8,null,null,3]", "8"},
+    {"insert refuses what is no number", "1", false, "!i:x", "[1]", "1"},
     {"numbers to texts", "1 -2 30", false, "k", "[1,-2,30]", "1"},
     {"texts to numbers", "7 -8 +9", true, "k", "[7,-8,9]", "7"},
     {"texts that are no numbers stay texts", "7 x 9", true, "!k", "[7,x,9]", "x"},
@@ -241,7 +268,7 @@ TEST_P(EditScript, LeavesItsTreeAndUndoesToTheStart)
     for (const Step& step : steps) {
         const bool did = play(model, step);
         EXPECT_EQ(did, !step.refused) << "step " << step.key << ":" << step.value;
-        if (did && std::string_view("lrexpsmk").find(step.key) != std::string_view::npos) ++changes;
+        if (did && std::string_view("lrexpsmkPXi").find(step.key) != std::string_view::npos) ++changes;
         if (did && step.key == 'u') --changes;
         if (did && step.key == 'R') ++changes;
         expectConsistent(model);
@@ -406,25 +433,31 @@ TEST(ParseNumber, TakesWhatTreeMakeTakes)
         const char* typed;
         std::optional<std::int32_t> number;
         const char* error;
+        std::size_t faultAt;  // where an error is: the byte that is no part of a number, or leaves the range
     };
     const Case cases[] = {
-        {"0", 0, ""},
-        {" 42 ", 42, ""},
-        {"+7", 7, ""},
-        {"-2147483648", INT32_MIN, ""},
-        {"2147483647", INT32_MAX, ""},
-        {"000000000000000000012", 12, ""},
-        {"2147483648", std::nullopt, "2147483648 is outside the 32-bit range -2147483648 to 2147483647"},
-        {"-99999999999999999999", std::nullopt, "outside the 32-bit range"},
-        {"12a", std::nullopt, "12a is not a number"},
-        {"-", std::nullopt, "is not a number"},
-        {"1 2", std::nullopt, "is not a number"},
-        {"", std::nullopt, "no number typed"},
+        {"0", 0, "", 0},
+        {" 42 ", 42, "", 0},
+        {"+7", 7, "", 0},
+        {"-2147483648", INT32_MIN, "", 0},
+        {"2147483647", INT32_MAX, "", 0},
+        {"000000000000000000012", 12, "", 0},
+        {"2147483648", std::nullopt, "2147483648 is outside the 32-bit range -2147483648 to 2147483647", 9},
+        {"-2147483649", std::nullopt, "outside the 32-bit range", 10},
+        {"-99999999999999999999", std::nullopt, "outside the 32-bit range", 10},
+        {"12a", std::nullopt, "12a is not a number", 2},
+        {"  x1", std::nullopt, "x1 is not a number", 2},
+        {"-", std::nullopt, "is not a number", 1},
+        {"1 2", std::nullopt, "is not a number", 1},
+        {"", std::nullopt, "no number typed", 0},
     };
     for (const Case& c : cases) {
         const trees::editor::ParsedValue parsed = trees::editor::parseNumber(c.typed);
         EXPECT_EQ(parsed.number, c.number) << c.typed;
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.typed << ": " << parsed.error;
+        if (!parsed.ok()) {
+            EXPECT_EQ(parsed.faultAt, c.faultAt) << c.typed;
+        }
     }
     EXPECT_EQ(trees::editor::wholeNumber(" 5"), std::nullopt);
     EXPECT_EQ(trees::editor::wholeNumber("-5"), -5);

@@ -179,7 +179,7 @@ const Session SESSIONS[] = {
       see("Save changes to \\xc2\\x9b/x.tre?"), type("n")},
      {}},
     {"RecoveryFileOpenedAndSaved", {make({"1", "2", "3"}), make({"-o", "Tree1.tre.save", "5"})}, {},
-     {see("Tree1.tre.save holds unsaved changes: o opens, d deletes, other keys keep it"), type("o"),
+     {see("Tree1.tre.save holds unsaved changes: y opens it, d deletes it, n keeps it"), type("y"),
       see("the tree kept in Tree1.tre.save; saving it removes that file"), see("modified"), type("w"),
       see("saved 1 node to Tree1.tre; Tree1.tre.save removed"), type("q")},
      {listedAs("Tree1.tre", "[5]"), gone("Tree1.tre.save")}},
@@ -187,7 +187,7 @@ const Session SESSIONS[] = {
      {see("Tree1.tre.save holds unsaved changes"), type("d"), see("Tree1.tre.save deleted"), type("q")},
      {listedAs("Tree1.tre", "[1,2,3]"), gone("Tree1.tre.save")}},
     {"RecoveryFileKept", {make({"1", "2", "3"}), make({"-o", "Tree1.tre.save", "5"})}, {},
-     {see("Tree1.tre.save holds unsaved changes"), type("x"), see("Tree1.tre.save kept; it is offered again next time"),
+     {see("Tree1.tre.save holds unsaved changes"), type("n"), see("Tree1.tre.save kept; it is offered again next time"),
       type("q")},
      {listedAs("Tree1.tre", "[1,2,3]"), listedAs("Tree1.tre.save", "[5]")}},
 };
@@ -257,7 +257,7 @@ TEST_P(TreesEnding, KeepsUnsavedChangesForTheNextSession)
 
     ChildProcess again(treesOnTerminal(scratch.path()));
     ASSERT_TRUE(shows(again, "Tree1.tre.save holds unsaved changes")) << VirtualScreen(again.output()).all();
-    again.send("o");
+    again.send("y");
     ASSERT_TRUE(shows(again, "the tree kept in Tree1.tre.save")) << VirtualScreen(again.output()).all();
     again.send("w");
     ASSERT_TRUE(shows(again, "Tree1.tre.save removed")) << VirtualScreen(again.output()).all();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,42 @@ namespace {
 
 using namespace trees::testing;
 
+// A status line: `left`, and `right` at the end of `columns`.
+std::string spread(std::string_view left, std::string_view right, std::size_t columns = 80)
+{
+    return std::string(left) + std::string(columns - left.size() - right.size(), ' ') + std::string(right);
+}
+
+// A chain of left children holding 1 to `nodes`, as TreeMake's arguments;
+// the same with `changed` at `at` (from 1), as --list prints it.
+std::vector<std::string> chainArguments(std::size_t nodes)
+{
+    std::vector<std::string> arguments;
+    for (std::size_t i = 1; i <= nodes; ++i) {
+        if (i > 1) arguments.emplace_back("null");
+        arguments.push_back(std::to_string(i));
+    }
+    arguments.erase(arguments.begin() + 1);  // the root's right child goes first: drop one null from the start
+    return arguments;
+}
+
+std::string chainList(std::size_t nodes, std::size_t at, const std::string& changed)
+{
+    std::string list = "[";
+    for (std::size_t i = 1; i <= nodes; ++i) {
+        if (i > 1) list += ",";
+        list += i == at ? changed : std::to_string(i);
+        if (i > 1 && i < nodes) list += ",null";
+    }
+    return list + "]";
+}
+
 struct KeyScript {
     const char* name;
     std::vector<std::string> start;  // TreeMake's arguments; empty: no file
     std::vector<std::string> arguments;
-    std::string keys;  // ends by quitting
-    const char* saved;  // the saved tree as --list prints it; "" for no file
+    std::string keys;   // ends by quitting
+    std::string saved;  // the saved tree as --list prints it; "" for no file
 };
 
 class TreesKeys : public ::testing::TestWithParam<KeyScript> {};
@@ -45,7 +76,7 @@ TEST_P(TreesKeys, LeaveTheirTreeInTheFile)
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
     EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
-    if (std::string_view(script.saved).empty()) {
+    if (script.saved.empty()) {
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "Tree1.tre"));
     } else {
         EXPECT_EQ(listed(scratch.path()), script.saved);
@@ -57,13 +88,13 @@ const KeyScript KEY_SCRIPTS[] = {
     {"EditCutPasteUndoRedoSwap", {"1", "2", "3"}, {},
      keys({DOWN, "e\x7f", "20\r", DELETE, "p", "u", "U", HOME, "s", "w", "q"}), "[1,3,20]"},
     {"EscCancelsAValue", {"1"}, {}, keys({"e9", "\x1b", "l", "\x1b", "w", "q"}), "[1]"},
-    {"NumberOutOfRangeIsNotTaken", {}, {}, keys({"\r2147483648\r", "\r-2147483648\r", "r+2147483647\r", "wq"}),
-     "[-2147483648,null,2147483647]"},
+    {"NumberOutOfRangeIsNotTaken", {}, {},
+     keys({"\r2147483648\r", "\x1b", "\r-2147483648\r", "r+2147483647\r", "wq"}), "[-2147483648,null,2147483647]"},
     {"TextsTypedWhole", {}, {"--strings"}, keys({"\rh\xc3\xa9 llo\r", "la,b\xc3\xa9\x7f\r", "wq"}),
      "[\"h\xc3\xa9 llo\",\"a,b\"]"},
     {"ValueEditedWithTheCursorKeys", {}, {"--strings"},
      keys({"\rac", LEFT, "b", HOME, "\xc3\xa9", END, "d", LEFT, DELETE, "\r", "wq"}), "[\xc3\xa9" "abc]"},
-    {"KindConverted", {"1", "-2"}, {}, keys({"k", "e\x7fx\r", "w", "q"}), "[x,-2]"},
+    {"KindConverted", {"1", "-2"}, {}, keys({"ky", "e\x7fx\r", "w", "q"}), "[x,-2]"},
     {"MirrorFindEdit", {"1", "2", "3", "4", "5", "6", "7"}, {}, keys({"m", "/6\r", "e\x7f", "60\r", "wq"}),
      "[1,3,2,7,60,5,4]"},
     {"MovesOnALevel", {"1", "2", "3", "4", "null", "null", "5"}, {},
@@ -74,10 +105,149 @@ const KeyScript KEY_SCRIPTS[] = {
     {"QuitPromptDiscards", {}, {}, keys({"\r5\r", "q", "n"}), ""},
     {"QuitPromptEscGoesBack", {}, {}, keys({"\r5\r", "q", "\x1b", "l6\r", "q", "y"}), "[5,6]"},
     {"CtrlCAsksFirst", {}, {}, keys({"\r5\r", "\x03", "y"}), "[5]"},
+    // Moves a screen, or to the ends, at a time.
+    {"PgDnPgUpMoveAWindowOfLines", chainArguments(40), {}, keys({PAGE_DOWN, PAGE_DOWN, PAGE_UP, "e0\r", "wq"}),
+     chainList(40, 19, "0")},
+    {"PgDnMovesAWindowOfLevels", {"1", "2", "3", "4", "5", "6", "7"}, {}, keys({PAGE_DOWN, "e0\r", "wq"}),
+     "[1,2,3,0,5,6,7]"},
+    {"EndAndGToTheLastInPreorder", {"1", "2", "3", "4", "5"}, {}, keys({END, "e9\r", "g", "e8\r", "G", "e7\r", "wq"}),
+     "[8,2,7,4,5]"},
+    {"SpaceAndBackspaceStepInPreorder", {"1", "2", "3", "4"}, {}, keys({"  ", "e9\r", "\x7f", "e8\r", "wq"}),
+     "[1,8,3,9]"},
+    {"F10Quits", {"1"}, {}, keys({"l2\r", F10, "y"}), "[1,2]"},
+    {"CtrlQQuits", {"1"}, {}, keys({"l2\r", "\x11", "y"}), "[1,2]"},
+    // The value line.
+    {"EditReplacesTheOldValue", {"1"}, {}, keys({"\r5\r", "wq"}), "[5]"},
+    {"CtrlAAndCtrlEMoveInTheValue", {"1"}, {}, keys({"\r\x01", "9\x05", "8\r", "wq"}), "[918]"},
+    {"CtrlKAndCtrlUCut", {"123", "456"}, {}, keys({"\r", HOME, RIGHT, "\x0b\r", DOWN, "\r", END, LEFT, "\x15\r", "wq"}),
+     "[1,6]"},
+    {"ARefusedValueStaysWithTheCursorAtTheFault", {}, {}, keys({"\r12x3\r", DELETE, "\r", "wq"}), "[123]"},
+    {"AnAccentStaysWithItsLetter", {}, {"--strings"}, keys({"\re\xcc\x81", LEFT, "x\r", "lae\xcc\x81\x7f\r", "wq"}),
+     "[xe\xcc\x81,a]"},
+    // Search.
+    {"SearchFindsAPartOfATextInAnyCase", {"--strings", "Apple", "banana", "Cherry", "grape"}, {},
+     keys({"/NAN\r", "/an\r", "e1\r", "/cher\r", "e2\r", "wq"}), "[Apple,1,2,grape]"},
+    {"SearchGoesBackAndRepeats", {"--strings", "Apple", "banana", "Cherry", "grape"}, {},
+     keys({"/a\r", "n", "N", "N", "e1\r", "/\r", "e2\r", "wq"}), "[1,2,Cherry,grape]"},
+    // Changes.
+    {"PasteAsTheRightChild", {"1", "2"}, {}, keys({DOWN, "cP", "wq"}), "[1,2,null,null,2]"},
+    {"RemoveOneNodeKeepingItsChild", {"1", "2", "null", "3"}, {}, keys({DOWN, "x", "wq"}), "[1,3]"},
+    {"RemoveRefusedWithTwoChildren", {"1", "2", "3"}, {}, keys({"x", "wq"}), "[1,2,3]"},
+    {"InsertANodeAbove", {"1", "2"}, {}, keys({DOWN, "i9\r", "wq"}), "[1,9,null,2]"},
+    {"KindConversionAsksFirst", {"1"}, {}, keys({"kn", "ex\r", "\x1b", "wq"}), "[1]"},
+    {"CtrlCGoesBackFromTheSaveQuestion", {}, {}, keys({"\r5\r", "q", "\x03", "l6\r", "q", "y"}), "[5,6]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TreesKeys, ::testing::ValuesIn(KEY_SCRIPTS),
                          [](const ::testing::TestParamInfo<KeyScript>& param) { return std::string(param.param.name); });
+
+// What a screen shows after keys: one row of it (from the bottom where
+// negative), and where given what is highlighted and where the cursor is.
+enum class Match { Whole, Start, End, Part };
+
+struct ScreenCase {
+    const char* name;
+    std::vector<std::string> start;  // TreeMake's arguments; empty: no file
+    std::vector<std::string> arguments;
+    std::size_t columns;  // of a window 24 rows high
+    std::string keys;
+    int row;
+    Match match;
+    std::string text;
+    const char* highlighted = nullptr;
+    int cursorColumn = -1;  // on the row
+};
+
+bool matches(const std::string& row, Match match, const std::string& text)
+{
+    switch (match) {
+    case Match::Whole: return row == text;
+    case Match::Start: return row.starts_with(text);
+    case Match::End: return row.ends_with(text);
+    case Match::Part: return row.find(text) != std::string::npos;
+    }
+    return false;
+}
+
+class TreesShows : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(TreesShows, WhatItsKeysLeaveOnTheScreen)
+{
+    const ScreenCase& c = GetParam();
+    ScratchDirectory scratch;
+    if (!c.start.empty()) makeTree(scratch.path(), c.start);
+    ChildProcess trees(treesOnTerminal(scratch.path(), c.arguments));
+    ASSERT_TRUE(shows(trees, "? lists the keys") || shows(trees, "--strings")) << trees.output();
+    if (c.columns != 80) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = static_cast<unsigned short>(c.columns);
+        ASSERT_EQ(ioctl(trees.terminal(), TIOCSWINSZ, &size), 0);
+    }
+    trees.send(c.keys);
+    const std::size_t row = c.row < 0 ? static_cast<std::size_t>(24 + c.row) : static_cast<std::size_t>(c.row);
+    EXPECT_TRUE(screenShows(
+        trees,
+        [&](const VirtualScreen& screen) {
+            return matches(screen.row(row), c.match, c.text) &&
+                   (c.highlighted == nullptr || screen.highlighted() == c.highlighted) &&
+                   (c.cursorColumn < 0 || screen.cursor() == std::pair<std::size_t, std::size_t>(
+                                                                row, static_cast<std::size_t>(c.cursorColumn)));
+        },
+        24, c.columns))
+        << VirtualScreen(trees.output(), 24, c.columns).all();
+    trees.send("\x1bqn");
+    EXPECT_EQ(trees.finish().status, 0);
+}
+
+const ScreenCase SCREEN_CASES[] = {
+    {"SaveQuitAndHelpFirstAt80Columns", {"1"}, {}, 80, "", -1, Match::Whole,
+     "w save  q quit  ? help  arrows move  l r add  Enter edit  d cut  c copy  p paste"},
+    {"ModifiedStaysAtAnyWidth", {}, {"a-file-name-long-enough-to-fill-a-narrow-line.tre"}, 30, "\r5\r", 0, Match::Part,
+     "modified"},
+    {"ModifiedStaysInTwelveColumns", {}, {}, 12, "\r5\r", 0, Match::Start, "modified"},
+    {"DepthAndPathOfTheCurrentNode", {"1", "2", "3", "null", "4"}, {}, 80, keys({DOWN, DOWN}), 0, Match::End,
+     "depth 2 LR", "4"},
+    {"TheEndOfALongPath", chainArguments(200), {}, 80, keys({END}), 0, Match::End,
+     "nodes, height 199  depth 199 <" + std::string(14, 'L')},
+    {"AMessageGoesOnceAKeyWorks", {"1", "2", "3", "4"}, {}, 80, keys({HOME, RIGHT, DOWN, DOWN}), -2, Match::Whole, "",
+     "4"},
+    {"StringsOnAFileOfNumbersSaysSo", {"1"}, {"--strings"}, 80, "", -2, Match::Part, "--strings"},
+    {"ALongLabelEndsWithAMark", {}, {"--strings"}, 80, "\r" + std::string(100, 'x') + "\r", 1, Match::Whole,
+     std::string(79, 'x') + ">"},
+    {"ALongMessageEndsWithAMark", {"--strings", "a"}, {}, 80, "/" + std::string(90, 'y') + "\r", -2, Match::End,
+     "yyy>"},
+    {"F1ShowsTheHelp", {"1"}, {}, 80, keys({F1}), 0, Match::Whole, "Trees: the keys"},
+    {"KindConversionAsks", {"1"}, {}, 80, "k", -2, Match::Whole,
+     "Turn the numbers of all 1 node into texts (kind 2277)? (y/n)"},
+    {"ARefusedValueStaysInTheLine", {}, {}, 80, "\r12x3\r", -2, Match::Whole, "Root: 12x3", nullptr, 8},
+    {"WhyTheValueWasRefused", {}, {}, 80, "\r12x3\r", -1, Match::Whole, "12x3 is not a number"},
+    // Highlighted: the node in the drawing, and the value selected.
+    {"TheOldValueIsSelected", {"--strings", "abc"}, {}, 80, "\r", -2, Match::Whole, "Value: abc", "abcabc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, TreesShows, ::testing::ValuesIn(SCREEN_CASES),
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+
+// Ctrl-L draws the whole screen afresh and says nothing of it.
+TEST(TreesScreen, CtrlLRedrawsWithoutAWord)
+{
+    ScratchDirectory scratch;
+    makeTree(scratch.path(), {"1"});
+    ChildProcess trees(treesOnTerminal(scratch.path()));
+    ASSERT_TRUE(shows(trees, "? lists the keys")) << trees.output();
+    const std::size_t before = trees.output().size();
+    trees.send("\x0c");
+    ASSERT_TRUE(trees.waitForOutput(
+        [&](std::string_view out) { return out.substr(before).find("\x1b[2J") != std::string_view::npos; },
+        std::chrono::seconds(60)))
+        << "no clearing after Ctrl-L";
+    trees.send("v");  // a key that says what it did, so that Ctrl-L's message would have shown by now
+    ASSERT_TRUE(shows(trees, "sideways drawing"));
+    EXPECT_EQ(trees.output().find("no such key", before), std::string::npos);
+    trees.send("q");
+    EXPECT_EQ(trees.finish().status, 0);
+}
 
 // The screen while editing: the header, the current node in reverse video
 // and the message line; a value out of range is refused on the message line.
@@ -89,7 +259,7 @@ TEST(TreesScreen, HeaderHighlightAndMessages)
     EXPECT_TRUE(shows(trees, "Tree1.tre: kind 1277 (numbers), empty"));
     trees.send(keys({"\r5\r", "l3\r", UP, "r4\r"}));
     ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
-        return screen.row(0) == "Tree1.tre: kind 1277 (numbers), 3 nodes, height 1, modified" &&
+        return screen.row(0) == spread("Tree1.tre: kind 1277 (numbers), 3 nodes, height 1, modified", "depth 1 R") &&
                screen.highlighted() == "4" && screen.row(22) == "right child added";
     })) << VirtualScreen(trees.output()).all();
     const VirtualScreen drawn(trees.output());
@@ -102,7 +272,7 @@ TEST(TreesScreen, HeaderHighlightAndMessages)
     trees.send("99999999999\r");
     ASSERT_TRUE(shows(trees, "99999999999 is outside the 32-bit range -2147483648 to 2147483647"))
         << VirtualScreen(trees.output()).all();
-    trees.send("v");
+    trees.send("\x1bv");
     ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
         return screen.row(1) == "5" && screen.row(2) == "|-L 3" && screen.row(3) == "`-R 4" &&
                screen.highlighted() == "4";
@@ -127,7 +297,7 @@ TEST(TreesScreen, FollowsTheWindowSize)
     ASSERT_TRUE(screenShows(
         trees,
         [](const VirtualScreen& screen) {
-            return screen.row(7) == "arrows move  l r add  ? help" && screen.row(6) == "? lists the keys";
+            return screen.row(7) == "w save  q quit  ? help" && screen.row(6) == "? lists the keys";
         },
         8, 30))
         << VirtualScreen(trees.output(), 8, 30).all();
@@ -178,6 +348,61 @@ TEST(TreesScreen, CtrlZAndFg)
     EXPECT_EQ(shell.finish().status, 0);
     EXPECT_EQ(listed(scratch.path()), "[5]");
 }
+
+// Ctrl-Z stops the editor in a prompt or at a question as well; after fg
+// the prompt or the question is still there, and what is typed next goes on
+// with it.
+struct StopCase {
+    const char* name;
+    std::vector<std::string> start;  // TreeMake's arguments; empty: no file
+    std::string before;              // keys up to the prompt or question
+    const char* shown;               // on the screen then
+    std::string after;               // keys after fg, to the end
+    const char* saved;
+};
+
+class TreesStopsInAPrompt : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(TreesStopsInAPrompt, AndTakesItUpAgainAfterFg)
+{
+    const StopCase& c = GetParam();
+    ScratchDirectory scratch;
+    if (!c.start.empty()) makeTree(scratch.path(), c.start);
+    ChildOptions options = treesOnTerminal(scratch.path());
+    options.program = "/bin/bash";
+    options.arguments = {"-c", "set -m; \"$0\"; echo \"[stopped $?]\"; fg >/dev/null; echo \"[ended $?]\"",
+                         program("Trees")};
+    ChildProcess shell(std::move(options));
+    ASSERT_TRUE(shows(shell, "? lists the keys")) << shell.output();
+    shell.send(c.before);
+    ASSERT_TRUE(shows(shell, c.shown)) << VirtualScreen(shell.output()).all();
+    shell.send("\x1a");
+    ASSERT_TRUE(shell.waitForOutput(
+        [](std::string_view out) { return out.find("[stopped 148]") != std::string_view::npos; },
+        std::chrono::seconds(60)))
+        << VirtualScreen(shell.output()).all();
+    const std::size_t stoppedAt = shell.output().find("[stopped 148]");
+    ASSERT_TRUE(shell.waitForOutput(
+        [&](std::string_view out) {
+            return out.size() > stoppedAt && VirtualScreen(out.substr(stoppedAt)).contains(c.shown);
+        },
+        std::chrono::seconds(60)))
+        << "no prompt after fg: " << shell.output().substr(stoppedAt);
+    shell.send(c.after);
+    ASSERT_TRUE(shell.waitForOutput(
+        [](std::string_view out) { return out.find("[ended 0]") != std::string_view::npos; },
+        std::chrono::seconds(60)))
+        << shell.output();
+    EXPECT_EQ(shell.finish().status, 0);
+    EXPECT_EQ(listed(scratch.path()), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, TreesStopsInAPrompt,
+    ::testing::Values(StopCase{"Value", {"1"}, "e", "Value: 1", "7\rwq", "[7]"},
+                      StopCase{"Find", {"1", "2"}, "/", "Find:", "2\re9\rwq", "[1,9]"},
+                      StopCase{"SaveQuestion", {}, "\r5\rq", "Save changes to Tree1.tre?", "y", "[5]"}),
+    [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
 // A stop signal from outside while a value is typed: where no shell can
 // take the editor back (its process group has none), the stop does not
@@ -233,6 +458,8 @@ struct SaveSignal {
     const char* saved;  // the file's tree afterwards
 };
 
+void PrintTo(const SaveSignal& signal, std::ostream* out) { *out << "SIG" << signal.name; }
+
 class TreesSaveSignal : public ::testing::TestWithParam<SaveSignal> {};
 
 TEST_P(TreesSaveSignal, LeavesNoTemporaryAndRestoresTheTerminal)
@@ -271,10 +498,10 @@ TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
     writeFileBytes(scratch.path() / "Tree1.tre", "KX-3150-t2277LF#00000002ab00000009xy");
     ChildProcess trees(treesOnTerminal(scratch.path()));
     ASSERT_TRUE(screenShows(trees, [](const VirtualScreen& screen) {
-        return screen.row(0) == "Tree1.tre: kind 2277 (strings), 2 nodes, height 1" &&
+        return screen.row(0) == spread("Tree1.tre: kind 2277 (strings), 2 nodes, height 1", "depth 0") &&
                screen.row(22) == "1 fault in the file (TreeShow --check); shown as the programs read it";
     })) << VirtualScreen(trees.output()).all();
-    trees.send(keys({DOWN, "e", "z\r", "w"}));
+    trees.send(keys({DOWN, "e", END, "z\r", "w"}));
     ASSERT_TRUE(shows(trees, "Tree1.tre is not a tree file (1 fault): replace it with the tree? y/n"))
         << VirtualScreen(trees.output()).all();
     trees.send("yq");

@@ -38,6 +38,9 @@ TEST(KeyDecoder, SequencesAndBytes)
          {key::HOME, key::HOME, key::HOME, key::HOME, key::END, key::END}},
         {"delete", "\x1b[3~", {key::DELETE_KEY}},
         {"page up and down", "\x1b[5~\x1b[6~\x1b[5;5~", {key::PAGE_UP, key::PAGE_DOWN, key::PAGE_UP}},
+        {"F1 in every spelling", "\x1bOP\x1b[11~\x1b[1;2P\x1b[[A", {key::F1, key::F1, key::F1, key::F1}},
+        {"F10", "\x1b[21~", {key::F10}},
+        {"the Linux console's other function keys", "\x1b[[Bx", {key::UNKNOWN, 'x'}},
         {"an unknown sequence is one unknown key", "\x1b[15~x", {key::UNKNOWN, 'x'}},
         {"enter as CR or LF", "\r\n", {key::ENTER, key::ENTER}},
         {"backspace as DEL or BS", std::string("\x7f\x08"), {key::BACKSPACE, key::BACKSPACE}},
@@ -80,7 +83,9 @@ TEST(KeyDecoder, WindowsExtendedCodes)
     EXPECT_EQ(trees::editor::windowsExtendedKey(83), key::DELETE_KEY);
     EXPECT_EQ(trees::editor::windowsExtendedKey(73), key::PAGE_UP);
     EXPECT_EQ(trees::editor::windowsExtendedKey(81), key::PAGE_DOWN);
-    EXPECT_EQ(trees::editor::windowsExtendedKey(59), key::UNKNOWN);  // F1
+    EXPECT_EQ(trees::editor::windowsExtendedKey(59), key::F1);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(68), key::F10);
+    EXPECT_EQ(trees::editor::windowsExtendedKey(60), key::UNKNOWN);  // F2
 }
 
 // ---- The screen for a console without VT sequences ----

@@ -27,6 +27,10 @@ inline constexpr std::string_view LEFT = "\x1b[D";
 inline constexpr std::string_view END = "\x1b[F";
 inline constexpr std::string_view HOME = "\x1b[H";
 inline constexpr std::string_view DELETE = "\x1b[3~";
+inline constexpr std::string_view PAGE_UP = "\x1b[5~";
+inline constexpr std::string_view PAGE_DOWN = "\x1b[6~";
+inline constexpr std::string_view F1 = "\x1bOP";
+inline constexpr std::string_view F10 = "\x1b[21~";
 
 inline std::string program(const std::string& name) { return std::string(TREES_BIN_DIR) + "/" + name; }
 
@@ -91,6 +95,8 @@ public:
         return text;
     }
     bool leftAlternate() const { return leftAlternate_; }
+    // Where the cursor stands, row and column from 0.
+    std::pair<std::size_t, std::size_t> cursor() const { return {row_, column_}; }
 
 private:
     struct Cell {
