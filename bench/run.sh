@@ -101,6 +101,17 @@ ROWS=(
   "TreeShow|right-chain-10M|-|--stats"
   "TreeShow|chain-1M|-|"
   "TreeShow|random-1M|-|"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|PathWeight"
+  "TreeShow|random-10M|-|--explain -o drawing.txt|PathWeight"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|LevelSumRu"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|NodeCountHe"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|TreeWalk|2"
+  "TreeShow|random-10M-7|-|--explain --order pre -o list.txt|ChainTestRu|7\n"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|TreeHeight"
+  "TreeShow|random-10M|-|--explain --order pre -o list.txt|TreeSort"
+  "TreeShow|expression-10M|-|--explain --order pre -o list.txt|TreeCalc"
+  "TreeShow|left-chain-10M|-|--explain --order pre -o list.txt|PathWeight"
+  "TreeShow|left-chain-10M|-|--explain --order pre -o list.txt|LevelSumEn"
   "TreeShow|random-1M|-|--svg -o picture.svg"
   "TreeShow|chain-1M|-|--svg -o picture.svg"
   "TreeShow|random-10M|-|--svg -o picture.svg"
@@ -236,12 +247,18 @@ declare -A measured
 # bench_measure's line. Rows that differ only in their standard input (a
 # menu's keys) are measured each on its own.
 measure() {
-  local program=$1 tree=$2 input=$3 arguments=${4:-} key="$1|$2|$3|${4:-}"
+  local program=$1 tree=$2 input=$3 arguments=${4:-} first=${5:-} first_input=${6:-} key="$1|$2|$3|${4:-}|${5:-}"
   [[ -n ${measured[$key]:-} ]] && return 0
-  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}
+  local dir=$scratch/$program-$tree${arguments//[^a-z0-9]/_}${first:+-after-$first}
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$data/$tree.tre" "$dir/Tree1.tre"
+  # A row that explains an answer has the program that gives it run first,
+  # once, untimed (TreeShow --explain after PathWeight).
+  if [[ -n $first ]]; then
+    printf '%b' "$first_input" > "$dir/first-stdin.bin"
+    (cd "$dir" && "$(program_path "$build" "$first")" < first-stdin.bin > /dev/null) || true
+  fi
   local stdin=/dev/null
   if [[ $input != "-" ]]; then
     stdin=$dir/stdin.bin
@@ -291,14 +308,14 @@ fi
 # Rows that share program, tree and arguments show their standard input too.
 declare -A row_count
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input arguments <<< "$row"
-  row_count["$program|$tree|$arguments"]=$((${row_count["$program|$tree|$arguments"]:-0} + 1))
+  IFS='|' read -r program tree input arguments first _ <<< "$row"
+  row_count["$program|$tree|$arguments|$first"]=$((${row_count["$program|$tree|$arguments|$first"]:-0} + 1))
 done
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree input arguments <<< "$row"
+  IFS='|' read -r program tree input arguments first first_input <<< "$row"
   selected "$program" "$tree" || continue
   shown_input=""
-  [[ ${row_count["$program|$tree|$arguments"]} -gt 1 ]] && shown_input=" <$input"
+  [[ ${row_count["$program|$tree|$arguments|$first"]} -gt 1 ]] && shown_input=" <$input"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then
     printf '%-16s %-16s (no such tree in TREES)\n' "$program" "$tree"
     continue
@@ -309,18 +326,19 @@ for row in "${ROWS[@]}"; do
   fi
   measure bench_floor "$tree" -
   [[ -x $bin/NodeCountEn ]] && measure NodeCountEn "$tree" -
-  measure "$program" "$tree" "$input" "$arguments"
-  program_key="$program|$tree|$input|$arguments"
+  measure "$program" "$tree" "$input" "$arguments" "$first" "$first_input"
+  program_key="$program|$tree|$input|$arguments|$first"
   line=${measured[$program_key]}
   [[ -n $arguments ]] && program="$program $arguments"
+  [[ -n $first ]] && program="$program after $first"
   program+=$shown_input
   if [[ $line == failed ]]; then
     printf '%-16s %-16s (bench_measure could not run it)\n' "$program" "$tree"
     continue
   fi
-  floor_s=$(field median_s "${measured["bench_floor|$tree|-|"]}")
+  floor_s=$(field median_s "${measured["bench_floor|$tree|-||"]}")
   median_s=$(field median_s "$line")
-  count_s=$(field median_s "${measured["NodeCountEn|$tree|-|"]:-}")
+  count_s=$(field median_s "${measured["NodeCountEn|$tree|-||"]:-}")
   rss_kb=$(field max_rss_kb "$line")
   if [[ -n $baseline ]]; then
     base=${measured["base:$program_key"]:-failed}

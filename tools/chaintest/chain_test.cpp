@@ -10,25 +10,7 @@ namespace trees::chaintest {
 
 std::int32_t testChain(const BinaryNode* node, std::int32_t x)
 {
-    const std::int32_t yes = x;
-    const std::int32_t no = wrapAdd(x, 1);
-    // A node holding x that lacks a child ends a chain, whatever its other
-    // side holds, so only a node with both children needs its subtrees: the
-    // left one is tried in this loop, the right one waits here until the
-    // left one has answered no. Everything else answers at once.
-    std::vector<const BinaryNode*> rightsLeft;
-    for (;;) {
-        if (node->value == x) {
-            if (node->leftChild == nullptr || node->rightChild == nullptr) return yes;
-            rightsLeft.push_back(node->rightChild);
-            node = node->leftChild;
-            continue;
-        }
-        // `node` answered no, and with it every left subtree it ends.
-        if (rightsLeft.empty()) return no;
-        node = rightsLeft.back();
-        rightsLeft.pop_back();
-    }
+    return findChainEnd(node, x, [](const BinaryNode*) {}) != nullptr ? x : wrapAdd(x, 1);
 }
 
 namespace {

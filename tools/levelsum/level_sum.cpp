@@ -110,9 +110,7 @@ std::vector<std::int32_t> sumLevels(const Tree<BinaryNode>& tree, std::int32_t d
     return sums;
 }
 
-namespace {
-
-void writeLevelLines(OutputBuffer& out, const std::vector<std::int32_t>& sums, const LevelSumTexts& texts)
+void writeLevelReport(OutputBuffer& out, const std::vector<std::int32_t>& sums, const LevelSumTexts& texts)
 {
     std::int32_t maxLevelSum = sums.front();  // the root's own sum, however small
     LevelLineWriter levelLines(texts.levelLine);
@@ -123,16 +121,14 @@ void writeLevelLines(OutputBuffer& out, const std::vector<std::int32_t>& sums, c
     formatTo(out, texts.maximumLine, {maxLevelSum});
 }
 
-}  // namespace
-
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts)
 {
-    writeLevelLines(out, sumLevels(root), texts);
+    writeLevelReport(out, sumLevels(root), texts);
 }
 
 void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const LevelSumTexts& texts)
 {
-    writeLevelLines(out, sumLevels(tree), texts);
+    writeLevelReport(out, sumLevels(tree), texts);
 }
 
 }  // namespace trees::levelsum

@@ -55,6 +55,8 @@ private:
 // (which starts from the root's own, compared signed).
 void writeLevelReport(OutputBuffer& out, const BinaryNode* root, const LevelSumTexts& texts);
 void writeLevelReport(OutputBuffer& out, const Tree<BinaryNode>& tree, const LevelSumTexts& texts);
+// The same from the levels' sums (not empty), as sumLevels gives them.
+void writeLevelReport(OutputBuffer& out, const std::vector<std::int32_t>& sums, const LevelSumTexts& texts);
 
 inline constexpr std::string_view TREE_TOO_DEEP_TEXT = "\nError: tree too deep.";
 

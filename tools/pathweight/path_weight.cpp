@@ -14,7 +14,6 @@ namespace trees::pathweight {
 
 namespace {
 
-constexpr char PATH_WEIGHT_REPORT[] = "Max Weight=%d %s\nMin Weight=%d %s\n";
 constexpr std::size_t PENDING_SUMS_KEPT = std::size_t{1} << 14;
 
 }  // namespace

@@ -29,6 +29,9 @@ PathWeights weighPaths(const Tree<ParentLinkedNode>& tree);
 // The path from the root down to `node`, one letter L or R per edge.
 std::string pathTo(const ParentLinkedNode* node);
 
+// The report: the heaviest weight and path, then the lightest.
+inline constexpr char PATH_WEIGHT_REPORT[] = "Max Weight=%d %s\nMin Weight=%d %s\n";
+
 // "Max Weight=<w> <path>\nMin Weight=<w> <path>\n".
 void writePathWeightReport(OutputBuffer& out, const PathWeights& weights);
 

@@ -167,8 +167,13 @@ Extended evaluateNode(const BinaryNode* node, Evaluation& evaluation) { return e
 
 namespace {
 
-template <bool ReadAhead>
-Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost)
+// What the program's own evaluation tells no one.
+struct NoOneSees {
+    void operator()(const BinaryNode*, Extended) const {}
+};
+
+template <bool ReadAhead, class Seen>
+Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost, const Seen& seen)
 {
     std::vector<PendingOperator> pending;
     try {
@@ -183,6 +188,7 @@ Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::s
             pending.push_back({node, 0.0});
             node = node->leftChild;
         }
+        seen(node, value);
         // `value` is that of `node`: the left operand of its parent, whose
         // right subtree begins next, or the right one, which completes the
         // parent and hands its value further up. (A node owns its children,
@@ -197,6 +203,7 @@ Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::s
             }
             value = applyOperator(*matchOperator(parent.node->text), parent.left, value, parent.node->text, evaluation);
             node = parent.node;
+            seen(node, value);
             pending.pop_back();
         }
     }
@@ -207,8 +214,8 @@ Extended evaluateWithRoom(const BinaryNode* node, Evaluation& evaluation, std::s
 Extended evaluateNodeWithRoom(const BinaryNode* node, Evaluation& evaluation, std::size_t pendingAtMost,
                               bool textsReadAhead)
 {
-    return textsReadAhead ? evaluateWithRoom<true>(node, evaluation, pendingAtMost)
-                          : evaluateWithRoom<false>(node, evaluation, pendingAtMost);
+    return textsReadAhead ? evaluateWithRoom<true>(node, evaluation, pendingAtMost, NoOneSees{})
+                          : evaluateWithRoom<false>(node, evaluation, pendingAtMost, NoOneSees{});
 }
 
 std::string formatResult(double value)
@@ -238,14 +245,31 @@ std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& e
     return resultOf(value, evaluation);
 }
 
+namespace {
+
+// Only an operator node waits while its subtrees are evaluated, and each
+// has a left and a right child: no more can wait than the fewer of those.
+std::size_t mostPending(const Tree<BinaryNode>& tree)
+{
+    if (const std::optional<ShapeCounts>& counts = tree.shapeCounts())
+        return static_cast<std::size_t>(std::min(counts->leftChildren, counts->rightChildren));
+    return 0;
+}
+
+}  // namespace
+
 std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation)
 {
-    // Only an operator node waits while its subtrees are evaluated, and each
-    // has a left and a right child: no more can wait than the fewer of those.
-    std::size_t pendingAtMost = 0;
-    if (const std::optional<ShapeCounts>& counts = tree.shapeCounts())
-        pendingAtMost = static_cast<std::size_t>(std::min(counts->leftChildren, counts->rightChildren));
-    const Extended value = evaluateNodeWithRoom(tree.root(), evaluation, pendingAtMost, tree.textsReadAhead());
+    const Extended value = evaluateNodeWithRoom(tree.root(), evaluation, mostPending(tree), tree.textsReadAhead());
+    return resultOf(value, evaluation);
+}
+
+std::optional<std::string> calculateResultSeeing(const Tree<BinaryNode>& tree, Evaluation& evaluation,
+                                                 const ValueSeen& seen)
+{
+    const Extended value = tree.textsReadAhead()
+                               ? evaluateWithRoom<true>(tree.root(), evaluation, mostPending(tree), seen)
+                               : evaluateWithRoom<false>(tree.root(), evaluation, mostPending(tree), seen);
     return resultOf(value, evaluation);
 }
 

@@ -5,6 +5,7 @@
 // begins after it.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -143,5 +144,15 @@ std::optional<std::string> calculateResult(const BinaryNode* root, Evaluation& e
 // The same for a whole tree, with room for its pending operator nodes made
 // at once where the tree's counts bound them.
 std::optional<std::string> calculateResult(const Tree<BinaryNode>& tree, Evaluation& evaluation);
+
+// What a view of the evaluation hears: each node's value once it is known (a
+// number's, an operator's once applied, 0 for a node begun after a fault),
+// in the order the evaluation finds them.
+using ValueSeen = std::function<void(const BinaryNode* node, Extended value)>;
+
+// calculateResult for a whole tree, the very same evaluation, telling `seen`
+// of every value it finds.
+std::optional<std::string> calculateResultSeeing(const Tree<BinaryNode>& tree, Evaluation& evaluation,
+                                                 const ValueSeen& seen);
 
 }  // namespace trees::treecalc

@@ -12,6 +12,7 @@
 
 #include "treelib/notation/tree_notation.h"
 #include "treelib/check/tree_check.h"
+#include "tools/treeshow/explain_view.h"
 #include "tools/treeshow/tree_show.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line/command_line.h"
@@ -70,6 +71,8 @@ ValueSyntax<TextEncoding> encodingOf()
     return {"an encoding: utf-8, cp1251, cp1255 or bytes", "utf-8, cp1251, cp1255 or bytes", parseTextEncoding};
 }
 
+ValueSyntax<ColourUse> colourOf() { return {"auto, always or never", "auto, always or never", parseColourUse}; }
+
 struct Options : OptionTable {
     Options() : OptionTable(SYNTAX) {}
 
@@ -119,6 +122,14 @@ struct Options : OptionTable {
                                  "and measured in columns (default: utf-8 where every text is\n"
                                  "valid UTF-8, else bytes, passed on as they are)"};
     Flag ascii{*this, "--ascii", "bytes above 127 as escapes too (else passed on as they are)"};
+    Flag explain{*this, "--explain",
+                 "the answer that a program of the suite left beside the tree\n"
+                 "(Result.txt or Tree2.tre), drawn on it; a stale or missing\n"
+                 "answer is said (status 1); with --svg a picture, with\n"
+                 "--order pre a list for scripts"};
+    Value<ColourUse> color{*this, "--color", "WHEN", colourOf(),
+                           "with --explain: colour the marks, auto (on a terminal),\n"
+                           "always or never (the default: auto)"};
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
                               "write to FILE instead of standard output (- for standard\n"
                               "output); the file is replaced only once complete",
@@ -331,6 +342,40 @@ int runShow(const Options& request)
     return 0;
 }
 
+int runExplain(const Options& request)
+{
+    const Mode mode = request.mode.value();
+    if (!request.explain) return request.usageError("--color goes with --explain");
+    if (mode != Mode::Drawing && mode != Mode::Svg)
+        return request.usageError(std::string(request.mode.chosenBy()) + " and --explain exclude each other");
+    if (request.order.given() && *request.order.value() != TraversalOrder::Preorder)
+        return request.usageError("--explain lists the nodes in preorder: --order pre");
+    if (request.file() == "-") return request.usageError("--explain reads the answers beside a tree file, not standard input");
+    ExplainRequest explain;
+    explain.file = request.file();
+    explain.fileGiven = request.fileGiven();
+    explain.view = request.order.given() ? ExplainRequest::View::Listing
+                   : mode == Mode::Svg   ? ExplainRequest::View::Picture
+                                         : ExplainRequest::View::Drawing;
+    const std::size_t columns = terminalColumns();
+    explain.drawing.width = request.width.value().value_or(columns != 0 ? columns : 80);
+    explain.drawing.sideways = bool(request.sideways);
+    explain.drawing.depth = request.depth.value();
+    explain.drawing.ascii = bool(request.ascii);
+    explain.encoding = request.encoding.value();
+    const ColourUse colour = request.color.value().value_or(ColourUse::Auto);
+    const bool toTerminal = !request.output.value() || *request.output.value() == "-";
+    explain.colour = explain.view == ExplainRequest::View::Drawing &&
+                     (colour == ColourUse::Always || (colour == ColourUse::Auto && toTerminal && colourTerminal()));
+    Destination destination(request);
+    const int status = explainAnswer(destination.out(), explain, complain);
+    if (status == EXPLAIN_TROUBLE) {
+        destination.drop();
+        return STATUS_TROUBLE;
+    }
+    return destination.finish() ? status : STATUS_TROUBLE;
+}
+
 int run(int argc, char** argv)
 {
     Options options;
@@ -350,6 +395,7 @@ int run(int argc, char** argv)
                                        ? " keeps their bytes, so that TreeMake makes the same file again"
                                        : " reports the bytes of the file"));
 
+    if (options.explain || options.color.given()) return runExplain(options);
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);
 }

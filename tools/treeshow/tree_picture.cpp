@@ -41,6 +41,7 @@ void writeXmlText(OutputBuffer& out, std::string_view text)
 
 // A node of the picture as the walk meets it, in inorder.
 struct Placed {
+    const BinaryNode* node;  // null for a cut mark
     std::string_view label;  // as shown, not yet escaped for XML
     std::uint64_t level;
     std::uint64_t centre;    // x of the node's centre
@@ -102,6 +103,7 @@ std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool
         } else {
             appendPayloadToken(label, *frame.node, false, false);
         }
+        if (frame.node != nullptr && options.marks != nullptr) options.marks->annotate(*frame.node, label);
         const auto columns = static_cast<std::uint64_t>(displayWidth(label));
         const bool circle = frame.node == nullptr || columns * PICTURE_CHAR_WIDTH <= PICTURE_NODE_HEIGHT - 6;
         const std::uint64_t width = circle ? PICTURE_NODE_HEIGHT : columns * PICTURE_CHAR_WIDTH + PICTURE_BOX_PADDING;
@@ -110,7 +112,7 @@ std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool
         const std::uint64_t level = frame.levelAndMarks & LEVEL;
         deepest = std::max(deepest, level);
         const bool hasLeft = frame.node != nullptr && frame.node->leftChild != nullptr;
-        visit(Placed{label, level, centre, width, frame.node == nullptr, circle,
+        visit(Placed{frame.node, label, level, centre, width, frame.node == nullptr, circle,
                      (frame.levelAndMarks & RIGHT_CHILD) != 0, frame.parentCentre, hasLeft,
                      (frame.levelAndMarks & LEFT_CUT) != 0, frame.leftCentre});
         if ((frame.levelAndMarks & LEFT_CHILD) != 0) {
@@ -131,9 +133,18 @@ constexpr std::uint64_t rowCentre(std::uint64_t level)
 }
 
 // A line from a parent's foot to a child's head, one level down.
-void writeLine(OutputBuffer& out, std::uint64_t fromX, std::uint64_t childLevel, std::uint64_t toX, bool cut)
+void writeLine(OutputBuffer& out, std::uint64_t fromX, std::uint64_t childLevel, std::uint64_t toX, bool cut,
+               std::string_view marked = {})
 {
-    out.write(cut ? "<path class=\"cut\" d=\"M" : "<path d=\"M");
+    if (cut) {
+        out.write("<path class=\"cut\" d=\"M");
+    } else if (!marked.empty()) {
+        out.write("<path class=\"");
+        out.write(marked);
+        out.write("\" d=\"M");
+    } else {
+        out.write("<path d=\"M");
+    }
     appendNumber(out, fromX);
     out.put(' ');
     appendNumber(out, rowCentre(childLevel - 1) + PICTURE_NODE_HEIGHT / 2);
@@ -180,8 +191,28 @@ void appendPictureText(std::string& out, std::string_view bytes, bool ascii, Tex
 
 void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
 {
-    const auto [width, deepest] = walkPicture(root, strings, options, [](const Placed&) {});
-    const std::uint64_t height = 2 * PICTURE_MARGIN + PICTURE_NODE_HEIGHT + deepest * PICTURE_LEVEL_HEIGHT;
+    const auto [treeWidth, deepest] = walkPicture(root, strings, options, [](const Placed&) {});
+    const PictureMarks* marks = options.marks;
+    // Room for the marks: the levels' notes right of the tree, the legend below it.
+    std::vector<std::string> notes;
+    std::uint64_t notesWidth = 0;
+    if (marks != nullptr && marks->levelNote) {
+        for (std::uint64_t level = 0; level <= deepest && level < marks->notedLevels; ++level) {
+            std::string note;
+            marks->levelNote(level, note);
+            std::string shown;
+            appendPictureText(shown, note, options.ascii, TextEncoding::Utf8);
+            notesWidth = std::max<std::uint64_t>(notesWidth, displayWidth(shown) * PICTURE_CHAR_WIDTH + PICTURE_MARGIN);
+            notes.push_back(std::move(shown));
+        }
+    }
+    std::uint64_t legendWidth = 0;
+    if (marks != nullptr)
+        for (const auto& line : marks->legend)
+            legendWidth = std::max<std::uint64_t>(legendWidth, 2 * PICTURE_MARGIN + 30 + displayWidth(line.second) * PICTURE_CHAR_WIDTH);
+    const std::uint64_t legendHeight = marks != nullptr ? marks->legend.size() * 24 : 0;
+    const std::uint64_t width = std::max(treeWidth + notesWidth, legendWidth);
+    const std::uint64_t height = 2 * PICTURE_MARGIN + PICTURE_NODE_HEIGHT + deepest * PICTURE_LEVEL_HEIGHT + legendHeight;
 
     out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
@@ -209,11 +240,25 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     writeXmlText(out, title);
     out.write("</title>\n");
     out.write(STYLE);
+    if (marks != nullptr) {
+        out.write("<style>");
+        out.write(marks->style);
+        out.write("</style>\n");
+    }
     out.write("<g xml:space=\"preserve\">\n");
 
-    walkPicture(root, strings, options, [&out](const Placed& node) {
+    walkPicture(root, strings, options, [&out, marks](const Placed& node) {
         const std::uint64_t y = rowCentre(node.level);
-        if (node.rightChild) writeLine(out, node.parentCentre, node.level, node.centre, node.cut);
+        auto lineInto = [marks](const BinaryNode* child) {
+            return marks != nullptr && child != nullptr ? marks->lineClass(*child) : std::string_view();
+        };
+        const std::string_view marked = marks != nullptr && node.node != nullptr ? marks->nodeClass(*node.node) : "";
+        if (node.rightChild) writeLine(out, node.parentCentre, node.level, node.centre, node.cut, lineInto(node.node));
+        if (!marked.empty()) {
+            out.write("<g class=\"");
+            out.write(marked);
+            out.write("\">");
+        }
         if (node.cut) {
             out.write("<text class=\"cut\" x=\"");
         } else if (node.circle) {
@@ -236,10 +281,46 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         appendNumber(out, y + 5);
         out.write("\">");
         writeXmlText(out, node.label);
-        out.write("</text>\n");
-        if (node.leftLine) writeLine(out, node.centre, node.level + 1, node.leftCentre, node.leftCut);
+        out.write(marked.empty() ? "</text>\n" : "</text></g>\n");
+        if (node.leftLine)
+            writeLine(out, node.centre, node.level + 1, node.leftCentre, node.leftCut,
+                      node.leftCut ? std::string_view() : lineInto(node.node->leftChild));
     });
-    out.write("</g>\n</svg>\n");
+    out.write("</g>\n");
+    if (marks != nullptr) {
+        for (std::uint64_t level = 0; level < notes.size(); ++level) {
+            out.write("<text class=\"note\" x=\"");
+            appendNumber(out, treeWidth);
+            out.write("\" y=\"");
+            appendNumber(out, rowCentre(level) + 5);
+            out.write("\">");
+            writeXmlText(out, notes[level]);
+            out.write("</text>\n");
+        }
+        std::uint64_t y = height - PICTURE_MARGIN - legendHeight + 12;
+        for (const auto& [markClass, text] : marks->legend) {
+            if (!markClass.empty()) {
+                out.write("<g class=\"");
+                out.write(markClass);
+                out.write("\"><circle cx=\"");
+                appendNumber(out, PICTURE_MARGIN + 8);
+                out.write("\" cy=\"");
+                appendNumber(out, y);
+                out.write("\" r=\"8\"/></g>");
+            }
+            out.write("<text class=\"legend\" x=\"");
+            appendNumber(out, PICTURE_MARGIN + (markClass.empty() ? 0 : 24));
+            out.write("\" y=\"");
+            appendNumber(out, y + 5);
+            out.write("\">");
+            std::string shown;
+            appendPictureText(shown, text, options.ascii, TextEncoding::Utf8);
+            writeXmlText(out, shown);
+            out.write("</text>\n");
+            y += 24;
+        }
+    }
+    out.write("</svg>\n");
 }
 
 }  // namespace trees::treeshow

@@ -22,12 +22,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "treelib/tree/binary_node.h"
 #include "treelib/output/output_buffer.h"
 #include "treelib/text/text_encoding.h"
 
 namespace trees::treeshow {
+
+// What a caller draws on the picture besides the tree (TreeShow --explain:
+// an answer's marks and notes). Classes name rules of `style`.
+struct PictureMarks {
+    std::function<void(const BinaryNode& node, std::string& label)> annotate;  // appended to its label
+    std::function<std::string_view(const BinaryNode& node)> nodeClass;        // of its shape and text; "" for none
+    std::function<std::string_view(const BinaryNode& node)> lineClass;        // of the line down into it
+    std::string style;                                                         // CSS rules
+    std::uint64_t notedLevels = 0;                                             // levels with a note beside them
+    std::function<void(std::uint64_t level, std::string& note)> levelNote;    // UTF-8
+    std::vector<std::pair<std::string, std::string>> legend;                   // (class, text) lines under the tree
+};
 
 struct PictureOptions {
     std::optional<std::size_t> depth;  // levels below this one are cut, marked "..."
@@ -36,6 +51,7 @@ struct PictureOptions {
     // code page are converted, and Bytes is read as UTF-8 where it is valid.
     TextEncoding encoding = TextEncoding::Utf8;
     std::string_view title;            // what a browser shows on its tab (UTF-8)
+    const PictureMarks* marks = nullptr;
 };
 
 // The geometry, in the picture's own units: pixels, while the picture is

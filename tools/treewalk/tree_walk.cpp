@@ -44,13 +44,13 @@ void listInChosenOrder(OutputBuffer& out, const Node* root, ListOrder order, Wri
 {
     switch (order) {
     case ListOrder::Preorder:
-        listByRule(out, root, "Preorder", [](const Node* n, CameFrom c) { return isPreorderVisit(n, c); }, writeLine);
+        listByRule(out, root, orderTitle(ListOrder::Preorder), [](const Node* n, CameFrom c) { return isPreorderVisit(n, c); }, writeLine);
         break;
     case ListOrder::Inorder:
-        listByRule(out, root, "Inorder", [](const Node* n, CameFrom c) { return isInorderVisit(n, c); }, writeLine);
+        listByRule(out, root, orderTitle(ListOrder::Inorder), [](const Node* n, CameFrom c) { return isInorderVisit(n, c); }, writeLine);
         break;
     case ListOrder::Postorder:
-        listByRule(out, root, "Postorder", [](const Node* n, CameFrom c) { return isPostorderVisit(n, c); },
+        listByRule(out, root, orderTitle(ListOrder::Postorder), [](const Node* n, CameFrom c) { return isPostorderVisit(n, c); },
                    writeLine);
         break;
     }
@@ -106,21 +106,34 @@ void listDownThePreorder(OutputBuffer& out, std::span<const Node> nodes, ListOrd
 {
     switch (order) {
     case ListOrder::Preorder:
-        out.write("Preorder\n");
+        out.write(orderTitle(order));
+        out.put('\n');
         for (const Node& node : nodes) writeLine(out, &node);
         break;
     case ListOrder::Inorder:
-        out.write("Inorder\n");
+        out.write(orderTitle(order));
+        out.put('\n');
         listInorderDown(out, nodes, writeLine);
         break;
     case ListOrder::Postorder:
-        out.write("Postorder\n");
+        out.write(orderTitle(order));
+        out.put('\n');
         listPostorderDown(out, nodes, writeLine);
         break;
     }
 }
 
 }  // namespace
+
+std::string_view orderTitle(ListOrder order)
+{
+    switch (order) {
+    case ListOrder::Preorder: return "Preorder";
+    case ListOrder::Inorder: return "Inorder";
+    case ListOrder::Postorder: return "Postorder";
+    }
+    return {};
+}
 
 bool orderForKey(int key, ListOrder& order)
 {
@@ -153,6 +166,18 @@ void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListO
     else
         listDownThePreorder(out, nodes, order,
                             [](OutputBuffer& to, const Node* node) { writeNumberLine(to, node->value); });
+}
+
+void visitTraversal(const Tree<ParentLinkedNode>& tree, ListOrder order,
+                    const std::function<void(const ParentLinkedNode*)>& visit)
+{
+    StringOutput unused;  // the listing itself goes nowhere: the title alone is written
+    auto seeLine = [&visit](OutputBuffer&, const Node* node) { visit(node); };
+    const std::span<const ParentLinkedNode> nodes = tree.nodesInPreorder();
+    if (nodes.empty())
+        listInChosenOrder(unused, tree.root(), order, seeLine);
+    else
+        listDownThePreorder(unused, nodes, order, seeLine);
 }
 
 }  // namespace trees::treewalk

@@ -3,6 +3,7 @@
 // climb back through the parent links and remember only from which side they
 // returned, so they take no memory besides the report, however deep the tree.
 
+#include <functional>
 #include <string_view>
 
 #include "treelib/output/output_buffer.h"
@@ -18,6 +19,9 @@ inline constexpr std::string_view WALK_MENU_TEXT =
 
 enum class ListOrder { Preorder, Inorder, Postorder };
 
+// The title of the order's listing: "Preorder", "Inorder", "Postorder".
+std::string_view orderTitle(ListOrder order);
+
 // The order a menu key names ('1', '2', '3'); false for any other key.
 bool orderForKey(int key, ListOrder& order);
 
@@ -31,5 +35,10 @@ void writeTraversal(OutputBuffer& out, const ParentLinkedNode* root, TreeKind ki
 // in preorder, every order goes down them, climbing the parent links only
 // after a leaf.
 void writeTraversal(OutputBuffer& out, const Tree<ParentLinkedNode>& tree, ListOrder order);
+
+// The nodes of the whole tree (not empty) in the order's listing, one call
+// each, by the very walk writeTraversal lists them with.
+void visitTraversal(const Tree<ParentLinkedNode>& tree, ListOrder order,
+                    const std::function<void(const ParentLinkedNode*)>& visit);
 
 }  // namespace trees::treewalk

@@ -39,6 +39,14 @@ LabelStyle styleOf(bool strings, const DrawingOptions& options)
     return {strings, options.ascii, strings ? options.encoding : TextEncoding::Bytes};
 }
 
+// A node's label as the drawing shows it, with what `annotate` adds.
+std::string nodeLabel(const BinaryNode& node, const LabelStyle& style, const DrawingOptions& options)
+{
+    std::string text = label(node, style);
+    if (options.annotate) options.annotate(node, text);
+    return text;
+}
+
 // One box of the drawing: a node's label above the boxes of its subtrees,
 // the left one, a gap the label's width (and a column on each side where a
 // branch leaves), the right one. The label itself is made again when its
@@ -74,7 +82,7 @@ constexpr std::size_t MOST_LEVELS_A_BAND = 50;
 // gap on each side that has a child, so one walk with a stack as deep as the
 // tree tells every label's column, and with it each row's length. `boxes`
 // is then how many boxes the layout needs.
-bool topDownFits(const BinaryNode* root, const LabelStyle& style, std::optional<std::size_t> depth,
+bool topDownFits(const BinaryNode* root, const LabelStyle& style, const DrawingOptions& options,
                  std::uint64_t width, std::size_t& boxes)
 {
     struct Step {
@@ -106,7 +114,7 @@ bool topDownFits(const BinaryNode* root, const LabelStyle& style, std::optional<
     while (!pending.empty()) {
         Step& top = pending.back();
         const BinaryNode* node = top.node;
-        const bool cut = node != nullptr && depth && top.level == *depth;
+        const bool cut = node != nullptr && options.depth && top.level == *options.depth;
         const BinaryNode* left = node != nullptr ? node->leftChild : nullptr;
         const BinaryNode* right = node != nullptr ? node->rightChild : nullptr;
         if (!top.leftDone) {
@@ -121,7 +129,7 @@ bool topDownFits(const BinaryNode* root, const LabelStyle& style, std::optional<
         pending.pop_back();
         std::uint64_t labelWidthHere = CUT_MARK.size();
         if (node != nullptr) {
-            const std::string text = label(*node, style);
+            const std::string text = nodeLabel(*node, style, options);
             labelBytes += text.size();
             labelWidthHere = std::max<std::size_t>(1, labelWidth(text, style));
         } else {
@@ -196,12 +204,12 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
     const LabelStyle style = styleOf(strings, options);
     const std::uint64_t width = std::min<std::uint64_t>(options.width, Box::NONE - 1);
     std::size_t count = 0;
-    if (!topDownFits(root, style, options.depth, width, count)) return false;
+    if (!topDownFits(root, style, options, width, count)) return false;
 
     // The boxes in level order, children after their parents; a cut child is
     // a box of its own with the cut mark and no source.
-    auto newBox = [&style](const BinaryNode* node, std::uint32_t level) {
-        const std::size_t columns = node != nullptr ? labelWidth(label(*node, style), style) : CUT_MARK.size();
+    auto newBox = [&style, &options](const BinaryNode* node, std::uint32_t level) {
+        const std::size_t columns = node != nullptr ? labelWidth(nodeLabel(*node, style, options), style) : CUT_MARK.size();
         Box box;
         box.labelWidth = static_cast<std::uint32_t>(std::clamp<std::size_t>(columns, 1, Box::NONE));
         box.level = level;
@@ -259,7 +267,7 @@ bool drawTopDown(const BinaryNode* root, bool strings, const DrawingOptions& opt
                 labels.padTo(box.labelColumn(), '_');
             }
             labels.padTo(box.labelColumn());
-            text = sources[i] != nullptr ? label(*sources[i], style) : std::string(CUT_MARK);
+            text = sources[i] != nullptr ? nodeLabel(*sources[i], style, options) : std::string(CUT_MARK);
             places.push_back({sources[i], row, labels.text.size(), text.size(), labels.column, box.labelWidth});
             labels.append(text, labelWidth(text, style));
             labels.padTo(box.labelEnd());  // a label of no column still holds one
@@ -328,6 +336,7 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
             line += CUT_MARK;
         } else {
             appendLabel(line, *current.node, sideStyle);
+            if (options.annotate) options.annotate(*current.node, line);
         }
         const std::size_t bytes = line.size() - column;
         const LabelPlace place{current.node, row, column, bytes, column,

@@ -48,6 +48,9 @@ struct DrawingOptions {
     // What the texts' bytes mean: labels are converted to UTF-8 and measured
     // in the columns a terminal gives them (display_width.h), except as bytes.
     TextEncoding encoding = TextEncoding::Bytes;
+    // Appended to every node's label where given (what an answer says of
+    // the node); ASCII, so that its bytes are its columns.
+    std::function<void(const BinaryNode& node, std::string& label)> annotate = {};
 };
 
 // What stands for the subtrees below the depth a drawing is cut at.
