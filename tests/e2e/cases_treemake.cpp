@@ -39,6 +39,8 @@ const ProgramCase TREE_MAKE_CASES[] = {
     helpBegins({"help_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", USAGE_LINE, 0, {file("Tree1.tre", OLDER)}, {"-h"}}),
     {"version", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
      {file("Tree1.tre", OLDER)}, {"--version"}},
+    {"version_cut_short", "TreeMake", {file("Tree1.tre", OLDER)}, "1 2", "TreeMake " TREES_TEST_VERSION "\n", 0,
+     {file("Tree1.tre", OLDER)}, {"--vers"}},
 
     // Level order from the arguments, one token each or all in one, and pasted with brackets.
     makes("level_order_arguments", {"5", "3", "4", "10", "null", "null", "7"}, "", LEETCODE),
@@ -139,8 +141,10 @@ const ProgramCase TREE_MAKE_CASES[] = {
 
     // Usage errors.
     refused("unknown_option", {"--frobnicate", "1"}, "", "unknown option \"--frobnicate\"" + SEE_HELP),
-    refused("option_near_a_known_one", {"--string", "a"}, "",
-            "unknown option \"--string\"; did you mean --strings?" + SEE_HELP),
+    refused("option_near_a_known_one", {"--strngs", "a"}, "",
+            "unknown option \"--strngs\"; did you mean --strings?" + SEE_HELP),
+    makes("option_cut_short", {"--str", "a", "b"}, "", "KX-3150-t2277LF#00000001a00000001b"),
+    refused("option_cut_short_ambiguously", {"--r", "3"}, "", "option \"--r\" is ambiguous: --random or --range" + SEE_HELP),
     refused("flag_with_a_value", {"--expr=1"}, "", "--expr takes no value" + SEE_HELP),
     refused("output_twice", {"-o", "a.tre", "-ob.tre", "1"}, "", "-o is given twice" + SEE_HELP),
     refused("strings_and_expr", {"--strings", "--expr", "1"}, "", "--strings and --expr exclude each other" + SEE_HELP),

@@ -248,6 +248,7 @@ const ProgramCase TREE_SHOW_CASES[] = {
 
     // The other views.
     shows("list", "Tree1.tre", LEETCODE, {"--list"}, "[5,3,4,10,null,null,7]\n"),
+    shows("list_cut_short", "Tree1.tre", LEETCODE, {"--li"}, "[5,3,4,10,null,null,7]\n"),
     shows("list_of_texts", "Tree2.tre", ESCAPES, {"--list"}, "[+,\"a b\",\"\\x1b[31m\",\"\",null,null,\"t\\tab\",\xe9t\xe9]\n"),
     shows("list_of_texts_ascii", "Tree2.tre", ESCAPES, {"--list", "--ascii"},
           "[+,\"a b\",\"\\x1b[31m\",\"\",null,null,\"t\\tab\",\"\\xe9t\\xe9\"]\n"),
@@ -445,6 +446,10 @@ const ProgramCase TREE_SHOW_CASES[] = {
     refused("unknown_option", {file("Tree1.tre", FULL)}, {"--wide"}, "unknown option \"--wide\"" + SEE_HELP),
     refused("option_near_a_known_one", {file("Tree1.tre", FULL)}, {"--sidways"},
             "unknown option \"--sidways\"; did you mean --sideways?" + SEE_HELP),
+    refused("option_cut_short_ambiguously", {file("Tree1.tre", FULL)}, {"--s"},
+            "option \"--s\" is ambiguous: --sideways, --svg or --stats" + SEE_HELP),
+    refused("help_cut_short_ambiguously", {file("Tree1.tre", FULL)}, {"--he"},
+            "option \"--he\" is ambiguous: --heap or --help" + SEE_HELP),
     refused("two_files", {file("Tree1.tre", FULL)}, {"Tree1.tre", "Tree2.tre"},
             "one file at a time: \"Tree2.tre\" is a second" + SEE_HELP),
     refused("width_zero", {file("Tree1.tre", FULL)}, {"--width", "0"}, "--width \"0\" is not a number of 1 or more" + SEE_HELP),

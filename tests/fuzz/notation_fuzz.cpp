@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tools/treemake/notations.h"
 #include "treelib/notation/tree_notation.h"
 
 namespace {
 
 using namespace trees;
+using namespace trees::treemake;
 using fuzzing::finding;
 
 // Kinds on both sides of the limit between numbers and texts, the smallest
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkListing(listing.text(), ascii);
     Tree<BinaryNode> again;
     try {
-        again = makeTree(listing.text(), strings ? Notation::Strings : Notation::Numbers, kind);
+        again = makeLevelOrder(listing.text(), strings, kind);
     } catch (const NotationError& error) {
         finding("a listing does not read back: " + error.what + " at offset " + std::to_string(error.offset) +
                 " of " + listing.text());

@@ -1,5 +1,5 @@
 #pragma once
-// Trees for tests, written in TreeMake's notation.
+// Trees for tests, written in the level-order notation.
 
 #include <string_view>
 
@@ -9,12 +9,12 @@ namespace trees::testing {
 
 inline Tree<BinaryNode> numberTree(std::string_view notation)
 {
-    return makeTree(notation, Notation::Numbers, KIND_NUMBERS);
+    return makeLevelOrder(notation, false, KIND_NUMBERS);
 }
 
 inline Tree<BinaryNode> textTree(std::string_view notation)
 {
-    return makeTree(notation, Notation::Strings, KIND_PLAIN_STRINGS);
+    return makeLevelOrder(notation, true, KIND_PLAIN_STRINGS);
 }
 
 }  // namespace trees::testing

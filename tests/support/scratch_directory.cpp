@@ -10,6 +10,14 @@ namespace trees::testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+int scratchDirectories = 0;  // alive now, each the current directory in its turn
+
+}  // namespace
+
+bool ScratchDirectory::current() { return scratchDirectories > 0; }
+
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path())
 {
     std::random_device seed;
@@ -19,6 +27,7 @@ ScratchDirectory::ScratchDirectory() : previous_(fs::current_path())
         if (fs::create_directory(candidate)) {
             path_ = candidate;
             fs::current_path(path_);
+            ++scratchDirectories;
             return;
         }
     }
@@ -27,6 +36,7 @@ ScratchDirectory::ScratchDirectory() : previous_(fs::current_path())
 
 ScratchDirectory::~ScratchDirectory()
 {
+    --scratchDirectories;
     std::error_code ignored;
     fs::current_path(previous_, ignored);
     fs::remove_all(path_, ignored);

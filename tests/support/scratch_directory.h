@@ -15,6 +15,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Whether one is the current directory now: helpers that write files
+    // there refuse to write anywhere else.
+    static bool current();
+
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;

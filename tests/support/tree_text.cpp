@@ -13,6 +13,8 @@ namespace {
 // write it out to disk on close, which many thousands of loads wait for.
 void writeFreshFile(const char* name, const std::string& bytes)
 {
+    // A test writes in its own temporary directory, never where it was started.
+    if (!ScratchDirectory::current()) throw std::logic_error(std::string(name) + " written outside a ScratchDirectory");
     std::filesystem::remove(name);
     writeFileBytes(name, bytes);
 }

@@ -2,7 +2,6 @@
 // standard input. An ordinary command-line tool: it never waits for a key,
 // and on any error it writes nothing.
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/treemake/notations.h"
 #include "tools/treemake/tree_building.h"
 #include "treelib/command_line/command_line.h"
 #include "treelib/text/digits.h"
@@ -21,6 +21,7 @@
 #include "treelib/notation/tree_notation.h"
 #include "treelib/output/output_file.h"
 #include "treelib/output/standard_output.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/treefile/tree_file.h"
 
 namespace {
@@ -66,23 +67,15 @@ const CommandSyntax SYNTAX{
     .isOperand = isNotationArgument,
 };
 
-template <class Number>
-ValueSyntax<Number> decimalOf(std::string_view wants, std::string mustBe, Number least, Number most)
-{
-    auto read = [least, most](std::string_view text) -> std::optional<Number> {
-        Number value{};
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least || value > most)
-            return std::nullopt;
-        return value;
-    };
-    return {wants, std::move(mustBe), read};
-}
-
 ValueSyntax<TreeKind> kindOf()
 {
     constexpr std::string_view DIGITS = "four hexadecimal digits";
     return {DIGITS, std::string(DIGITS), parseKind};
+}
+
+std::string shapes(std::string_view option, std::string_view shaped)
+{
+    return std::string(option) + " shapes " + std::string(shaped) + ", which is not given";
 }
 
 struct Options : OptionTable {
@@ -117,22 +110,23 @@ struct Options : OptionTable {
              "order given into a search tree: a smaller value to the left, an\n"
              "equal or greater one to the right (TreeSort's order)"};
     Value<std::uint64_t> random{*this, "--random", "N",
-                                decimalOf<std::uint64_t>("a number of nodes", "a number of nodes from 1 to 100000000",
+                                numberOf<std::uint64_t>("a number of nodes", "a number of nodes from 1 to 100000000",
                                                          1, RANDOM_TREE_MAX_NODES),
                                 "a random tree of N nodes, shaped as a search tree built\n"
                                 "from a random insertion order; numbers 0 to 99, or words of\n"
                                 "1 to 8 small letters with --strings",
                                 Repeat::Refused};
     Value<std::uint64_t> seed{*this, "--seed", "S",
-                              decimalOf<std::uint64_t>("a number", "a number from 0 to 18446744073709551615", 0,
+                              numberOf<std::uint64_t>("a number", "a number from 0 to 18446744073709551615", 0,
                                                        UINT64_MAX),
                               "the seed of --random: the same seed gives the same tree on\n"
                               "every platform (default: the time in seconds)",
                               Repeat::Refused};
-    Value<std::int32_t> range{*this, "--range", "LO HI",
-                              decimalOf<std::int32_t>("two numbers, LO and HI", "a number from -2147483648 to 2147483647",
-                                                      INT32_MIN, INT32_MAX),
-                              "the numbers of --random, from LO to HI", Repeat::Refused};
+    ValuePair<std::int32_t> range{*this, "--range", "LO HI", "HI",
+                                  numberOf<std::int32_t>("two numbers, LO and HI",
+                                                         "a number from " + std::string(INT32_RANGE), INT32_MIN,
+                                                         INT32_MAX),
+                                  "the numbers of --random, from LO to HI", Repeat::Refused};
 
     Heading options{*this, "Options:"};
     Value<std::string> output{*this, "-o", "FILE", textOf("a file name"),
@@ -143,6 +137,12 @@ struct Options : OptionTable {
                          "8000 to FFFF (negative) for numbers",
                          Repeat::Refused};
     Note endOfOptions{*this, "--", "everything after it is notation, also where it begins with -"};
+
+    // What cannot stand together, and what --random alone takes.
+    Excludes notExpressions{*this, {&bst, &random}, {&expression}};
+    Excludes oneBuilt{*this, {&bst}, {&random}};
+    Excludes notHeaps{*this, {&expression, &bst, &random}, {&heap}};
+    Needs randomOnly{*this, {&seed, &range}, {&random}, shapes};
 };
 
 // How every program tells the two apart: the kind is a signed 16-bit number,
@@ -217,29 +217,23 @@ void noteSplitTexts(const std::vector<Operand>& operands)
     }
 }
 
-// --random, with --seed and --range: the one operand is --range's HI.
+// --random, with --seed and --range.
 std::optional<int> makeRandom(const Options& options, TreeKind kind, Tree<BinaryNode>& tree)
 {
     RandomTreeRequest request;
     request.nodes = *options.random.value();
     request.strings = options.notation.value() == Notation::Strings;
     request.seed = options.seed.value().value_or(static_cast<std::uint64_t>(std::time(nullptr)));
-    std::size_t operandsTaken = 0;
     if (options.range.given()) {
         if (request.strings) return options.usageError("--range bounds the numbers of --random; texts are words");
-        if (options.operands().empty()) return options.usageError("--range wants two numbers, LO and HI");
-        const std::string_view high = options.operands().front().text;
-        const auto parsed = decimalOf<std::int32_t>("", "", INT32_MIN, INT32_MAX).read(high);
-        if (!parsed) return options.usageError("--range HI " + quoted(high) + " is not a number from -2147483648 to 2147483647");
-        request.low = *options.range.value();
-        request.high = *parsed;
+        request.low = options.range.value()->first;
+        request.high = options.range.value()->second;
         if (request.low > request.high)
             return options.usageError("--range " + decimalText(request.low) + " " + decimalText(request.high) +
                                       " is empty: LO comes first, then HI, at least as large");
-        operandsTaken = 1;
     }
-    if (options.operands().size() > operandsTaken)
-        return options.usageError("--random makes the whole tree; " + quoted(options.operands()[operandsTaken].text) +
+    if (!options.operands().empty())
+        return options.usageError("--random makes the whole tree; " + quoted(options.operands().front().text) +
                                   " has no place beside it");
     tree = makeRandomTree(request, kind);
     return std::nullopt;
@@ -294,16 +288,6 @@ int run(int argc, char** argv)
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
     const Notation chosen = options.notation.value();
-    if ((options.bst || options.random.given()) && chosen == Notation::Expression)
-        return options.usageError(std::string(options.bst ? "--bst" : "--random") + " and --expr exclude each other");
-    if (options.bst && options.random.given()) return options.usageError("--bst and --random exclude each other");
-    if (options.heap && (chosen == Notation::Expression || options.bst || options.random.given()))
-        return options.usageError(std::string(chosen == Notation::Expression ? "--expr"
-                                              : options.bst                  ? "--bst"
-                                                                             : "--random") +
-                                  " and --heap exclude each other");
-    if (!options.random.given() && (options.seed.given() || options.range.given()))
-        return options.usageError(std::string(options.seed.given() ? "--seed" : "--range") + " shapes --random, which is not given");
     const TreeKind kind = options.kind.value().value_or(defaultKind(chosen));
     if (!kindFits(kind, chosen)) {
         if (chosen == Notation::Numbers)

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "treelib/output/output_file.h"
+#include "treelib/text/digits.h"
 #include "treelib/text/escaping.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/walks/parent_walk.h"
 #include "treelib/notation/tree_notation.h"
 #include "treelib/treefile/tree_reader.h"
@@ -34,16 +35,9 @@ std::string shownText(std::string_view text)
     return shown;
 }
 
-std::string decimal(std::int64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
-}
-
 std::string nodesWord(std::uint64_t count)
 {
-    return decimal(static_cast<std::int64_t>(count)) + (count == 1 ? " node" : " nodes");
+    return decimalText(count) + (count == 1 ? " node" : " nodes");
 }
 
 EditorNode*& childOn(EditorNode& node, Side side) { return side == Side::Left ? node.leftChild : node.rightChild; }
@@ -131,27 +125,14 @@ ParsedValue parseNumber(std::string_view typed)
         return parsed;
     }
     const std::string_view token = typed.substr(first, typed.find_last_not_of(BLANKS) - first + 1);
-    const bool negative = token.front() == '-';
-    const std::size_t digitsFrom = token.front() == '+' || negative ? 1 : 0;
-    const std::size_t notDigit = token.find_first_not_of("0123456789", digitsFrom);
-    if (notDigit != std::string_view::npos || digitsFrom == token.size()) {
-        parsed.error = shownText(token) + " is not a number";
-        parsed.faultAt = first + (notDigit != std::string_view::npos ? notDigit : token.size());
+    const Int32Reading reading = readInt32(token);
+    if (reading.fault == NumberFault::None) {
+        parsed.number = reading.value;
         return parsed;
     }
-    // Digit by digit, so that the one that leaves the range is known.
-    const std::uint64_t limit = negative ? 2147483648U : 2147483647U;
-    std::uint64_t magnitude = 0;
-    for (std::size_t i = digitsFrom; i < token.size(); ++i) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(token[i] - '0');
-        if (magnitude > limit) {
-            parsed.error = shownText(token) + " is outside the 32-bit range -2147483648 to 2147483647";
-            parsed.faultAt = first + i;
-            return parsed;
-        }
-    }
-    parsed.number = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                                       : static_cast<std::int64_t>(magnitude));
+    parsed.error = shownText(token) + (reading.fault == NumberFault::NotANumber ? std::string(" is not a number")
+                                                                                : std::string(OUTSIDE_INT32));
+    parsed.faultAt = first + reading.faultAt;
     return parsed;
 }
 
@@ -195,10 +176,10 @@ Outcome EditModel::writeTo(const std::string& name) const
     // Never waiting for a reader: a FIFO that no one reads is a failure at once.
     OutputFile out(name, OutputWait::Never);
     saveTreeFile(tree_, tree_.kind(), out);
-    if (out.commit()) return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + shownName(name));
+    if (out.commit()) return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + terminalSafe(name));
     std::error_code error;
     const bool fifo = out.error() == ENXIO && std::filesystem::status(name, error).type() == std::filesystem::file_type::fifo;
-    return Outcome::no("cannot write " + shownName(name) + ": " +
+    return Outcome::no("cannot write " + terminalSafe(name) + ": " +
                        (fifo ? std::string("it is a FIFO that no program reads") : systemReason(out.error())));
 }
 
@@ -209,16 +190,10 @@ Outcome EditModel::save(const std::string& name)
     return saved;
 }
 
-std::string shownName(std::string_view name)
-{
-    std::string shown;
-    appendTerminalSafe(shown, name);
-    return shown;
-}
 
 std::string EditModel::valueText(const EditorNode& node) const
 {
-    return strings() ? std::string(textOf(node)) : decimal(node.value);
+    return strings() ? std::string(textOf(node)) : decimalText(node.value);
 }
 
 EditorNode* EditModel::newNode()
@@ -581,13 +556,13 @@ std::optional<EditModel::Subtree> EditModel::copyOf(const EditorNode* root, bool
             to.value = from.value;
             to.text = from.text;
         } else if (toStrings) {
-            const std::string text = decimal(from.value);
+            const std::string text = decimalText(from.value);
             to.text = tree_.copyText(text);
             to.value = static_cast<std::int32_t>(text.size());
         } else {
             const std::optional<std::int32_t> number = wholeNumber(textOf(from));
             if (!number) {
-                failure = shownText(textOf(from)) + " is not a whole number from -2147483648 to 2147483647";
+                failure = shownText(textOf(from)) + " is not a whole number from " + std::string(INT32_RANGE);
                 return false;
             }
             to.value = *number;
@@ -753,7 +728,7 @@ Outcome EditModel::convertKind()
         for (const EditorNode* node = tree_.root(); node != nullptr; node = lineAfter(node, depth)) {
             change.payloadsBefore.push_back(payload(*node));
             if (toStrings) {
-                const std::string text = decimal(node->value);
+                const std::string text = decimalText(node->value);
                 change.payloadsAfter.push_back({static_cast<std::int32_t>(text.size()), tree_.copyText(text)});
                 continue;
             }
@@ -761,7 +736,7 @@ Outcome EditModel::convertKind()
             if (!number) {
                 moveTo(node, depth);
                 return Outcome::no("not converted: " + shownText(textOf(*node)) +
-                                   " (the current node now) is not a whole number from -2147483648 to 2147483647");
+                                   " (the current node now) is not a whole number from " + std::string(INT32_RANGE));
             }
             change.payloadsAfter.push_back({*number, nullptr});
         }
@@ -822,7 +797,7 @@ Outcome EditModel::find(std::string_view typed, Direction direction)
         }
         if (node == start) break;
     }
-    const std::string shown = number ? decimal(*number) : shownText(typed);
+    const std::string shown = number ? decimalText(*number) : shownText(typed);
     return Outcome::no(shown + " is not in the tree");
 }
 

@@ -84,10 +84,6 @@ const EditorNode* lastBelow(const EditorNode* node, std::size_t& depth);
 
 enum class Direction : unsigned char { Forward, Backward };
 
-// A file name as a message shows it: control bytes escaped, as the
-// terminal may show them.
-std::string shownName(std::string_view name);
-
 class EditModel {
 public:
     // An empty tree of the kind.

@@ -8,6 +8,7 @@
 
 #include "treelib/check/tree_check.h"
 #include "treelib/notation/tree_notation.h"
+#include "treelib/text/escaping.h"
 #include "treelib/treefile/input_file.h"
 
 namespace trees::editor {
@@ -109,8 +110,8 @@ std::optional<std::string> unsavableReason(const std::string& file)
     if (folder.empty()) return std::nullopt;
     std::error_code error;
     const fs::file_type type = fs::status(folder, error).type();
-    if (type == fs::file_type::not_found) return "there is no folder " + shownName(folder.string());
-    if (!error && type != fs::file_type::directory) return shownName(folder.string()) + " is not a folder";
+    if (type == fs::file_type::not_found) return "there is no folder " + terminalSafe(folder.string());
+    if (!error && type != fs::file_type::directory) return terminalSafe(folder.string()) + " is not a folder";
     return std::nullopt;
 }
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "tools/trees/tree_view.h"
-#include "treelib/output/output_file.h"
+#include "treelib/text/digits.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -23,16 +23,9 @@ std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
 // The byte where column `column` begins (the size when the text is shorter).
 std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
 
-std::string decimal(std::uint64_t number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return std::string(digits, end);
-}
-
 std::string notATreeFile(const std::string& name, std::uint64_t faults)
 {
-    return shownName(name) + " is not a tree file (" + decimal(faults) + (faults == 1 ? " fault" : " faults") +
+    return terminalSafe(name) + " is not a tree file (" + decimalText(faults) + (faults == 1 ? " fault" : " faults") +
            "): replace it with the tree? y/n";
 }
 
@@ -475,7 +468,7 @@ EditorRequest Editor::toggleView()
 EditorRequest Editor::convertKind()
 {
     if (model_.root() == nullptr) return changed(model_.convertKind());  // nothing there to lose
-    const std::string count = decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+    const std::string count = decimalText(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
     ask(model_.strings() ? "Turn the texts of all " + count + " into numbers (kind 1277)? (y/n)"
                          : "Turn the numbers of all " + count + " into texts (kind 2277)? (y/n)",
         [this] { return changed(model_.convertKind()); });
@@ -497,7 +490,7 @@ EditorRequest Editor::saveAs()
 EditorRequest Editor::quit()
 {
     if (!model_.modified()) return EditorRequest::Quit;
-    ask("Save changes to " + shownName(fileName_) + "? (y/n, Esc goes back)", [this] { return saveFile(true); },
+    ask("Save changes to " + terminalSafe(fileName_) + "? (y/n, Esc goes back)", [this] { return saveFile(true); },
         [] { return EditorRequest::Quit; });
     return EditorRequest::None;
 }
@@ -516,7 +509,7 @@ EditorRequest Editor::saveFile(bool thenQuit)
     const FileStamp now = stampOf(fileName_);
     if (now.exists && now != stamp_) {
         const std::string name = fileName_;
-        ask(shownName(name) + " changed since it was " + (savedOnce_ ? "saved" : "opened") +
+        ask(terminalSafe(name) + " changed since it was " + (savedOnce_ ? "saved" : "opened") +
                 ": y replaces it, r reloads it, n goes back",
             [this, name] { return writeFile(name); }, [this] { return notSaved(); });
         question_->reread = [this] {
@@ -551,7 +544,7 @@ EditorRequest Editor::saveUnder(const std::string& name)
     std::error_code error;
     if (std::filesystem::is_regular_file(std::filesystem::status(name, error))) {
         const std::uint64_t faults = faultCount(name);
-        ask(faults != 0 ? notATreeFile(name, faults) : shownName(name) + " exists: replace it with the tree? y/n",
+        ask(faults != 0 ? notATreeFile(name, faults) : terminalSafe(name) + " exists: replace it with the tree? y/n",
             [this, name] { return writeFile(name); }, [this] { return notSaved(); });
         return EditorRequest::None;
     }
@@ -576,7 +569,7 @@ EditorRequest Editor::writeFile(const std::string& name)
     faults_ = 0;
     message_ = saved.message;
     if (!recovered_.empty()) {
-        if (std::remove(recovered_.c_str()) == 0) message_ += "; " + shownName(recovered_) + " removed";
+        if (std::remove(recovered_.c_str()) == 0) message_ += "; " + terminalSafe(recovered_) + " removed";
         recovered_.clear();
     }
     return quitAfterSave_ ? EditorRequest::Quit : EditorRequest::None;
@@ -590,20 +583,20 @@ void Editor::startSaveAs(std::string prompt, std::string name)
 
 void Editor::offerRecovery(const std::string& name)
 {
-    ask(shownName(name) + " holds unsaved changes: y opens it, d deletes it, n keeps it",
+    ask(terminalSafe(name) + " holds unsaved changes: y opens it, d deletes it, n keeps it",
         [this, name] {
             openRecovery(name);
             return EditorRequest::None;
         },
         [this, name] {
-            message_ = shownName(name) + " kept; it is offered again next time";
+            message_ = terminalSafe(name) + " kept; it is offered again next time";
             return EditorRequest::None;
         });
     question_->remove = [this, name] {
         if (std::remove(name.c_str()) == 0)
-            message_ = shownName(name) + " deleted";
+            message_ = terminalSafe(name) + " deleted";
         else
-            message_ = "cannot delete " + shownName(name) + ": " + systemReason(errno);
+            message_ = "cannot delete " + terminalSafe(name) + ": " + systemReason(errno);
         return EditorRequest::None;
     };
 }
@@ -624,27 +617,27 @@ void Editor::reload()
     const FileStamp stamp = stampOf(fileName_);
     Opened opened = openTree(fileName_, model_.strings());
     if (!opened.model) {
-        message_ = "cannot read " + shownName(fileName_) + ": " + opened.failure;
+        message_ = "cannot read " + terminalSafe(fileName_) + ": " + opened.failure;
         return;
     }
     adopt(std::move(*opened.model));
     stamp_ = stamp;
     faults_ = opened.faults;
     recovered_.clear();
-    message_ = shownName(fileName_) + " read again; the changes made here are gone";
+    message_ = terminalSafe(fileName_) + " read again; the changes made here are gone";
 }
 
 void Editor::openRecovery(const std::string& name)
 {
     Opened opened = openTree(name, model_.strings());
     if (!opened.model || opened.isNew) {
-        message_ = "cannot read " + shownName(name) + ": " + (opened.isNew ? "it is gone" : opened.failure);
+        message_ = "cannot read " + terminalSafe(name) + ": " + (opened.isNew ? "it is gone" : opened.failure);
         return;
     }
     adopt(std::move(*opened.model));
     model_.markUnsaved();
     recovered_ = name;
-    message_ = "the tree kept in " + shownName(recovered_) + "; saving it removes that file";
+    message_ = "the tree kept in " + terminalSafe(recovered_) + "; saving it removes that file";
 }
 
 std::optional<std::string> Editor::keepForRecovery() const
@@ -857,20 +850,20 @@ EditorRequest Editor::redraw()
 // way, the file and the tree first, then the way's start.
 std::string Editor::statusLine(std::size_t columns) const
 {
-    std::string about = shownName(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
+    std::string about = terminalSafe(fileName_) + ": kind " + kindDigits(model_.kind()) + " (" +
                         std::string(kindMeaning(model_.kind())) + "), ";
     if (model_.root() == nullptr) {
         about += "empty";
     } else {
-        about += decimal(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
-        about += ", height " + decimal(model_.height());
+        about += decimalText(model_.nodeCount()) + (model_.nodeCount() == 1 ? " node" : " nodes");
+        about += ", height " + decimalText(model_.height());
     }
     const std::string modified = model_.modified() ? "modified" : "";
     const std::string tail = modified.empty() ? "" : ", " + modified;
     std::string depth;
     std::string way;
     if (model_.current() != nullptr) {
-        depth = "depth " + decimal(model_.currentDepth());
+        depth = "depth " + decimalText(model_.currentDepth());
         // No more of the way than could show: a key costs the window's
         // width here, not the depth.
         for (const EditorNode* node = model_.current(); node->parent != nullptr && way.size() <= columns;
@@ -954,8 +947,8 @@ void Editor::helpFrame(Frame& frame, std::size_t rows)
     helpFirst_ = std::min(helpFirst_, helpLast_);
     for (std::size_t i = 0; i < helpPage_ && helpFirst_ + i < count; ++i) frame.rows[i].text = lines[helpFirst_ + i];
     if (rows > 1) {
-        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimal(helpFirst_ + 1) + "-" +
-                                    decimal(std::min(helpFirst_ + helpPage_, count)) + " of " + decimal(count) + ")";
+        frame.rows[rows - 1].text = std::string(HELP_SCROLLS) + " (" + decimalText(helpFirst_ + 1) + "-" +
+                                    decimalText(std::min(helpFirst_ + helpPage_, count)) + " of " + decimalText(count) + ")";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tools/trees/terminal_screen.h"
 #include "treelib/command_line/command_line.h"
 #include "treelib/output/signal_handlers.h"
+#include "treelib/text/escaping.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int run(int argc, char** argv)
     editor.setFileFaults(opened.faults);
     if (opened.isNew) {
         if (const auto why = unsavableReason(file))
-            editor.setMessage((file.empty() ? std::string("''") : shownName(file)) + " cannot be saved: " + *why +
+            editor.setMessage((file.empty() ? std::string("''") : terminalSafe(file)) + " cannot be saved: " + *why +
                               "; W asks for a name");
         else
             editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
@@ -130,7 +131,7 @@ int run(int argc, char** argv)
 
     const Ending ending = edit(editor);
     if (ending.kept) {
-        const std::string kept = "Trees: the changes not saved are kept in " + shownName(*ending.kept) + "\n";
+        const std::string kept = "Trees: the changes not saved are kept in " + terminalSafe(*ending.kept) + "\n";
         std::fputs(kept.c_str(), stderr);  // NOLINT(cert-err33-c): on a terminal that is gone nothing can be told
     }
     if (ending.signal != 0) resendSignal(ending.signal);

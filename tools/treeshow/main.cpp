@@ -22,6 +22,7 @@
 #include "treelib/output/output_file.h"
 #include "treelib/drawing/payload_label.h"
 #include "treelib/output/standard_output.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/treefile/tree_file.h"
 #include "tools/treeshow/tree_picture.h"
 
@@ -71,6 +72,24 @@ ValueSyntax<TextEncoding> encodingOf()
     return {"an encoding: utf-8, cp1251, cp1255 or bytes", "utf-8, cp1251, cp1255 or bytes", parseTextEncoding};
 }
 
+std::string notTheDrawing(std::string_view, std::string_view view)
+{
+    return "--width, --depth and --sideways shape the drawing, not " + std::string(view) +
+           (view == "--svg" ? " (which takes --depth only)" : "");
+}
+
+std::string goesWith(std::string_view option, std::string_view view)
+{
+    return std::string(option) + " goes with " + std::string(view) + ": the heap-indexed list is a listing";
+}
+
+std::string bytesKept(std::string_view option, std::string_view view)
+{
+    return std::string(option) + " shows texts in UTF-8; " + std::string(view) +
+           (view == "--list" ? " keeps their bytes, so that TreeMake makes the same file again"
+                             : " reports the bytes of the file");
+}
+
 ValueSyntax<ColourUse> colourOf() { return {"auto, always or never", "auto, always or never", parseColourUse}; }
 
 struct Options : OptionTable {
@@ -109,9 +128,9 @@ struct Options : OptionTable {
                             "the tree's measures instead: nodes, leaves, height, width,\n"
                             "smallest and largest payload, and whether it is a search tree\n"
                             "(in TreeSort's order), height-balanced, complete, perfect, full"};
-    Value<TraversalOrder> order{*this, "--order", "ORDER", orderOf(),
-                                "the payloads one a line instead, in ORDER: pre, in, post or\n"
-                                "level"};
+    ValueAlternative<Mode, TraversalOrder> order{mode, "--order", "ORDER", orderOf(), Mode::Order,
+                                                 "the payloads one a line instead, in ORDER: pre, in, post or\n"
+                                                 "level"};
     Alternative<Mode> check{mode, "--check", Mode::Check,
                             "read the file strictly instead: every place where it departs\n"
                             "from the format, by byte offset, with what the programs read\n"
@@ -134,6 +153,13 @@ struct Options : OptionTable {
                               "write to FILE instead of standard output (- for standard\n"
                               "output); the file is replaced only once complete",
                               Repeat::Refused};
+
+    // What only the drawing takes (--svg takes --depth too), what only the
+    // list takes, and the views that keep the texts' bytes.
+    Excludes drawingOnly{*this, {&width, &sideways}, {&list, &svg, &dot, &paths, &stats, &order, &check}, notTheDrawing};
+    Excludes drawingDepth{*this, {&depth}, {&list, &dot, &paths, &stats, &order, &check}, notTheDrawing};
+    Needs heapList{*this, {&heap}, {&list}, goesWith};
+    Excludes encodingShown{*this, {&encoding}, {&list, &check}, bytesKept};
 
     // The file to read, and whether the command line named it.
     std::string file() const { return operands().empty() ? "Tree1.tre" : std::string(operands().front().text); }
@@ -293,7 +319,7 @@ int runShow(const Options& request)
     }
     Destination destination(request);
     OutputBuffer& out = destination.out();
-    switch (request.order.given() ? Mode::Order : request.mode.value()) {
+    switch (request.mode.value()) {
     case Mode::Drawing: {
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
         DrawingOptions options;
@@ -346,7 +372,7 @@ int runExplain(const Options& request)
 {
     const Mode mode = request.mode.value();
     if (!request.explain) return request.usageError("--color goes with --explain");
-    if (mode != Mode::Drawing && mode != Mode::Svg)
+    if (mode != Mode::Drawing && mode != Mode::Svg && mode != Mode::Order)
         return request.usageError(std::string(request.mode.chosenBy()) + " and --explain exclude each other");
     if (request.order.given() && *request.order.value() != TraversalOrder::Preorder)
         return request.usageError("--explain lists the nodes in preorder: --order pre");
@@ -380,21 +406,6 @@ int run(int argc, char** argv)
 {
     Options options;
     if (auto status = options.parse(argc, argv)) return *status;
-    if (options.order.given() && options.mode.value() != Mode::Drawing)
-        return options.usageError(std::string(options.mode.chosenBy()) + " and --order exclude each other");
-    const std::string_view instead = options.order.given() ? std::string_view("--order") : options.mode.chosenBy();
-    const bool picture = options.mode.value() == Mode::Svg && !options.order.given();
-    if (!instead.empty() && (options.width.given() || options.sideways || (options.depth.given() && !picture)))
-        return options.usageError("--width, --depth and --sideways shape the drawing, not " + std::string(instead) +
-                                  (picture ? " (which takes --depth only)" : ""));
-    if (options.heap && (options.mode.value() != Mode::List || options.order.given()))
-        return options.usageError("--heap goes with --list: the heap-indexed list is a listing");
-    if (options.encoding.given() && (options.mode.value() == Mode::List || options.mode.value() == Mode::Check))
-        return options.usageError("--encoding shows texts in UTF-8; " + std::string(instead) +
-                                  (options.mode.value() == Mode::List
-                                       ? " keeps their bytes, so that TreeMake makes the same file again"
-                                       : " reports the bytes of the file"));
-
     if (options.explain || options.color.given()) return runExplain(options);
     if (options.mode.value() == Mode::Check) return runCheck(options);
     return runShow(options);

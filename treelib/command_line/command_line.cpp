@@ -1,7 +1,6 @@
 #include "treelib/command_line/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -39,14 +38,6 @@ int usageError(const CommandInfo& tool, std::string_view message)
     return tool.usageStatus;
 }
 
-std::string quoted(std::string_view text)
-{
-    std::string quote = "\"";
-    quote += text;
-    quote += '"';
-    return quote;
-}
-
 std::string secondFileOperand(std::string_view operand)
 {
     return "one file at a time: " + quoted(operand) + " is a second";
@@ -71,14 +62,7 @@ ValueSyntax<std::string> textOf(std::string_view wants)
 
 ValueSyntax<std::size_t> countOf(std::size_t least)
 {
-    auto read = [least](std::string_view text) -> std::optional<std::size_t> {
-        std::size_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least)
-            return std::nullopt;
-        return value;
-    };
-    return {"a number", "a number of " + decimalText(least) + " or more", read};
+    return numberOf<std::size_t>("a number", "a number of " + decimalText(least) + " or more", least, SIZE_MAX);
 }
 
 OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_view valueName, std::string_view help,
@@ -86,6 +70,37 @@ OptionRow::OptionRow(OptionTable& table, std::string_view names, std::string_vie
     : names_(names), valueName_(valueName), help_(help), repeat_(repeat), role_(role)
 {
     table.rows_.push_back(this);
+}
+
+OptionRule::OptionRule(OptionTable& table, std::initializer_list<const OptionRow*> options,
+                       std::initializer_list<const OptionRow*> others, PairMessage message)
+    : options_(options), others_(others), message_(message)
+{
+    table.rules_.push_back(this);
+}
+
+std::string excludeEachOther(std::string_view option, std::string_view other)
+{
+    return std::string(option) + " and " + std::string(other) + " exclude each other";
+}
+
+std::optional<std::string> Excludes::broken() const
+{
+    for (const OptionRow* option : options()) {
+        if (!option->given()) continue;
+        for (const OptionRow* other : others())
+            if (other->given()) return say(*option, other->givenAs());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Needs::broken() const
+{
+    for (const OptionRow* needed : others())
+        if (needed->given()) return std::nullopt;
+    for (const OptionRow* option : options())
+        if (option->given()) return say(*option, others().front()->names());
+    return std::nullopt;
 }
 
 namespace {
@@ -124,13 +139,18 @@ OptionTable::Match OptionTable::find(std::string_view argument) const
     const bool isLong = argument.starts_with("--");
     const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
     const std::string_view name = argument.substr(0, equals);
+    if (isLong && equals != std::string_view::npos) match.attached = argument.substr(equals + 1);
     for (OptionRow* row : rows_) {
         if (row->role_ != OptionRow::Role::Option) continue;
         forEachSpelling(row->names_, [&](std::string_view spelling) {
             if (match.row != nullptr) return;
             if (isLong) {
-                if (spelling != name) return;
-                if (equals != std::string_view::npos) match.attached = argument.substr(equals + 1);
+                if (spelling != name) {
+                    // A long name may be cut short where no other begins so.
+                    if (spelling.starts_with("--") && name.size() > 2 && spelling.starts_with(name))
+                        match.candidates.push_back({row, spelling});
+                    return;
+                }
             } else if (argument != spelling) {
                 // A short name takes its value joined on: -oFILE.
                 if (!isShort(spelling) || row->valueName_.empty() || !argument.starts_with(spelling)) return;
@@ -140,6 +160,22 @@ OptionTable::Match OptionTable::find(std::string_view argument) const
             match.spelling = spelling;
         });
         if (match.row != nullptr) break;
+    }
+    if (match.row != nullptr || !isLong) {
+        match.candidates.clear();
+        return match;
+    }
+    if (name == HELP_OPTION || name == VERSION_OPTION) {
+        match.candidates.clear();
+        match.spelling = name == HELP_OPTION ? HELP_OPTION : VERSION_OPTION;
+        return match;
+    }
+    for (std::string_view own : {HELP_OPTION, VERSION_OPTION})
+        if (name.size() > 2 && own.starts_with(name)) match.candidates.push_back({nullptr, own});
+    if (match.candidates.size() == 1) {
+        match.row = match.candidates.front().row;
+        match.spelling = match.candidates.front().spelling;
+        match.candidates.clear();
     }
     return match;
 }
@@ -193,10 +229,16 @@ std::optional<int> OptionTable::answerInfo(int argc, char** argv) const
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") break;
+        // --help and --version, also cut short (--vers), but never with a value.
+        std::string_view spelling = argument == HELP_SHORT ? HELP_OPTION : std::string_view();
+        if (argument.starts_with("--") && argument.find('=') == std::string_view::npos) {
+            const Match match = find(argument);
+            if (match.row == nullptr && match.candidates.empty()) spelling = match.spelling;
+        }
         std::string text;
-        if (argument == HELP_OPTION || argument == HELP_SHORT) {
+        if (spelling == HELP_OPTION) {
             text = help();
-        } else if (argument == VERSION_OPTION) {
+        } else if (spelling == VERSION_OPTION) {
             text = std::string(syntax_.tool.name) + " " TREES_VERSION "\n";
         } else {
             continue;
@@ -221,6 +263,15 @@ std::optional<std::string> OptionTable::read(int argc, char** argv)
             continue;
         }
         const Match match = find(argument);
+        if (!match.candidates.empty()) {
+            std::string message = "option " + quoted(argument.substr(0, argument.find('='))) + " is ambiguous: ";
+            for (std::size_t k = 0; k < match.candidates.size(); ++k) {
+                if (k != 0) message += k + 1 == match.candidates.size() ? " or " : ", ";
+                message += match.candidates[k].spelling;
+            }
+            return message;
+        }
+        if (match.row == nullptr && !match.spelling.empty()) return std::string(match.spelling) + " takes no value";
         if (match.row == nullptr) {
             const std::string_view name = argument.substr(0, argument.find('='));
             const std::string_view nearest = nearestSpelling(name);
@@ -232,19 +283,24 @@ std::optional<std::string> OptionTable::read(int argc, char** argv)
         }
         OptionRow& row = *match.row;
         if (row.repeat_ == Repeat::Refused && row.given_) return std::string(match.spelling) + " is given twice";
-        std::string_view value;
-        if (row.valueName_.empty()) {
-            if (match.attached) return std::string(match.spelling) + " takes no value";
-        } else if (match.attached) {
-            value = *match.attached;
-        } else if (i + 1 == argc) {
-            return std::string(match.spelling) + " wants " + std::string(row.wants());
-        } else {
-            value = argv[++i];
+        std::string_view values[2];
+        const std::size_t count = row.valueCount();
+        if (count == 0 && match.attached) return std::string(match.spelling) + " takes no value";
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k == 0 && match.attached) {
+                values[k] = *match.attached;
+            } else if (i + 1 == argc) {
+                return std::string(match.spelling) + " wants " + std::string(row.wants());
+            } else {
+                values[k] = argv[++i];
+            }
         }
-        if (auto refusal = row.take(match.spelling, value)) return refusal;
+        if (auto refusal = row.take(match.spelling, std::span<const std::string_view>(values, count))) return refusal;
         row.given_ = true;
+        row.givenAs_ = match.spelling;
     }
+    for (const OptionRule* rule : rules_)
+        if (auto refusal = rule->broken()) return refusal;
     return std::nullopt;
 }
 

@@ -13,37 +13,29 @@ namespace trees {
 
 namespace {
 
+// A message quotes at most this many bytes of a token, then "...".
+constexpr std::size_t SHOWN_LIMIT = 40;
+
+}  // namespace
+
+std::string shownToken(std::string_view raw)
+{
+    // A quoted text brings its own quotes, unless it is cut short.
+    if (!raw.empty() && raw.front() == '"')
+        return raw.size() > SHOWN_LIMIT ? quoted(raw.substr(1), SHOWN_LIMIT - 1) : terminalSafe(raw);
+    return quoted(raw, SHOWN_LIMIT);
+}
+
+namespace {
+
 constexpr bool isSeparator(unsigned char c) { return isFormatSpace(c) || c == ','; }
 
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 void appendControlEscaped(std::string& out, std::string_view bytes) { appendTerminalSafe(out, bytes); }
 
-// A message quotes at most this many bytes of a token, then "...".
-constexpr std::size_t SHOWN_LIMIT = 40;
-
-// A token of the notation as an error message names it: in quotes, unless it
-// is a quoted text already; a long one cut short (never inside a character).
-std::string shown(std::string_view raw)
-{
-    std::string out;
-    const bool quoted = !raw.empty() && raw.front() == '"';
-    if (!quoted) out += '"';
-    if (raw.size() > SHOWN_LIMIT) {
-        std::size_t cut = SHOWN_LIMIT;
-        while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
-        appendControlEscaped(out, raw.substr(0, cut));
-        out += "...";
-    } else {
-        appendControlEscaped(out, raw);
-    }
-    if (!quoted || raw.size() > SHOWN_LIMIT) out += '"';
-    return out;
-}
-
 [[noreturn]] void fail(std::size_t offset, std::string what) { throw NotationError{offset, std::move(what)}; }
 
-constexpr std::string_view NO_EMPTY_TREE = ": a tree file holds at least one node";
 constexpr std::string_view LINE_FEED_IN_TEXT = "a text cannot hold a line feed (a tree file cannot carry one)";
 constexpr std::string_view NUL_IN_TEXT = "a text cannot hold a NUL byte (the programs end a text there)";
 
@@ -194,7 +186,7 @@ private:
         case 'n': fail(at, std::string(LINE_FEED_IN_TEXT));
         case 'x': break;
         default:
-            fail(at, "unknown escape " + shown(text_.substr(at, 2)) +
+            fail(at, "unknown escape " + shownToken(text_.substr(at, 2)) +
                          ": a quoted text knows \\\" \\\\ \\t \\r and \\xHH");
         }
         const int high = at + 2 < end_ ? hexValue(static_cast<unsigned char>(text_[at + 2])) : -1;
@@ -220,50 +212,37 @@ std::int32_t parseNumberToken(const ListToken& token)
 {
     if (token.quoted) fail(token.offset, "a quoted text in a tree of numbers (texts want --strings)");
     const std::string_view s = token.text;
-    std::size_t i = 0;
-    const bool negative = s[0] == '-';
-    if (s[0] == '-' || s[0] == '+') i = 1;
-    bool digits = i < s.size();
-    bool tooLarge = false;
-    std::uint64_t magnitude = 0;
-    for (; i < s.size() && digits; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (!isDigit(c)) digits = false;
-        if (!digits || tooLarge) continue;
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-        if (magnitude > std::uint64_t{1} << 31) tooLarge = true;
-    }
-    if (!digits) {
+    const Int32Reading reading = readInt32(s);
+    if (reading.fault == NumberFault::NotANumber) {
         const std::size_t bracket = s.find_first_of("[]");
         if (bracket != std::string_view::npos)
             fail(token.offset + bracket, std::string("a \"") + s[bracket] +
                                              "\" inside the list: one pair of brackets goes around the whole list");
-        if (isFractionOrExponent(s)) fail(token.offset, shown(token.raw) + " is not a whole number: whole numbers only");
+        if (isFractionOrExponent(s)) fail(token.offset, shownToken(token.raw) + " is not a whole number: whole numbers only");
         const bool anyDigit = std::any_of(s.begin(), s.end(), [](char c) { return isDigit(static_cast<unsigned char>(c)); });
-        fail(token.offset, shown(token.raw) + " is not a number" +
+        fail(token.offset, shownToken(token.raw) + " is not a number" +
                                (anyDigit ? "" : " (null marks a missing child; texts want --strings)"));
     }
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (tooLarge || magnitude > limit)
-        fail(token.offset, shown(token.raw) + " is outside the 32-bit range -2147483648 to 2147483647");
-    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int32_t>(value);
-}
-
-void setText(Tree<BinaryNode>& tree, BinaryNode& node, std::string_view text, std::size_t offset)
-{
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        fail(offset, "a text longer than 2147483647 bytes");
-    node.text = tree.copyText(text);
-    node.value = static_cast<std::int32_t>(text.size());
+    if (reading.fault == NumberFault::OutOfRange) fail(token.offset, shownToken(token.raw) + std::string(OUTSIDE_INT32));
+    return reading.value;
 }
 
 void fill(Tree<BinaryNode>& tree, BinaryNode& node, const ListToken& token, bool strings)
 {
     if (strings)
-        setText(tree, node, token.text, token.offset);
+        setNodeText(tree, node, token.text, token.offset);
     else
         node.value = parseNumberToken(token);
+}
+
+}  // namespace
+
+void setNodeText(Tree<BinaryNode>& tree, BinaryNode& node, std::string_view text, std::size_t offset)
+{
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw NotationError{offset,  "a text longer than 2147483647 bytes"};
+    node.text = tree.copyText(text);
+    node.value = static_cast<std::int32_t>(text.size());
 }
 
 Tree<BinaryNode> makeLevelOrder(std::string_view text, bool strings, TreeKind kind)
@@ -282,7 +261,7 @@ Tree<BinaryNode> makeLevelOrder(std::string_view text, bool strings, TreeKind ki
     bool leftNext = true;
     while (lexer.next(token)) {
         if (waiting.empty())
-            fail(token.offset, shown(token.raw) + " is one child too many: every node before it has both children given");
+            fail(token.offset, shownToken(token.raw) + " is one child too many: every node before it has both children given");
         BinaryNode* parent = waiting.front();
         if (!token.null) {
             BinaryNode* child = tree.newNode(parent);
@@ -296,8 +275,6 @@ Tree<BinaryNode> makeLevelOrder(std::string_view text, bool strings, TreeKind ki
     return tree;
 }
 
-}  // namespace
-
 std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view notation, bool strings)
 {
     ListLexer lexer(notation, strings);
@@ -305,7 +282,7 @@ std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view not
     std::vector<BinaryNode*> nodes;
     while (lexer.next(token)) {
         if (token.null)
-            fail(token.offset, shown(token.raw) + " marks a missing child; values to insert are all present");
+            fail(token.offset, shownToken(token.raw) + " marks a missing child; values to insert are all present");
         BinaryNode* node = tree.newNode(nullptr);
         fill(tree, *node, token, strings);
         nodes.push_back(node);
@@ -313,104 +290,6 @@ std::vector<BinaryNode*> makeValues(Tree<BinaryNode>& tree, std::string_view not
     if (nodes.empty()) fail(notation.size(), "the notation is empty" + std::string(NO_EMPTY_TREE));
     return nodes;
 }
-
-namespace {
-
-// ---- Expressions ----
-
-constexpr bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
-
-constexpr int precedence(char op) { return op == '^' ? 3 : op == '*' || op == '/' ? 2 : 1; }
-
-struct PendingOperator {
-    char op;  // an operator, or '(' still open
-    std::size_t offset;
-};
-
-constexpr std::string_view OPERAND_EXPECTED = " where a number or \"(\" is expected";
-constexpr std::string_view OPERATOR_EXPECTED = " where an operator or \")\" is expected";
-
-// Operator precedence with two stacks of its own, so that no nesting depth
-// and no length of a chain is a limit.
-Tree<BinaryNode> makeExpression(std::string_view text, TreeKind kind)
-{
-    Tree<BinaryNode> tree(kind);
-    std::vector<BinaryNode*> operands;
-    std::vector<PendingOperator> operators;
-    auto reduce = [&] {
-        const char op = operators.back().op;
-        operators.pop_back();
-        BinaryNode* node = tree.newNode(nullptr);
-        node->rightChild = operands.back();
-        operands.pop_back();
-        node->leftChild = operands.back();
-        operands.back() = node;
-        node->text = tree.copyText(std::string_view(&op, 1));
-        node->value = 1;
-    };
-
-    bool operandNext = true;
-    std::size_t i = 0;
-    for (;;) {
-        while (i < text.size() && isFormatSpace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i == text.size()) break;
-        const char c = text[i];
-        const std::size_t at = i;
-        if (isDigit(static_cast<unsigned char>(c)) || c == '.') {
-            std::size_t dots = 0;
-            while (i < text.size() && (isDigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
-                if (text[i] == '.') ++dots;
-                ++i;
-            }
-            const std::string_view number = text.substr(at, i - at);
-            if (!operandNext) fail(at, shown(number) + std::string(OPERATOR_EXPECTED));
-            if (dots > 1) fail(at, shown(number) + " is not a number: digits with at most one \".\"");
-            BinaryNode* leaf = tree.newNode(nullptr);
-            setText(tree, *leaf, number, at);
-            operands.push_back(leaf);
-            operandNext = false;
-            continue;
-        }
-        ++i;
-        if (c == '(') {
-            if (!operandNext) fail(at, "\"(\"" + std::string(OPERATOR_EXPECTED));
-            operators.push_back({c, at});
-        } else if (c == ')') {
-            if (operandNext) fail(at, "\")\"" + std::string(OPERAND_EXPECTED));
-            while (!operators.empty() && operators.back().op != '(') reduce();
-            if (operators.empty()) fail(at, "\")\" has no \"(\" before it");
-            operators.pop_back();
-        } else if (isOperator(c)) {
-            if (operandNext && c == '-')
-                fail(at, "a minus sign cannot begin an operand (TreeCalc's numbers have no sign): write (0-x)");
-            if (operandNext) fail(at, shown(text.substr(at, 1)) + std::string(OPERAND_EXPECTED));
-            // Operators of higher precedence wait no longer; of the same, only ^ binds to the right.
-            while (!operators.empty() && operators.back().op != '(' &&
-                   (precedence(operators.back().op) > precedence(c) ||
-                    (precedence(operators.back().op) == precedence(c) && c != '^')))
-                reduce();
-            operators.push_back({c, at});
-            operandNext = true;
-        } else {
-            fail(at, shown(text.substr(at, decodeUtf8(text, at).length)) + " is neither a number nor one of + - * / ^ ( )" +
-                         (text.substr(at, 3) == "\xe2\x88\x92" ? " (a typeset minus: TreeCalc's minus is -)" : ""));
-        }
-    }
-    if (operands.empty() && operators.empty()) fail(text.size(), "the expression is empty" + std::string(NO_EMPTY_TREE));
-    if (operandNext) fail(text.size(), "the expression ends" + std::string(OPERAND_EXPECTED));
-    while (!operators.empty()) {
-        if (operators.back().op == '(') fail(operators.back().offset, "this \"(\" is never closed");
-        reduce();
-    }
-    tree.setRoot(operands.back());
-    return tree;
-}
-
-}  // namespace
-
-TreeKind defaultKind(Notation notation) { return notation == Notation::Numbers ? KIND_NUMBERS : KIND_PLAIN_STRINGS; }
-
-bool kindFits(TreeKind kind, Notation notation) { return isStringKind(kind) == (notation != Notation::Numbers); }
 
 std::optional<TreeKind> parseKind(std::string_view digits)
 {
@@ -461,12 +340,6 @@ std::string NotationText::where(std::size_t offset) const
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
     return "line " + decimalText(line) + ", column " +
            decimalText(characterCount(before.substr(lineStart)) + 1);
-}
-
-Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind)
-{
-    if (style == Notation::Expression) return makeExpression(notation, kind);
-    return makeLevelOrder(notation, style == Notation::Strings, kind);
 }
 
 struct ListReader::State {

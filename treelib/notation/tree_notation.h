@@ -7,8 +7,8 @@
 // every present node in turn, "null" (or Python's None) for a missing one,
 // trailing nulls left out; commas and/or white space separate, no item left
 // empty; one pair of brackets around the whole list is dropped. With texts,
-// a token in double quotes may hold blanks, commas and escapes. An infix
-// expression gives the string tree that TreeCalc evaluates.
+// a token in double quotes may hold blanks, commas and escapes. (TreeMake's
+// infix expressions are its own: tools/treemake/notations.h.)
 
 #include <cstddef>
 #include <cstdint>
@@ -26,17 +26,7 @@
 
 namespace trees {
 
-enum class Notation { Numbers, Strings, Expression };
-
 inline constexpr TreeKind KIND_PLAIN_STRINGS = 8823;  // 2277
-
-// The kind a notation is written under when none is asked for: 1277 for
-// numbers, 2277 for texts and expressions.
-TreeKind defaultKind(Notation notation);
-
-// Whether `kind` holds the payloads the notation gives: texts above 17FF,
-// numbers at or below it.
-bool kindFits(TreeKind kind, Notation notation);
 
 // A kind given as exactly four hexadecimal digits of either case.
 std::optional<TreeKind> parseKind(std::string_view digits);
@@ -68,9 +58,10 @@ struct NotationError {
     std::string what;
 };
 
-// The tree the notation describes, under `kind` (which must fit it).
-// Throws NotationError; memory running out throws std::bad_alloc.
-Tree<BinaryNode> makeTree(std::string_view notation, Notation style, TreeKind kind);
+// The tree the level order describes (texts when `strings`), under `kind`,
+// which must fit it. Throws NotationError; memory running out throws
+// std::bad_alloc.
+Tree<BinaryNode> makeLevelOrder(std::string_view notation, bool strings, TreeKind kind);
 
 // The values of a list in the order written, each a new node of `tree`
 // with no links (no null among them): what TreeMake --bst inserts.
@@ -102,6 +93,21 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// ---- For notations built on the level order's tokens ----
+
+// Why a notation without a node makes no tree, after what it is: "the
+// notation is empty" NO_EMPTY_TREE.
+inline constexpr std::string_view NO_EMPTY_TREE = ": a tree file holds at least one node";
+
+// A token as an error names it: in quotes, unless it is a quoted text
+// already; control bytes escaped; a long one cut short (never inside a
+// character).
+std::string shownToken(std::string_view raw);
+
+// Gives `node` the text, copied into the tree, and its length; one longer
+// than a tree file holds throws NotationError at `offset`.
+void setNodeText(Tree<BinaryNode>& tree, BinaryNode& node, std::string_view text, std::size_t offset);
 
 // ---- Writing the notation back ----
 

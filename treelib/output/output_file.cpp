@@ -18,14 +18,6 @@
 
 namespace trees {
 
-std::string systemReason(int error)
-{
-    if (error == 0) return "unknown reason";
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): each program runs on one thread, and the text is copied at once
-    const char* text = std::strerror(error);
-    return text != nullptr ? text : "unknown reason";
-}
-
 namespace {
 
 int processId()
@@ -386,10 +378,7 @@ void OutputFile::open()
     openNamed();
 }
 
-bool OutputFile::openUnnamed() { return false; }
-bool OutputFile::linkIntoPlace() { return false; }
-void OutputFile::keepOwnerAndMode() {}
-bool OutputFile::openStraight() { return false; }
+bool OutputFile::linkIntoPlace() { return false; }  // no file is unnamed here
 
 #else
 

@@ -52,12 +52,14 @@ private:
 
     bool drain(const char* bytes, std::size_t count) override;
     void open();
-    bool openStraight();
-    bool openUnnamed();
+#ifndef _WIN32
+    bool openStraight();  // a FIFO or a device, written into
+    bool openUnnamed();   // a file with no name until it is complete
+    void keepOwnerAndMode();
+#endif
     bool openNamed();
     bool linkIntoPlace();
     bool closeStream();
-    void keepOwnerAndMode();
     void discard();
     void fail(int error);
 
@@ -74,9 +76,5 @@ private:
     bool replacesFile_ = false;  // an old regular file is there to take owner and mode from
     std::optional<SignalHandlers> sizeLimit_;  // past a file size limit, a write fails
 };
-
-// The system's words for an errno value ("Permission denied"); "unknown
-// reason" for 0.
-std::string systemReason(int error);
 
 }  // namespace trees

@@ -1,8 +1,9 @@
 #pragma once
 // Characters and digits as every reader and writer of the suite takes them,
 // in the C locale whatever the process's: the white space a formatted read
-// skips, hexadecimal digits of either case, and the one decimal and one
-// hexadecimal writer that every number written goes through.
+// skips, hexadecimal digits of either case, the one decimal and one
+// hexadecimal writer that every number written goes through, and the one
+// reader of a signed 32-bit number that people type.
 
 #include <algorithm>
 #include <bit>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace trees {
 
@@ -260,6 +262,44 @@ std::string decimalText(Integer number)
     std::string text;
     appendDecimal(text, number);
     return text;
+}
+
+// ---- Reading a number people type ----
+
+// The range of a payload number, as messages name it.
+inline constexpr std::string_view INT32_RANGE = "-2147483648 to 2147483647";
+// What a number past that range is: "<token> is outside the 32-bit range ...".
+inline constexpr std::string_view OUTSIDE_INT32 = " is outside the 32-bit range -2147483648 to 2147483647";
+
+enum class NumberFault { None, NotANumber, OutOfRange };
+
+struct Int32Reading {
+    std::int32_t value = 0;
+    NumberFault fault = NumberFault::None;
+    std::size_t faultAt = 0;  // the first byte that is no digit, or the digit that leaves the range
+};
+
+// A signed 32-bit number in decimal: an optional + or -, then one or more
+// digits and nothing else (leading zeros are no limit: the value decides).
+constexpr Int32Reading readInt32(std::string_view text)
+{
+    const std::size_t first = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (first == text.size()) return {0, NumberFault::NotANumber, text.size()};
+    const bool negative = text[0] == '-';
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    std::uint64_t magnitude = 0;
+    std::size_t leaves = text.size();  // where the range is left, if it is
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < '0' || c > '9') return {0, NumberFault::NotANumber, i};
+        if (leaves != text.size()) continue;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (magnitude > limit) leaves = i;
+    }
+    if (leaves != text.size()) return {0, NumberFault::OutOfRange, leaves};
+    // Through unsigned: -2147483648 has no positive partner.
+    const std::uint32_t bits = negative ? 0u - static_cast<std::uint32_t>(magnitude) : static_cast<std::uint32_t>(magnitude);
+    return {static_cast<std::int32_t>(bits), NumberFault::None, 0};
 }
 
 }  // namespace trees

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "treelib/text/digits.h"
+#include "treelib/text/display_width.h"
 
 namespace trees {
 
@@ -12,25 +13,8 @@ namespace {
 // begins at bytes[i]; 0 where none does.
 std::size_t sequenceLength(std::string_view bytes, std::size_t i)
 {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    if (c >= 0xC2 && c <= 0xDF)
-        length = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        length = 3;
-    else if (c >= 0xF0 && c <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (bytes.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
-    }
-    const auto next = static_cast<unsigned char>(bytes[i + 1]);
-    if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) || (c == 0xF0 && next < 0x90) ||
-        (c == 0xF4 && next > 0x8F))
-        return 0;  // overlong, a surrogate, or past U+10FFFF
-    return length;
+    const Utf8Character c = decodeUtf8(bytes, i);
+    return c.valid && c.length > 1 ? c.length : 0;
 }
 
 // Whether the well-formed UTF-8 character of `length` bytes at bytes[i] is
@@ -120,6 +104,28 @@ void appendTerminalSafe(std::string& out, std::string_view bytes) { appendSafe(o
 void appendControlsEscaped(std::string& out, std::string_view bytes)
 {
     appendSafe(out, bytes, {.named = false, .looseC1 = false, .bidirectional = false});
+}
+
+std::string terminalSafe(std::string_view bytes)
+{
+    std::string safe;
+    appendTerminalSafe(safe, bytes);
+    return safe;
+}
+
+std::string quoted(std::string_view text, std::size_t limit)
+{
+    std::string out = "\"";
+    if (text.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        appendTerminalSafe(out, text.substr(0, cut));
+        out += "...";
+    } else {
+        appendTerminalSafe(out, text);
+    }
+    out += '"';
+    return out;
 }
 
 }  // namespace trees

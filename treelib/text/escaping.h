@@ -2,6 +2,8 @@
 // Bytes made safe to show: on a terminal, where no byte of a tree's text may
 // drive it, and inside the notation's quoted texts.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,14 @@ void appendEscaped(std::string& out, std::string_view bytes, bool ascii);
 // The same controls escaped, and nothing else: for a message or a name on a
 // terminal, which no byte then drives.
 void appendTerminalSafe(std::string& out, std::string_view bytes);
+
+// The same as a string of its own: a name on a terminal.
+std::string terminalSafe(std::string_view bytes);
+
+// Text the user gave, as a message names it: in double quotes, its controls
+// escaped; past `limit` bytes cut short (never inside a character) with
+// "..." before the closing quote.
+std::string quoted(std::string_view text, std::size_t limit = SIZE_MAX);
 
 // The programs' messages that quote a tree's text: each C0 control byte, DEL
 // and each C1 control in UTF-8 (0xC2, then 0x80 to 0x9F) as \xHH, byte by

@@ -94,7 +94,7 @@ TEST(SearchTree, KnownShapes)
 
 TEST(SearchTree, TextsInUnsignedByteOrderAndAMillionSortedValues)
 {
-    Tree<BinaryNode> texts = makeTree("m \"\\xe9\" a", Notation::Strings, KIND_PLAIN_STRINGS);
+    Tree<BinaryNode> texts = makeLevelOrder("m \"\\xe9\" a", true, KIND_PLAIN_STRINGS);
     std::vector<BinaryNode*> nodes{texts.root(), texts.root()->leftChild, texts.root()->rightChild};
     texts.setRoot(linkSearchTree(nodes, true));
     StringOutput out;

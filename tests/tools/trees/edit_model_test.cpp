@@ -26,9 +26,8 @@ using trees::editor::Side;
 
 std::string fileOf(std::string_view notation, bool strings, trees::TreeKind kind = 0)
 {
-    const trees::Notation style = strings ? trees::Notation::Strings : trees::Notation::Numbers;
     const trees::Tree<trees::BinaryNode> tree =
-        trees::makeTree(notation, style, kind != 0 ? kind : trees::defaultKind(style));
+        trees::makeLevelOrder(notation, strings, kind != 0 ? kind : strings ? trees::KIND_PLAIN_STRINGS : trees::KIND_NUMBERS);
     return trees::testing::saveTreeText(tree, tree.kind());
 }
 

@@ -61,6 +61,9 @@ struct KeyScript {
     std::string saved;  // the saved tree as --list prints it; "" for no file
 };
 
+// A case by its name in a test's report, not as its bytes.
+void PrintTo(const KeyScript& script, std::ostream* out) { *out << script.name; }
+
 class TreesKeys : public ::testing::TestWithParam<KeyScript> {};
 
 TEST_P(TreesKeys, LeaveTheirTreeInTheFile)
@@ -168,6 +171,8 @@ bool matches(const std::string& row, Match match, const std::string& text)
     }
     return false;
 }
+
+void PrintTo(const ScreenCase& screenCase, std::ostream* out) { *out << screenCase.name; }
 
 class TreesShows : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -360,6 +365,8 @@ struct StopCase {
     std::string after;               // keys after fg, to the end
     const char* saved;
 };
+
+void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
 
 class TreesStopsInAPrompt : public ::testing::TestWithParam<StopCase> {};
 

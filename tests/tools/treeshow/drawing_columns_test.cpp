@@ -92,7 +92,7 @@ std::size_t centre(std::pair<std::size_t, std::size_t> span) { return span.first
 
 std::string drawn(std::string_view notation, TextEncoding encoding)
 {
-    const Tree<BinaryNode> tree = makeTree(notation, Notation::Strings, KIND_PLAIN_STRINGS);
+    const Tree<BinaryNode> tree = makeLevelOrder(notation, true, KIND_PLAIN_STRINGS);
     DrawingOptions options;
     options.width = 200;
     options.encoding = encoding;
@@ -143,7 +143,7 @@ TEST(DrawingColumns, BytesCountedAsColumnsDoNotLineUp)
 // for a program that marks a node on the screen.
 TEST(DrawingColumns, LabelPlacesCountColumnsAsWellAsBytes)
 {
-    const Tree<BinaryNode> tree = makeTree("\xe6\x97\xa5\xe6\x9c\xac \xd0\xba\xd0\xbe\xd1\x82 x", Notation::Strings,
+    const Tree<BinaryNode> tree = makeLevelOrder("\xe6\x97\xa5\xe6\x9c\xac \xd0\xba\xd0\xbe\xd1\x82 x", true,
                                            KIND_PLAIN_STRINGS);
     for (bool sideways : {false, true}) {
         DrawingOptions options;
@@ -162,7 +162,7 @@ TEST(DrawingColumns, LabelPlacesCountColumnsAsWellAsBytes)
 
 TEST(DrawingColumns, DotIsValidUtf8InEveryEncoding)
 {
-    const Tree<BinaryNode> tree = makeTree("\"\\xea\\xee\\xf2\" \"\\x98\" \"a\\\\b\"", Notation::Strings, KIND_PLAIN_STRINGS);
+    const Tree<BinaryNode> tree = makeLevelOrder("\"\\xea\\xee\\xf2\" \"\\x98\" \"a\\\\b\"", true, KIND_PLAIN_STRINGS);
     struct Case {
         TextEncoding encoding;
         std::string_view label;

@@ -12,7 +12,6 @@
 namespace {
 
 using trees::BinaryNode;
-using trees::Notation;
 using trees::StringOutput;
 using trees::Tree;
 

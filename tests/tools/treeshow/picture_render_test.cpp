@@ -49,10 +49,10 @@ void expectRenders(const BinaryNode* root, bool strings, const trees::treeshow::
 
 TEST(PictureRender, NumbersTextsAndCuts)
 {
-    const auto numbers = trees::makeTree("5 3 4 10 null null 7 -2147483648", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto numbers = trees::makeLevelOrder("5 3 4 10 null null 7 -2147483648", false, trees::KIND_NUMBERS);
     expectRenders(numbers.root(), false, {});
-    const auto texts = trees::makeTree(R"("&amp;" "<b>" "a  b" "\x1b[31m" caf\xc3\xa9 "\xff\xfe" "long label, with a comma")",
-                                       trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto texts = trees::makeLevelOrder(R"("&amp;" "<b>" "a  b" "\x1b[31m" caf\xc3\xa9 "\xff\xfe" "long label, with a comma")",
+                                       true, trees::KIND_PLAIN_STRINGS);
     trees::treeshow::PictureOptions titled;
     titled.title = "Tree1.tre: <&>";
     expectRenders(texts.root(), true, titled);

@@ -172,7 +172,7 @@ TEST(TreeStats, MatchesTheModelWithEveryPropertyBothWays)
 
 TEST(TreeStats, ReportNamesTheFirstFall)
 {
-    Tree<BinaryNode> tree = makeTree("[5,3,8,1,7,6,9]", Notation::Numbers, KIND_NUMBERS);
+    Tree<BinaryNode> tree = makeLevelOrder("[5,3,8,1,7,6,9]", false, KIND_NUMBERS);
     StringOutput out;
     writeStats(out, computeStats(tree.root(), false), LabelStyle{});
     EXPECT_EQ(out.text(),
@@ -189,7 +189,7 @@ TEST(TreeStats, ReportNamesTheFirstFall)
               "full: yes (every node has two children or none)\n");
 
     // Each property that fails says where.
-    Tree<BinaryNode> chain = makeTree("[1,2,null,3]", Notation::Numbers, KIND_NUMBERS);
+    Tree<BinaryNode> chain = makeLevelOrder("[1,2,null,3]", false, KIND_NUMBERS);
     StringOutput failing;
     writeStats(failing, computeStats(chain.root(), false), LabelStyle{});
     EXPECT_EQ(failing.text(),
@@ -209,7 +209,7 @@ TEST(TreeStats, ReportNamesTheFirstFall)
 TEST(TreeStats, TextsCompareAsUnsignedBytes)
 {
     // "\xe9" sorts after "z" as an unsigned byte, though a signed char is negative.
-    Tree<BinaryNode> tree = makeTree("[z,a,\"\\xe9\"]", Notation::Strings, KIND_PLAIN_STRINGS);
+    Tree<BinaryNode> tree = makeLevelOrder("[z,a,\"\\xe9\"]", true, KIND_PLAIN_STRINGS);
     const TreeStats stats = computeStats(tree.root(), true);
     EXPECT_TRUE(stats.searchTree);
     EXPECT_EQ(std::string(stats.largest->text), "\xe9");
@@ -229,12 +229,12 @@ TEST(TreeOrders, ListTheFourOrders)
     //      2   3
     //     4 5   6
     //        7
-    Tree<BinaryNode> tree = makeTree("[1,2,3,4,5,null,6,null,null,7]", Notation::Numbers, KIND_NUMBERS);
+    Tree<BinaryNode> tree = makeLevelOrder("[1,2,3,4,5,null,6,null,null,7]", false, KIND_NUMBERS);
     EXPECT_EQ(listed(tree, TraversalOrder::Preorder), "1\n2\n4\n5\n7\n3\n6\n");
     EXPECT_EQ(listed(tree, TraversalOrder::Inorder), "4\n2\n7\n5\n1\n3\n6\n");
     EXPECT_EQ(listed(tree, TraversalOrder::Postorder), "4\n7\n5\n2\n6\n3\n1\n");
     EXPECT_EQ(listed(tree, TraversalOrder::LevelOrder), "1\n2\n3\n4\n5\n6\n7\n");
-    Tree<BinaryNode> texts = makeTree("[\"a b\",\"\\x1b\"]", Notation::Strings, KIND_PLAIN_STRINGS);
+    Tree<BinaryNode> texts = makeLevelOrder("[\"a b\",\"\\x1b\"]", true, KIND_PLAIN_STRINGS);
     EXPECT_EQ(listed(texts, TraversalOrder::Postorder), "\"\\x1b\"\n\"a b\"\n");
     EXPECT_EQ(parseTraversalOrder("post"), TraversalOrder::Postorder);
     EXPECT_EQ(parseTraversalOrder("random"), std::nullopt);

@@ -35,7 +35,7 @@ using trees::testing::textLabel;
 TEST(Picture, OfASmallTreeExactly)
 {
     // 1 over 2 and 3; 2 has a lone right child 4, 3 a lone left child 5.
-    const auto tree = trees::makeTree("1 2 3 null 4 5", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("1 2 3 null 4 5", false, trees::KIND_NUMBERS);
     PictureOptions options;
     options.title = "Tree1.tre: 5 nodes";
     EXPECT_EQ(picture(tree.root(), false, options),
@@ -99,8 +99,8 @@ TEST(Picture, LabelsAreUtf8ThatXmlCarries)
 // columns, combining marks none.
 TEST(Picture, BoxesFitTheLabelsDisplayWidth)
 {
-    const auto tree = trees::makeTree("\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97" " abcdefgh e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81",
-                                      trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto tree = trees::makeLevelOrder("\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97" " abcdefgh e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81",
+                                      true, trees::KIND_PLAIN_STRINGS);
     const auto read = readPicture(picture(tree.root(), true));
     ASSERT_EQ(read.nodes.size(), 3u);
     const auto width = [](const trees::testing::PictureNode& node) { return node.right - node.left; };
@@ -126,7 +126,7 @@ TEST(Picture, ShowsRandomTreesAsTheyAre)
 
 TEST(Picture, CutsBelowTheDepthAsked)
 {
-    const auto tree = trees::makeTree("1 2 3 4 5 6 7 8", trees::Notation::Numbers, trees::KIND_NUMBERS);
+    const auto tree = trees::makeLevelOrder("1 2 3 4 5 6 7 8", false, trees::KIND_NUMBERS);
     for (const std::size_t depth : {0u, 1u, 2u, 3u}) {
         PictureOptions options;
         options.depth = depth;
@@ -141,7 +141,7 @@ TEST(Picture, CutsBelowTheDepthAsked)
 
 TEST(Picture, TitleAndLabelsAreEscapedForXml)
 {
-    const auto tree = trees::makeTree("\"&amp;\" \"<b>\" \"]]>&#65;\"", trees::Notation::Strings, trees::KIND_PLAIN_STRINGS);
+    const auto tree = trees::makeLevelOrder("\"&amp;\" \"<b>\" \"]]>&#65;\"", true, trees::KIND_PLAIN_STRINGS);
     PictureOptions options;
     options.title = "a<b>&c\xff";
     const std::string svg = picture(tree.root(), true, options);

@@ -1,6 +1,6 @@
-// The selection sort against a straight recursive transcription of its
-// passes, and the n log n sorts against the selection sort, on many small
-// random trees full of equal payloads. Texts padded with NUL bytes to a
+// The n log n sorts against the design's selection sort, transcribed
+// straight (recursive, one pass per node), on many small random trees full
+// of equal payloads. Texts padded with NUL bytes to a
 // length of their own compare equal to the unpadded text but keep their own
 // value, so the values show which of two equal texts went where.
 
@@ -16,7 +16,6 @@
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
 #include "treelib/walks/stack_walk.h"
 
@@ -26,7 +25,13 @@ using namespace trees;
 using namespace trees::treesort;
 using namespace trees::testing;
 
-// The model; the trees here have a dozen nodes at most, so recursion is safe.
+// The model's node record: the shared fields and the mark of an inorder
+// position that holds its final payload.
+struct SortNode : NodeFields<SortNode> {
+    std::uint8_t placed = 0;
+};
+
+// The model; the trees here have forty nodes at most, so recursion is safe.
 bool modelLess(const SortNode* a, const SortNode* b, bool texts)
 {
     if (!texts) return a->value < b->value;
@@ -135,8 +140,6 @@ Sorted sortedWith(const std::string& file, Sort sort)
     return sorted;
 }
 
-Sorted bySelection(const std::string& file) { return sortedWith<SortNode>(file, sortBySelection); }
-
 // The tool's own sort of the tree as loaded, which reads the nodes in the
 // order the loader made them.
 Sorted asTheToolSorts(const std::string& file)
@@ -150,27 +153,11 @@ Sorted asTheToolSorts(const std::string& file)
     return sorted;
 }
 
-class AgreesWithTheModel : public ::testing::TestWithParam<bool> {};
-
-TEST_P(AgreesWithTheModel, OnRandomTreesWithEqualPayloads)
+Sorted byTheModel(const std::string& file)
 {
-    const bool texts = GetParam();
-    ScratchDirectory scratch;
-    std::mt19937 random(texts ? 20 : 10);
-    for (int round = 0; round < 600; ++round) {
-        const int nodes = 1 + round % 12;
-        const std::string file = randomTree(nodes, texts, Ties::ToldApart, random);
-        const Sorted model = sortedWith<SortNode>(file, [](SortNode* root, PayloadOrder order) {
-            modelSort(root, order == PayloadOrder::Texts);
-        });
-        ASSERT_EQ(bySelection(file), model) << "input: " << file;
-    }
+    return sortedWith<SortNode>(file, [](SortNode* root, PayloadOrder order) { modelSort(root, order == PayloadOrder::Texts); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Payloads, AgreesWithTheModel, ::testing::Values(false, true),
-    [](const auto& p) { return std::string(p.param ? "texts" : "numbers"); });
-
-// The n log n sorts against the selection sort.
 struct RandomCase {
     const char* name;
     bool texts;
@@ -180,9 +167,9 @@ struct RandomCase {
 
 void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
 
-class AgreesWithTheSelectionSort : public ::testing::TestWithParam<RandomCase> {};
+class AgreesWithTheModel : public ::testing::TestWithParam<RandomCase> {};
 
-TEST_P(AgreesWithTheSelectionSort, OnRandomTreesWithEqualPayloads)
+TEST_P(AgreesWithTheModel, OnRandomTreesWithEqualPayloads)
 {
     const RandomCase& c = GetParam();
     ScratchDirectory scratch;
@@ -190,7 +177,7 @@ TEST_P(AgreesWithTheSelectionSort, OnRandomTreesWithEqualPayloads)
     for (int round = 0; round < 1'000; ++round) {
         const int nodes = 1 + round % 40;
         const std::string file = randomTree(nodes, c.texts, c.ties, random);
-        const Sorted expected = bySelection(file);
+        const Sorted expected = byTheModel(file);
         ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloads), expected) << "input: " << ::testing::PrintToString(file);
         ASSERT_EQ(sortedWith<BinaryNode>(file, sortPayloadsPassByPass), expected)
             << "input: " << ::testing::PrintToString(file);
@@ -198,7 +185,7 @@ TEST_P(AgreesWithTheSelectionSort, OnRandomTreesWithEqualPayloads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Payloads, AgreesWithTheSelectionSort,
+INSTANTIATE_TEST_SUITE_P(Payloads, AgreesWithTheModel,
     ::testing::Values(RandomCase{"numbers", false, Ties::Alike, 30}, RandomCase{"texts_told_apart", true, Ties::ToldApart, 40},
                       RandomCase{"texts_alike", true, Ties::Alike, 50}, RandomCase{"texts_mixed", true, Ties::Mixed, 60}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -1,6 +1,5 @@
-// The sorts on small trees: whole sorts seen in the saved file (the tool's,
-// the pass-by-pass replay and the selection sort alike), and the two walks a
-// selection pass is made of, node by node.
+// The sorts on small trees, seen in the saved file (the tool's and the
+// pass-by-pass replay alike), and on a large one.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 #include "tests/support/random_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
-#include "tests/tools/treesort/selection_sort.h"
 #include "tools/treesort/tree_sort.h"
 
 using namespace std::string_literals;
@@ -26,17 +24,6 @@ using namespace trees::testing;
 
 PayloadOrder orderOf(TreeKind kind) { return isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers; }
 
-class SortTest : public ::testing::Test {
-protected:
-    SortNode* load(const std::string& fileText)
-    {
-        tree = loadTreeText<SortNode>(fileText);
-        return tree.root();
-    }
-    ScratchDirectory scratch;
-    Tree<SortNode> tree;
-};
-
 struct SortCase {
     const char* name;
     std::string input;
@@ -45,7 +32,10 @@ struct SortCase {
 
 void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
-class SortsTheTree : public SortTest, public ::testing::WithParamInterface<SortCase> {};
+class SortsTheTree : public ::testing::TestWithParam<SortCase> {
+protected:
+    ScratchDirectory scratch;
+};
 
 template <class Record>
 std::string sortedWith(const std::string& input, void (*sort)(Record*, PayloadOrder))
@@ -60,7 +50,6 @@ TEST_P(SortsTheTree, SavedUnderTheSortedKindWithTheShapeUnchanged)
     const SortCase& c = GetParam();
     EXPECT_EQ(sortedWith<BinaryNode>(c.input, sortPayloads), c.sorted) << "the tool's sort";
     EXPECT_EQ(sortedWith<BinaryNode>(c.input, sortPayloadsPassByPass), c.sorted) << "pass by pass";
-    EXPECT_EQ(sortedWith<SortNode>(c.input, sortBySelection), c.sorted) << "selection sort";
 }
 
 const SortCase SORT_CASES[] = {
@@ -109,134 +98,6 @@ TEST(Sort, EqualTextsFirstInPostorderMoveFirst)
     EXPECT_EQ(std::string(root->rightChild->text), "a");
     EXPECT_EQ(root->rightChild->value, 3);
     EXPECT_EQ(std::string(root->rightChild->rightChild->text), "b");
-}
-
-// The node reached from `root` by a path of L and R; "" is the root.
-SortNode* nodeAt(SortNode* root, const std::string& path)
-{
-    SortNode* node = root;
-    for (char side : path) node = side == 'L' ? node->leftChild : node->rightChild;
-    return node;
-}
-
-// The path from `root` to a node of its tree, or "none" for null.
-std::string pathOf(const SortNode* root, const SortNode* target)
-{
-    if (target == nullptr) return "none";
-    struct Item {
-        const SortNode* node;
-        std::string path;
-    };
-    std::vector<Item> todo{{root, ""}};
-    while (!todo.empty()) {
-        Item item = todo.back();
-        todo.pop_back();
-        if (item.node == target) return item.path;
-        if (item.node->leftChild != nullptr) todo.push_back({item.node->leftChild, item.path + 'L'});
-        if (item.node->rightChild != nullptr) todo.push_back({item.node->rightChild, item.path + 'R'});
-    }
-    return "not in the tree";
-}
-
-struct CandidateCase {
-    const char* name;
-    std::string input;
-    int claimsBefore;  // inorder positions placed before the search
-    std::string found;
-};
-
-void PrintTo(const CandidateCase& c, std::ostream* os) { *os << c.name; }
-
-class FindsTheCandidate : public SortTest, public ::testing::WithParamInterface<CandidateCase> {};
-
-TEST_P(FindsTheCandidate, SmallestUnplacedFirstInPostorder)
-{
-    const CandidateCase& c = GetParam();
-    SortNode* root = load(c.input);
-    const TreeKind kind = tree.kind();
-    WalkStack pending;
-    for (int i = 0; i < c.claimsBefore; ++i) ASSERT_NE(claimNextInorder(root, pending), nullptr);
-    const std::string before = saveTreeText(tree, kind);
-    EXPECT_EQ(pathOf(root, findSmallestUnplaced(root, orderOf(kind), pending)), c.found);
-    EXPECT_EQ(saveTreeText(tree, kind), before) << "the search changed the tree";
-}
-
-const CandidateCase CANDIDATE_CASES[] = {
-    {"all_equal_leftmost_leaf", "KX-3150-t1277LLFRFFRLFRFF#00000007000000070000000700000007000000070000000700000007", 0,
-     "LL"},
-    {"left_subtree_before_right", "KX-3150-t1277LFRF#000000090000000100000001", 0, "L"},
-    {"right_subtree_before_node", "KX-3150-t1277LFRF#000000010000000500000001", 0, "R"},
-    {"deeper_left_before_shallower_right", "KX-3150-t1277LRFFRF#00000001000000030000000100000001", 0, "LR"},
-    {"smaller_beats_earlier", "KX-3150-t1277LFRF#000000050000000400000003", 0, "R"},
-    {"negative_is_smaller", "KX-3150-t1277LFRF#0000000000000001FFFFFFFF", 0, "R"},
-    {"placed_node_is_never_chosen", "KX-3150-t1277LFRF#000000050000000000000003", 1, "R"},
-    // Inorder L, LR, root: with L placed, its right child is still open.
-    {"unplaced_below_a_placed_node", "KX-3150-t1277LRFF#000000050000000900000001", 1, "LR"},
-    {"all_placed_is_none", "KX-3150-t1277LFRF#000000050000000000000003", 3, "none"},
-    {"equal_texts_first_in_postorder", "KX-3150-t2277LFRF#00000001x00000001x00000001x", 0, "L"},
-    {"text_prefix_is_smaller", "KX-3150-t2277LFRF#00000002ab00000003abc00000001b", 0, ""},
-};
-
-INSTANTIATE_TEST_SUITE_P(SmallTrees, FindsTheCandidate, ::testing::ValuesIn(CANDIDATE_CASES),
-    [](const auto& p) { return std::string(p.param.name); });
-
-struct ClaimCase {
-    const char* name;
-    std::string input;
-    std::vector<std::string> claims;  // in order, then none
-};
-
-void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
-
-class ClaimsInorder : public SortTest, public ::testing::WithParamInterface<ClaimCase> {};
-
-TEST_P(ClaimsInorder, EachClaimTakesTheNextPositionAndMarksIt)
-{
-    const ClaimCase& c = GetParam();
-    SortNode* root = load(c.input);
-    WalkStack pending;
-    for (const std::string& path : c.claims) {
-        SortNode* claimed = claimNextInorder(root, pending);
-        ASSERT_EQ(pathOf(root, claimed), path);
-        EXPECT_EQ(claimed->placed, 1);
-    }
-    EXPECT_EQ(claimNextInorder(root, pending), nullptr);
-}
-
-const ClaimCase CLAIM_CASES[] = {
-    {"one_node", "KX-3150-t1277#00000001", {""}},
-    {"two_leaves", "KX-3150-t1277LFRF#000000010000000200000003", {"L", "", "R"}},
-    {"inner_right_child", "KX-3150-t1277LRFFRF#00000001000000020000000300000004", {"L", "LR", "", "R"}},
-    {"left_chain", "KX-3150-t1277LLFF#000000010000000200000003", {"LL", "L", ""}},
-    {"right_chain", "KX-3150-t1277RRFF#000000010000000200000003", {"", "R", "RR"}},
-    {"zigzag", "KX-3150-t1277LRLFFF#00000001000000020000000300000004", {"L", "LRL", "LR", ""}},
-};
-
-INSTANTIATE_TEST_SUITE_P(SmallTrees, ClaimsInorder, ::testing::ValuesIn(CLAIM_CASES),
-    [](const auto& p) { return std::string(p.param.name); });
-
-// Root 5, left 3, right 1, pass by pass: which node is the candidate, which
-// the target, and where the payloads stand after each swap.
-TEST_F(SortTest, WorkedExamplePassByPass)
-{
-    SortNode* root = load("KX-3150-t1277LFRF#000000050000000300000001");
-    struct Pass {
-        std::string candidate, target;
-        std::int32_t root, left, right;
-    };
-    const Pass passes[] = {{"R", "L", 5, 1, 3}, {"R", "", 3, 1, 5}, {"R", "R", 3, 1, 5}};
-    WalkStack pending;
-    for (const Pass& pass : passes) {
-        SortNode* candidate = findSmallestUnplaced(root, PayloadOrder::Numbers, pending);
-        SortNode* target = claimNextInorder(root, pending);
-        ASSERT_EQ(pathOf(root, candidate), pass.candidate);
-        ASSERT_EQ(pathOf(root, target), pass.target);
-        std::swap(candidate->value, target->value);
-        EXPECT_EQ(nodeAt(root, "")->value, pass.root);
-        EXPECT_EQ(nodeAt(root, "L")->value, pass.left);
-        EXPECT_EQ(nodeAt(root, "R")->value, pass.right);
-    }
-    EXPECT_EQ(findSmallestUnplaced(root, PayloadOrder::Numbers, pending), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "tests/support/preorder_copy.h"
 #include "tests/support/random_tree.h"
+#include "tests/support/decimal_values.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tree_text.h"
 #include "tests/tools/treewalk/walk_test_support.h"
@@ -92,19 +93,7 @@ INSTANTIATE_TEST_SUITE_P(SmallTrees, ListsEveryOrder,
 // writer's, tested with the library.)
 TEST(ListsEveryOrder, NumbersAcrossManyBufferFlushes)
 {
-    std::vector<std::int32_t> values{0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
-    for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
-        for (std::int64_t near : {power - 1, power, power + 1}) {
-            values.push_back(static_cast<std::int32_t>(near));
-            values.push_back(static_cast<std::int32_t>(-near));
-        }
-    }
-    std::mt19937 random(7);
-    for (int i = 0; i < 100'000; ++i) {
-        // Every magnitude alike: a random count of random low bits.
-        const std::uint32_t bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
-        values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
-    }
+    const std::vector<std::int32_t> values = trees::testing::decimalTestValues();
     // A right chain: preorder lists the values as they stand.
     Tree<WalkNode> tree(KIND_NUMBERS);
     WalkNode* node = tree.newNode(nullptr);

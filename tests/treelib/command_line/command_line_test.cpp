@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -140,7 +142,7 @@ TEST(OptionTable, RefusesInTheToolsWords)
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
-        {{"--asci"}, "unknown option \"--asci\"; did you mean --ascii?"},
+        {{"--acsii"}, "unknown option \"--acsii\"; did you mean --ascii?"},
         {{"--widht=3"}, "unknown option \"--widht=3\"; did you mean --width?"},
         {{"-width"}, "unknown option \"-width\"; did you mean --width?"},
         {{"--hlep"}, "unknown option \"--hlep\"; did you mean --help?"},
@@ -163,6 +165,134 @@ TEST(OptionTable, RefusesInTheToolsWords)
     for (const Case& c : cases) {
         const Reading reading(c.arguments);
         EXPECT_EQ(reading.refusal.value_or("(taken)"), c.refusal) << c.arguments.front();
+    }
+}
+
+// Long names that begin alike, beside the table's own --help and --version.
+struct AlikeOptions : OptionTable {
+    AlikeOptions() : OptionTable(SYNTAX) {}
+    Value<std::size_t> width{*this, "--width", "N", countOf(1), "how wide"};
+    Flag widen{*this, "--widen", "wider"};
+    Flag verbose{*this, "-v, --verbose", "more"};
+    Flag heap{*this, "--heap", "a heap"};
+    Flag list{*this, "--list", "a list"};
+    Flag listAll{*this, "--list-all", "all of it"};
+};
+
+TEST(OptionTable, LongNamesMayBeCutShortWhereNoOtherBeginsSo)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;  // empty: taken
+        std::optional<std::size_t> width;
+        bool widen, verbose, list, listAll;
+    };
+    const Case cases[] = {
+        {{"--widt", "3"}, "", 3, false, false, false, false},
+        {{"--widt=4"}, "", 4, false, false, false, false},
+        {{"--wide"}, "", {}, true, false, false, false},  // the beginning of --widen alone
+        {{"--verb", "-v"}, "", {}, false, true, false, false},
+        {{"--list"}, "", {}, false, false, true, false},  // whole, even where a longer name begins so
+        {{"--list-"}, "", {}, false, false, false, true},
+        {{"--wid"}, "option \"--wid\" is ambiguous: --width or --widen", {}, false, false, false, false},
+        {{"--wid=3"}, "option \"--wid\" is ambiguous: --width or --widen", {}, false, false, false, false},
+        {{"--li"}, "option \"--li\" is ambiguous: --list or --list-all", {}, false, false, false, false},
+        {{"--he"}, "option \"--he\" is ambiguous: --heap or --help", {}, false, false, false, false},
+        {{"--ve"}, "option \"--ve\" is ambiguous: --verbose or --version", {}, false, false, false, false},
+        {{"--widt"}, "--width wants a number", {}, false, false, false, false},  // named in full
+        {{"--widt", "0"}, "--width \"0\" is not a number of 1 or more", {}, false, false, false, false},
+        {{"--vers=2"}, "--version takes no value", {}, false, false, false, false},
+        {{"--verb=2"}, "--verbose takes no value", {}, false, false, false, false},
+        {{"--"}, "", {}, false, false, false, false},        // no name at all: the end of the options
+        {{"-verb"}, "unknown option \"-verb\"", {}, false, false, false, false},  // one dash: no beginnings
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> strings = c.arguments;
+        std::string program = "Tool";
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : strings) argv.push_back(argument.data());
+        AlikeOptions options;
+        const std::optional<std::string> refusal = options.read(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(refusal.value_or(""), c.refusal) << c.arguments.front();
+        if (refusal) continue;
+        EXPECT_EQ(options.width.value(), c.width) << c.arguments.front();
+        EXPECT_EQ(bool(options.widen), c.widen) << c.arguments.front();
+        EXPECT_EQ(bool(options.verbose), c.verbose) << c.arguments.front();
+        EXPECT_EQ(bool(options.list), c.list) << c.arguments.front();
+        EXPECT_EQ(bool(options.listAll), c.listAll) << c.arguments.front();
+    }
+}
+
+// Rows with rules between them, an alternative with a value and a value pair.
+enum class Shape { Drawing, List, Order };
+
+std::string notTheDrawing(std::string_view option, std::string_view view)
+{
+    return std::string(option) + " shapes the drawing, not " + std::string(view);
+}
+
+std::string needs(std::string_view option, std::string_view needed)
+{
+    return std::string(option) + " goes with " + std::string(needed);
+}
+
+struct RuledOptions : OptionTable {
+    RuledOptions() : OptionTable(SYNTAX) {}
+    Choice<Shape> shape{*this, Shape::Drawing};
+    Alternative<Shape> list{shape, "--list", Shape::List, "a list"};
+    ValueAlternative<Shape, std::size_t> order{shape, "--order", "N", countOf(1), Shape::Order, "an order"};
+    Flag bst{*this, "--bst", "a search tree"};
+    Flag heap{*this, "--heap", "a heap"};
+    Value<std::size_t> width{*this, "--width", "N", countOf(1), "how wide"};
+    ValuePair<std::int32_t> range{*this, "--range", "LO HI", "HI",
+                                  numberOf<std::int32_t>("two numbers", "a number", INT32_MIN, INT32_MAX), "a range"};
+    Excludes oneTree{*this, {&bst}, {&heap}};
+    Excludes drawingOnly{*this, {&width}, {&list, &order}, notTheDrawing};
+    Needs heapList{*this, {&heap}, {&list}, needs};
+};
+
+TEST(OptionTable, RulesAlternativesWithValuesAndPairs)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;  // empty: taken
+        Shape shape;
+        std::optional<std::size_t> order;
+        std::optional<std::pair<std::int32_t, std::int32_t>> range;
+    };
+    const Case cases[] = {
+        {{"--order", "3"}, "", Shape::Order, 3, {}},
+        {{"--ord=2", "--order", "5"}, "", Shape::Order, 5, {}},  // the same alternative again: the last value
+        {{"--order", "0"}, "--order \"0\" is not a number of 1 or more", Shape::Drawing, {}, {}},
+        {{"--order"}, "--order wants a number", Shape::Drawing, {}, {}},
+        {{"--list", "--order", "2"}, "--list and --order exclude each other", Shape::Drawing, {}, {}},
+        {{"--order", "2", "--list"}, "--order and --list exclude each other", Shape::Drawing, {}, {}},
+        {{"--range", "-5", "+7"}, "", Shape::Drawing, {}, std::pair{-5, 7}},
+        {{"--range=-2147483648", "2147483647"}, "", Shape::Drawing, {}, std::pair{INT32_MIN, INT32_MAX}},
+        {{"--range", "1"}, "--range wants two numbers", Shape::Drawing, {}, {}},
+        {{"--range", "x", "1"}, "--range \"x\" is not a number", Shape::Drawing, {}, {}},
+        {{"--range", "1", "2147483648"}, "--range HI \"2147483648\" is not a number", Shape::Drawing, {}, {}},
+        // The rules, once the whole line is read, in the order declared.
+        {{"--heap", "--bst", "--list"}, "--bst and --heap exclude each other", Shape::Drawing, {}, {}},
+        {{"--width", "3", "--list", "--heap", "--bst"}, "--bst and --heap exclude each other", Shape::Drawing, {}, {}},
+        {{"--list", "--width", "3"}, "--width shapes the drawing, not --list", Shape::Drawing, {}, {}},
+        {{"--wid", "3", "--ord", "1"}, "--width shapes the drawing, not --order", Shape::Drawing, {}, {}},
+        {{"--heap"}, "--heap goes with --list", Shape::Drawing, {}, {}},
+        {{"--heap", "--list"}, "", Shape::List, {}, {}},
+        {{"--heap", "--frobnicate"}, "unknown option \"--frobnicate\"", Shape::Drawing, {}, {}},  // reading first
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> strings = c.arguments;
+        std::string program = "Tool";
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : strings) argv.push_back(argument.data());
+        RuledOptions options;
+        const std::optional<std::string> refusal = options.read(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(refusal.value_or(""), c.refusal) << c.arguments.front();
+        if (refusal) continue;
+        EXPECT_EQ(options.shape.value(), c.shape) << c.arguments.front();
+        EXPECT_EQ(options.order.value(), c.order) << c.arguments.front();
+        EXPECT_EQ(options.range.value(), c.range) << c.arguments.front();
     }
 }
 

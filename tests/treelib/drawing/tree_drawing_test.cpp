@@ -15,9 +15,11 @@
 
 namespace {
 
+constexpr bool NUMBERS = false;
+constexpr bool TEXTS = true;
+
 using trees::BinaryNode;
 using trees::DrawingOptions;
-using trees::Notation;
 using trees::StringOutput;
 using trees::Tree;
 
@@ -41,7 +43,7 @@ std::string sideways(const Tree<BinaryNode>& tree, DrawingOptions options = {})
 struct ShapeCase {
     std::string name;
     std::string notation;
-    Notation style;
+    bool strings;
     std::string topDown;
     std::string sideways;
 };
@@ -55,7 +57,7 @@ class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(Shapes, AreDrawnBothWays)
 {
     const ShapeCase& c = GetParam();
-    const auto tree = trees::makeTree(c.notation, c.style, trees::defaultKind(c.style));
+    const auto tree = trees::makeLevelOrder(c.notation, c.strings, c.strings ? trees::KIND_PLAIN_STRINGS : trees::KIND_NUMBERS);
     EXPECT_EQ(topDown(tree), c.topDown);
     EXPECT_EQ(sideways(tree), c.sideways);
 }
@@ -63,20 +65,20 @@ TEST_P(Shapes, AreDrawnBothWays)
 INSTANTIATE_TEST_SUITE_P(
     Drawings, Shapes,
     ::testing::Values(
-        ShapeCase{"lone_root", "7", Notation::Numbers, "7\n", "7\n"},
-        ShapeCase{"lone_left_child", "1 2", Notation::Numbers,
+        ShapeCase{"lone_root", "7", NUMBERS, "7\n", "7\n"},
+        ShapeCase{"lone_left_child", "1 2", NUMBERS,
                   "  1\n"
                   " /\n"
                   "2\n",
                   "1\n"
                   "`-L 2\n"},
-        ShapeCase{"lone_right_child", "1 null 2", Notation::Numbers,
+        ShapeCase{"lone_right_child", "1 null 2", NUMBERS,
                   "1\n"
                   " \\\n"
                   "  2\n",
                   "1\n"
                   "`-R 2\n"},
-        ShapeCase{"left_chain", "1 2 null 3", Notation::Numbers,
+        ShapeCase{"left_chain", "1 2 null 3", NUMBERS,
                   "    1\n"
                   "   /\n"
                   "  2\n"
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1\n"
                   "`-L 2\n"
                   "  `-L 3\n"},
-        ShapeCase{"right_chain", "1 null 2 null 3", Notation::Numbers,
+        ShapeCase{"right_chain", "1 null 2 null 3", NUMBERS,
                   "1\n"
                   " \\\n"
                   "  2\n"
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1\n"
                   "`-R 2\n"
                   "  `-R 3\n"},
-        ShapeCase{"full_tree", "1 2 3 4 5 6 7", Notation::Numbers,
+        ShapeCase{"full_tree", "1 2 3 4 5 6 7", NUMBERS,
                   "    __1__\n"
                   "   /     \\\n"
                   "  2       3\n"
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "`-R 3\n"
                   "  |-L 6\n"
                   "  `-R 7\n"},
-        ShapeCase{"wide_labels", "5 3 4 10 null null -7", Notation::Numbers,
+        ShapeCase{"wide_labels", "5 3 4 10 null null -7", NUMBERS,
                   "     5\n"
                   "    / \\\n"
                   "  _3   4\n"
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "`-R 4\n"
                   "  `-R -7\n"},
         // Texts that need it are quoted, control bytes escaped: nothing raw reaches the terminal.
-        ShapeCase{"string_tree_with_escapes", R"(+ "a b" "\x1b[31m" "" null null "t\tab")", Notation::Strings,
+        ShapeCase{"string_tree_with_escapes", R"(+ "a b" "\x1b[31m" "" null null "t\tab")", TEXTS,
                   "       __+____\n"
                   "      /       \\\n"
                   "  _\"a b\"   \"\\x1b[31m\"___\n"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/decimal_values.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/treelib/plain_operations.h"
 #include "treelib/text/code_page.h"
@@ -198,18 +199,7 @@ TEST(FormatTo, AnEditionMayLeaveNumbersOutWhenItSaysSo)
 // values, each as "%d" writes it; nothing past the room is touched.
 TEST(FormatDecimal, WritesEveryNumberAsPrintfDoesWithinItsRoom)
 {
-    std::vector<std::int32_t> values{0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
-    for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
-        for (std::int64_t near : {power - 1, power, power + 1}) {
-            values.push_back(static_cast<std::int32_t>(near));
-            values.push_back(static_cast<std::int32_t>(-near));
-        }
-    }
-    std::mt19937 random(7);
-    for (int i = 0; i < 100'000; ++i) {
-        const std::uint32_t bits = static_cast<std::uint32_t>(random()) >> (random() % 32);
-        values.push_back(static_cast<std::int32_t>(i % 2 == 0 ? bits : 0u - bits));
-    }
+    const std::vector<std::int32_t> values = trees::testing::decimalTestValues();
     for (const std::int32_t value : values) {
         char room[DECIMAL_ROOM_32 + 2];
         std::memset(room, '#', sizeof room);

@@ -13,13 +13,14 @@
 namespace {
 
 using trees::BinaryNode;
-using trees::Notation;
 using trees::NotationError;
 
-std::string made(std::string_view notation, Notation style)
+trees::TreeKind kindFor(bool strings) { return strings ? trees::KIND_PLAIN_STRINGS : trees::KIND_NUMBERS; }
+
+std::string made(std::string_view notation, bool strings)
 {
-    const trees::TreeKind kind = trees::defaultKind(style);
-    return trees::testing::saveTreeText(trees::makeTree(notation, style, kind), kind);
+    const trees::TreeKind kind = kindFor(strings);
+    return trees::testing::saveTreeText(trees::makeLevelOrder(notation, strings, kind), kind);
 }
 
 struct MadeCase {
@@ -37,7 +38,7 @@ const std::string EXAMPLE = "KX-3150-t1277LLFFRRFF#00000005000000030000000A00000
 
 class NumbersMade : public ::testing::TestWithParam<MadeCase> {};
 
-TEST_P(NumbersMade, GiveTheTreeFile) { EXPECT_EQ(made(GetParam().notation, Notation::Numbers), GetParam().file); }
+TEST_P(NumbersMade, GiveTheTreeFile) { EXPECT_EQ(made(GetParam().notation, false), GetParam().file); }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelOrder, NumbersMade,
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TextsMade : public ::testing::TestWithParam<MadeCase> {};
 
-TEST_P(TextsMade, GiveTheTreeFile) { EXPECT_EQ(made(GetParam().notation, Notation::Strings), GetParam().file); }
+TEST_P(TextsMade, GiveTheTreeFile) { EXPECT_EQ(made(GetParam().notation, true), GetParam().file); }
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, TextsMade,
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ErrorCase {
     std::string name;
-    Notation style;
+    bool strings;
     std::string notation;
     std::size_t offset;
     std::string what;
@@ -100,7 +101,7 @@ TEST_P(NotationErrors, NameWhatAndWhere)
 {
     const ErrorCase& c = GetParam();
     try {
-        trees::makeTree(c.notation, c.style, trees::defaultKind(c.style));
+        trees::makeLevelOrder(c.notation, c.strings, kindFor(c.strings));
         ADD_FAILURE() << "made a tree";
     } catch (const NotationError& error) {
         EXPECT_EQ(error.what, c.what);
@@ -108,8 +109,8 @@ TEST_P(NotationErrors, NameWhatAndWhere)
     }
 }
 
-constexpr Notation N = Notation::Numbers;
-constexpr Notation S = Notation::Strings;
+constexpr bool N = false;  // numbers
+constexpr bool S = true;   // texts
 const std::string LINE_FEED = "a text cannot hold a line feed (a tree file cannot carry one)";
 const std::string NUL = "a text cannot hold a NUL byte (the programs end a text there)";
 
@@ -202,12 +203,12 @@ TEST(NotationPositions, NameTheArgumentOrTheLine)
     // A byte-order mark in front of standard input is no part of the notation.
     const auto marked = trees::NotationText::fromInput("\xef\xbb\xbf" "1 2");
     EXPECT_EQ(marked.text(), "1 2");
-    EXPECT_EQ(trees::testing::saveTreeText(trees::makeTree(marked.text(), Notation::Numbers, trees::KIND_NUMBERS),
+    EXPECT_EQ(trees::testing::saveTreeText(trees::makeLevelOrder(marked.text(), false, trees::KIND_NUMBERS),
                                            trees::KIND_NUMBERS),
               "KX-3150-t1277LF#0000000100000002");
 }
 
-TEST(NotationKinds, FourDigitsOnTheSideOfTheirPayloads)
+TEST(NotationKinds, FourHexadecimalDigitsAndTheKindAskedFor)
 {
     EXPECT_EQ(trees::parseKind("1277"), trees::KIND_NUMBERS);
     EXPECT_EQ(trees::parseKind("0a77"), trees::KIND_SORTED_NUMBERS);
@@ -215,15 +216,8 @@ TEST(NotationKinds, FourDigitsOnTheSideOfTheirPayloads)
     EXPECT_EQ(trees::parseKind("FFFF"), -1);
     for (std::string_view bad : {"127", "12777", "12G7", "", "+127", " 127"}) EXPECT_EQ(trees::parseKind(bad), std::nullopt) << bad;
 
-    EXPECT_TRUE(trees::kindFits(0x17FF, Notation::Numbers));
-    EXPECT_FALSE(trees::kindFits(0x1800, Notation::Numbers));
-    EXPECT_TRUE(trees::kindFits(0x1800, Notation::Strings));
-    EXPECT_FALSE(trees::kindFits(0x17FF, Notation::Expression));
-    EXPECT_TRUE(trees::kindFits(*trees::parseKind("8000"), Notation::Numbers));  // negative: numbers
-    EXPECT_FALSE(trees::kindFits(*trees::parseKind("8000"), Notation::Strings));
-
     // The kind asked for is the one written.
-    EXPECT_EQ(trees::testing::saveTreeText(trees::makeTree("1 2", Notation::Numbers, trees::KIND_SORTED_NUMBERS),
+    EXPECT_EQ(trees::testing::saveTreeText(trees::makeLevelOrder("1 2", false, trees::KIND_SORTED_NUMBERS),
                                            trees::KIND_SORTED_NUMBERS),
               "KX-3150-t0A77LF#0000000100000002");
 }

@@ -1,6 +1,7 @@
-// Infix expressions: the string tree each makes, the value it holds
-// (precedence and associativity seen from the evaluating side), and the
-// error for each expression that makes no tree.
+// TreeMake's notations: the kinds each fits, and infix expressions: the
+// string tree each makes, the value it holds (precedence and associativity
+// seen from the evaluating side), and the error for each expression that
+// makes no tree.
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,18 @@
 #include <vector>
 
 #include "tests/support/tree_text.h"
+#include "tools/treemake/notations.h"
 #include "treelib/walks/stack_walk.h"
-#include "treelib/notation/tree_notation.h"
 
 namespace {
 
-using trees::Notation;
 using trees::NotationError;
+using trees::treemake::makeExpression;
+using trees::treemake::Notation;
 
 trees::Tree<trees::BinaryNode> expression(std::string_view text)
 {
-    return trees::makeTree(text, Notation::Expression, trees::KIND_PLAIN_STRINGS);
+    return makeExpression(text, trees::KIND_PLAIN_STRINGS);
 }
 
 // The value of an expression tree as a reader of it computes it: each
@@ -63,7 +65,7 @@ TEST(ExpressionTree, HoldsOperatorsAboveTheirOperandsAsWritten)
     EXPECT_EQ(trees::testing::saveTreeText(expression("((.5))^5."), trees::KIND_PLAIN_STRINGS),
               "KX-3150-t2277LFRF#00000001^00000002.5000000025.");
     // The kind asked for is the one written.
-    EXPECT_EQ(trees::testing::saveTreeText(trees::makeTree("1-2", Notation::Expression, trees::KIND_SORTED_STRINGS),
+    EXPECT_EQ(trees::testing::saveTreeText(makeExpression("1-2", trees::KIND_SORTED_STRINGS),
                                            trees::KIND_SORTED_STRINGS),
               "KX-3150-t1A77LFRF#00000001-000000011000000012");
 }
@@ -150,5 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"comma", "1,5", 1, "\",\" is neither a number nor one of + - * / ^ ( )"},
         ErrorCase{"control_byte_shown_escaped", "1+\x1b", 2, "\"\\x1b\" is neither a number nor one of + - * / ^ ( )"}),
     errorName);
+
+TEST(NotationKinds, TextsAbove17FFNumbersAtOrBelowIt)
+{
+    using trees::treemake::kindFits;
+    EXPECT_TRUE(kindFits(0x17FF, Notation::Numbers));
+    EXPECT_FALSE(kindFits(0x1800, Notation::Numbers));
+    EXPECT_TRUE(kindFits(0x1800, Notation::Strings));
+    EXPECT_FALSE(kindFits(0x17FF, Notation::Expression));
+    EXPECT_TRUE(kindFits(*trees::parseKind("8000"), Notation::Numbers));  // negative: numbers
+    EXPECT_FALSE(kindFits(*trees::parseKind("8000"), Notation::Strings));
+}
 
 }  // namespace
