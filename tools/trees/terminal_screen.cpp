@@ -226,8 +226,10 @@ namespace {
 // The alternate screen, cleared, the cursor hidden; and back.
 constexpr auto ENTER_SCREEN = vt::joined(vt::ALTERNATE_SCREEN, vt::CURSOR_HOME, vt::CLEAR_SCREEN, vt::HIDE_CURSOR);
 constexpr auto LEAVE_SCREEN = vt::joined(vt::NORMAL, vt::SHOW_CURSOR, vt::MAIN_SCREEN);
+#ifdef _WIN32
 // The screen cleared at the start where the console's own calls draw it.
 constexpr auto CLEARED = vt::joined(vt::CURSOR_HOME, vt::CLEAR_SCREEN, vt::HIDE_CURSOR);
+#endif
 
 constexpr ScreenSize sizeOr(std::size_t rows, std::size_t columns)
 {
