@@ -168,6 +168,27 @@ const ProgramCase TREE_MAKE_CASES[] = {
      {"list.txt"},
      "TreeMake: argument 1, column 1: \"list.txt\" is not a number (null marks a missing child; texts want "
      "--strings); to read the notation from the file list.txt, write TreeMake < list.txt\n"},
+    // A tree file where the notation belongs: its tree was meant, and TreeShow --list gives it.
+    {"tree_file_named_as_notation", "TreeMake", {file("Tree1.tre", LEETCODE)}, "", "", 2, {file("Tree1.tre", LEETCODE)},
+     {"Tree1.tre"},
+     "TreeMake: argument 1, column 1: \"Tree1.tre\" is not a number; Tree1.tre is a tree file, not notation: "
+     "TreeShow --list Tree1.tre | TreeMake -o FILE makes its tree\n"},
+    {"tree_file_of_texts_named_as_notation", "TreeMake", {file("s.tre", "KX-3150-t1A77#00000001a")}, "", "", 2,
+     {file("s.tre", "KX-3150-t1A77#00000001a")}, {"1", "s.tre"},
+     "TreeMake: argument 2, column 1: \"s.tre\" is not a number (null marks a missing child; texts want "
+     "--strings); s.tre is a tree file, not notation: TreeShow --list s.tre | TreeMake --strings --kind 1A77 -o FILE "
+     "makes its tree\n"},
+    refused("tree_file_on_standard_input", {}, LEETCODE,
+            "standard input holds a tree file (kind 1277), not notation: TreeShow --list FILE writes a tree file's tree "
+            "as notation"),
+    refused("tree_file_of_texts_on_standard_input", {"--strings"}, "KX-3150-t2277#00000001a",
+            "standard input holds a tree file (kind 2277), not notation: TreeShow --list FILE writes a tree file's tree "
+            "as notation"),
+    // As a text it would replace the very file: refused, the quoted name being the text.
+    refused("tree_file_named_as_a_text", {"--strings", "Tree1.tre"}, "",
+            "argument 2: Tree1.tre is a tree file, not notation: TreeShow --list Tree1.tre | TreeMake -o FILE makes its "
+            "tree (for the text, quote it: '\"Tree1.tre\"')"),
+    makes("quoted_tree_file_name_is_a_text", {"--strings", "\"Tree1.tre\""}, "", "KX-3150-t2277#00000009Tree1.tre"),
     // Texts an unquoted blank split: made as documented, with a note on how to quote.
     {"blank_splits_a_text", "TreeMake", {}, "", "", 0,
      {file("Tree1.tre", "KX-3150-t2277LFRF#00000007passion00000005fruit00000004pear")},

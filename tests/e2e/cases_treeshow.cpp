@@ -49,6 +49,9 @@ const std::string KOT_DRAWING =
     " /\n"
     "\xd1\x91\xd0\xb6\n";
 
+// A root text that ends in a line feed, which the reader keeps as its last byte.
+const std::string LINE_FEED_TEXT = "KX-3150-t2277LFRF#00000005abcd\n00000001x00000001y";
+
 // Texts with C1 controls: "a", U+009B, "[31m"; then 0x9B, "b", U+045B.
 const std::string C1_TEXTS = "KX-3150-t2277LF#00000007a\xc2\x9b[31m00000004\x9b" "b\xd1\x9b";
 
@@ -154,6 +157,12 @@ const ProgramCase TREE_SHOW_CASES[] = {
           "      ____\"a\\xc2\\x9b[31m\"\n"
           "     /\n"
           "\"\\x9bb\xd1\x9b\"\n"),
+    // A text that ends in a line feed: listed, but no list TreeMake takes gives it back, and --list says so.
+    {"line_feed_ending_a_text_listed_with_a_note", "TreeShow", {file("Tree1.tre", LINE_FEED_TEXT)}, "",
+     "[\"abcd\\n\",x,y]\n", 0, {file("Tree1.tre", LINE_FEED_TEXT)}, {"--list"},
+     "TreeShow: note: a text of Tree1.tre ends in a line feed, which TreeMake does not take (no tree file's text holds "
+     "one): this list makes no tree again\n"
+     "TreeShow: Tree1.tre departs from the tree file format in 1 place; TreeShow --check Tree1.tre lists them\n"},
     shows("c1_controls_listed_escaped", "Tree1.tre", C1_TEXTS, {"--list"}, "[\"a\\xc2\\x9b[31m\",\"\\x9bb\xd1\x9b\"]\n"),
     // A lone left child and a lone right child look different both ways.
     shows("lone_left_child", "Tree1.tre", LONE_LEFT, {},

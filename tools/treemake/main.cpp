@@ -182,17 +182,73 @@ StandardInput readStandardInput()
     return input;
 }
 
+// The kind of a tree file, where `bytes` begin as one does: the signature and
+// four hexadecimal digits.
+std::optional<TreeKind> treeFileKind(std::string_view bytes)
+{
+    constexpr std::string_view SIGNATURE = TREE_SIGNATURE;
+    if (bytes.size() < SIGNATURE.size() + 4 || !bytes.starts_with(SIGNATURE)) return std::nullopt;
+    return parseKind(bytes.substr(SIGNATURE.size(), 4));
+}
+
+// The first bytes of a regular file `name`, enough to tell a tree file;
+// nothing where it is no regular file.
+std::optional<std::string> fileStart(const std::string& name)
+{
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    std::string start(16, '\0');
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return std::string();
+    start.resize(std::fread(start.data(), 1, start.size(), file));
+    std::fclose(file);  // NOLINT(cert-err33-c): only read
+    return start;
+}
+
+// How the tree in the tree file `name` becomes notation, and TreeMake's
+// options for its kind.
+std::string listedBy(const std::string& name, TreeKind kind)
+{
+    std::string command = "TreeShow --list " + name + " | TreeMake";
+    const bool strings = isStringKind(kind);
+    if (strings) command += " --strings";
+    if (kind != defaultKind(strings ? Notation::Strings : Notation::Numbers)) command += " --kind " + kindDigits(kind);
+    return command + " -o FILE";
+}
+
 // The word that stands at `offset`; where it names a file, the notation was
-// most likely meant to come from it.
+// most likely meant to come from it, or, where that file is a tree file, to
+// be the tree it holds.
 std::string fileHint(std::string_view text, std::size_t offset, bool fromArguments)
 {
     if (!fromArguments || offset >= text.size()) return {};
     std::size_t end = offset;
     while (end < text.size() && text[end] != ' ') ++end;
     const std::string word(text.substr(offset, end - offset));
-    std::error_code error;
-    if (word.empty() || !std::filesystem::is_regular_file(word, error)) return {};
+    const std::optional<std::string> start = fileStart(word);
+    if (!start) return {};
+    if (const std::optional<TreeKind> kind = treeFileKind(*start))
+        return "; " + word + " is a tree file, not notation: " + listedBy(word, *kind) + " makes its tree";
     return "; to read the notation from the file " + word + ", write TreeMake < " + word;
+}
+
+// A text operand that names a tree file: its tree was meant, and a text of
+// its name would replace it (Tree1.tre by default). Quoted, it is the text.
+std::optional<std::string> treeFileText(const std::vector<Operand>& operands)
+{
+    for (const Operand& operand : operands) {
+        const std::string name(operand.text);
+        const std::optional<std::string> start = fileStart(name);
+        if (!start) continue;
+        if (const std::optional<TreeKind> kind = treeFileKind(*start)) {
+            std::string why = "argument " + decimalText(operand.argument);
+            why += ": " + name + " is a tree file, not notation: ";
+            why += listedBy(name, *kind);
+            why += " makes its tree (for the text, quote it: '\"" + name + "\"')";
+            return why;
+        }
+    }
+    return std::nullopt;
 }
 
 // Texts given unquoted in one argument that blanks split into several
@@ -245,6 +301,12 @@ std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<
 {
     const Notation chosen = options.notation.value();
     NotationText notation;
+    if (chosen == Notation::Strings) {
+        if (const std::optional<std::string> why = treeFileText(options.operands())) {
+            complain(*why);
+            return STATUS_USAGE;
+        }
+    }
     if (!options.operands().empty()) {
         std::vector<std::string_view> arguments;
         std::vector<std::size_t> places;
@@ -262,6 +324,11 @@ std::optional<int> makeFromNotation(const Options& options, TreeKind kind, Tree<
         if (input.error != 0) {
             complain("cannot read standard input: " + systemReason(input.error));
             return STATUS_CANNOT_WRITE;
+        }
+        if (const std::optional<TreeKind> fileKind = treeFileKind(input.bytes)) {
+            complain("standard input holds a tree file (kind " + kindDigits(*fileKind) +
+                     "), not notation: TreeShow --list FILE writes a tree file's tree as notation");
+            return STATUS_USAGE;
         }
         notation = NotationText::fromInput(std::move(input.bytes));
     }

@@ -3,20 +3,24 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "treelib/notation/tree_notation.h"
 #include "treelib/check/tree_check.h"
 #include "tools/treeshow/explain_view.h"
+#include "tools/treeshow/tree_loading.h"
 #include "tools/treeshow/tree_show.h"
 #include "tools/treeshow/tree_stats.h"
 #include "treelib/command_line/command_line.h"
 #include "treelib/text/digits.h"
+#include "treelib/text/escaping.h"
 #include "treelib/notation/heap_list.h"
 #include "treelib/treefile/input_file.h"
 #include "treelib/output/output_file.h"
@@ -24,6 +28,7 @@
 #include "treelib/output/standard_output.h"
 #include "treelib/text/system_reason.h"
 #include "treelib/treefile/tree_file.h"
+#include "treelib/walks/stack_walk.h"
 #include "tools/treeshow/tree_picture.h"
 
 #ifdef _WIN32
@@ -268,33 +273,40 @@ int runCheck(const Options& request)
     return summary.faults == 0 ? 0 : STATUS_FAULTS;
 }
 
-// How many faults a strict reading finds in the file; none where it cannot
-// be read again.
-std::uint64_t quietFaultCount(const std::string& file)
+// Whether a text of the tree holds a line feed: the reader keeps one as a
+// text's last byte, but the notation TreeMake reads cannot give one back.
+bool holdsLineFeed(const BinaryNode* root)
 {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) return 0;
-    const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    closeInput(stream);
-    return summary.readFailed ? 0 : summary.faults;
+    bool found = false;
+    walkPreorder(root, [&found](const BinaryNode* node) {
+        if (node->text != nullptr && std::strchr(node->text, '\n') != nullptr) found = true;
+    });
+    return found;
 }
 
 int runShow(const Options& request)
 {
     const std::string file = request.file();
     const bool fromInput = file == "-";
-    std::FILE* stream = stdin;
-    if (!fromInput) {
+    // A file is read once, and what departs from the format is counted on
+    // the way; standard input is read as the programs read it, and only once.
+    Tree<BinaryNode> tree;
+    std::uint64_t faults = 0;
+    if (fromInput) {
+        errno = 0;
+        tree = loadTreeFile<BinaryNode>(stdin);
+        if (std::ferror(stdin) != 0) return cannotRead("standard input", systemReason(errno));
+    } else {
         if (auto why = unreadable(file)) return cannotRead(request, *why);
-        stream = openInputTree(file.c_str());
+        std::FILE* stream = openInputTree(file.c_str());
         if (stream == nullptr) return cannotRead(file, systemReason(errno));
+        ShownTree shown = readShownTree(stream);
+        const int readError = errno;
+        closeInput(stream);
+        if (shown.readFailed) return cannotRead(file, systemReason(readError));
+        tree = std::move(shown.tree);
+        faults = shown.faults;
     }
-    errno = 0;
-    Tree<BinaryNode> tree = loadTreeFile<BinaryNode>(stream);
-    const bool readFailed = std::ferror(stream) != 0;
-    const int readError = errno;
-    if (!fromInput) closeInput(stream);
-    if (readFailed) return cannotRead(fromInput ? "standard input" : file, systemReason(readError));
 
     const bool strings = isStringKind(tree.kind());
     LabelStyle style{strings, bool(request.ascii),
@@ -319,6 +331,7 @@ int runShow(const Options& request)
     }
     Destination destination(request);
     OutputBuffer& out = destination.out();
+    bool listHoldsLineFeed = false;
     switch (request.mode.value()) {
     case Mode::Drawing: {
         out.write(headerLine(name, tree.kind(), measureTree(tree.root())));
@@ -337,6 +350,7 @@ int runShow(const Options& request)
             writeHeapList(out, tree.root(), strings, bool(request.ascii));
         else
             writeLevelOrder(out, tree.root(), strings, bool(request.ascii));
+        listHoldsLineFeed = strings && holdsLineFeed(tree.root());
         break;
     case Mode::Svg: {
         std::string title = headerLine(name, tree.kind(), measureTree(tree.root()));
@@ -351,20 +365,23 @@ int runShow(const Options& request)
     }
     case Mode::Dot: writeDot(out, tree.root(), style); break;
     case Mode::Paths: writePaths(out, tree.root(), style); break;
-    case Mode::Stats:
-        out.write(name + ": kind " + kindDigits(tree.kind()) + " (" + std::string(kindMeaning(tree.kind())) + ")\n");
+    case Mode::Stats: {
+        std::string first;
+        appendTerminalSafe(first, name);  // as the header line shows a name
+        out.write(first + ": kind " + kindDigits(tree.kind()) + " (" + std::string(kindMeaning(tree.kind())) + ")\n");
         writeStats(out, computeStats(tree.root(), strings), style);
         break;
+    }
     case Mode::Order: writeOrder(out, tree.root(), *request.order.value(), style); break;
     case Mode::Check: break;
     }
     if (!destination.finish()) return STATUS_TROUBLE;
-    if (!fromInput) {
-        const std::uint64_t faults = quietFaultCount(file);
-        if (faults != 0)
-            complain(file + " departs from the tree file format in " + decimalText(faults) +
-                     (faults == 1 ? " place" : " places") + "; TreeShow --check " + file + " lists them");
-    }
+    if (listHoldsLineFeed)
+        complain("note: a text of " + name + " ends in a line feed, which TreeMake does not take (no tree file's "
+                 "text holds one): this list makes no tree again");
+    if (faults != 0)
+        complain(file + " departs from the tree file format in " + decimalText(faults) +
+                 (faults == 1 ? " place" : " places") + "; TreeShow --check " + file + " lists them");
     return 0;
 }
 

@@ -327,6 +327,7 @@ private:
         const HexField field = readHex(in_, 4);
         summary_.kind = static_cast<TreeKind>(static_cast<std::uint16_t>(field.value & 0xFFFFu));
         strings_ = isStringKind(summary_.kind);
+        if (options_.observer != nullptr) options_.observer->kind(summary_.kind);
         if (field.atEnd) {
             reportEnd(field.digitsAt, "the file ends before the kind", "kind 0000 (numbers) and a lone root with value 0");
             return;

@@ -38,13 +38,14 @@ struct Fault {
 };
 
 // What the programs read, in the order a tree file writer would put it back:
-// L, R and F of the shape code, then each node's payload in preorder.
+// the kind, L, R and F of the shape code, then each node's payload in preorder.
 class ReadingObserver {
 public:
     ReadingObserver() = default;
     ReadingObserver(const ReadingObserver&) = delete;
     ReadingObserver& operator=(const ReadingObserver&) = delete;
     virtual ~ReadingObserver() = default;
+    virtual void kind(TreeKind kind) { static_cast<void>(kind); }
     virtual void shape(char code) = 0;
     virtual void payload(std::int32_t value, std::string_view text) = 0;
 };

@@ -45,6 +45,24 @@ bool ByteWindow::refill()
 
 namespace {
 
+// The bytes equal to `c` among the 64 from `block` on, one bit per byte, the
+// first byte lowest.
+std::uint64_t byteMask(const unsigned char* block, unsigned char c)
+{
+    std::uint64_t mask = 0;
+#if TREES_BLOCKS_SSE2
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+    for (std::size_t part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        mask |= std::uint64_t{bits} << (16 * part);
+    }
+#else
+    for (std::size_t i = 0; i < BLOCK; ++i) mask |= std::uint64_t{block[i] == c} << i;
+#endif
+    return mask;
+}
+
 // For the eight bytes whose openers `bits` marks (lowest first): how far the
 // depth falls below where it started, at its lowest after a byte, and where
 // it ends; an opener counts +1, any other byte -1.
@@ -86,8 +104,9 @@ std::size_t rootCloser(std::uint64_t openers, std::int64_t depth)
 
 }  // namespace
 
-bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
+bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape, BlockRule rule)
 {
+    const bool wellFormedOnly = rule == BlockRule::WellFormedOnly;
     ByteWindow window(bytes, offset, std::size_t{64} << 10);
     std::int64_t depth = 0;   // nodes open below the root before the block
     std::uint64_t at = 0;     // the block's offset in the shape code
@@ -123,6 +142,12 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
             }
         }
         if (end == 64 && valid < BLOCK) return false;
+        if (wellFormedOnly) {
+            // Every closer before the root's is an F, and the root's is #.
+            const std::uint64_t childClosers = closers & lowBits(end == 64 ? valid : end);
+            if ((childClosers & ~byteMask(window.data(), 'F')) != 0) return false;
+            if (end != 64 && window.data()[end] != '#') return false;
+        }
         if ((lefts & (closers << 1 | closerBefore)) != 0) return false;  // an L right after a closer
         shape.leaves += static_cast<std::uint64_t>(countBits(closers & ((openers << 1) | openerBefore)));
         shape.lefts += lefted;
@@ -146,16 +171,17 @@ bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape)
 bool hasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
 #endif
 
-bool readHeader(FileBytes& bytes, TreeKind& kind)
+bool readHeader(FileBytes& bytes, TreeKind& kind, BlockRule rule)
 {
     unsigned char header[HEADER_SIZE];
     std::size_t got = 0;
     if (!bytes.read(0, header, HEADER_SIZE, got) || got != HEADER_SIZE) return false;
     if (std::memchr(header, '\n', 9) != nullptr) return false;
+    if (rule == BlockRule::WellFormedOnly && std::memcmp(header, TREE_SIGNATURE, 9) != 0) return false;
     std::uint32_t number = 0;
     for (std::size_t i = 9; i < HEADER_SIZE; ++i) {
         const signed char digit = HEX_VALUES.value[header[i]];
-        if (digit < 0) return false;
+        if (digit < 0 || (rule == BlockRule::WellFormedOnly && header[i] >= 'a')) return false;
         number = (number << 4) | static_cast<std::uint32_t>(digit);
     }
     kind = static_cast<TreeKind>(static_cast<std::uint16_t>(number));

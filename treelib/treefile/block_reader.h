@@ -20,6 +20,13 @@
 // eight hexadecimal digits, a text with a line feed or longer than a window.
 // Where the file is refused, only what it holds was read, a window at a time:
 // the work stays bounded by the file, as the character reader's does.
+//
+// Asked for a well-formed file only (BlockRule::WellFormedOnly), it also
+// refuses every file that is not byte for byte what the writer makes for the
+// tree read from it, so that a file it takes needs no strict reading: the
+// signature, upper-case digits in the kind and in every number, F closing
+// every child and # the root, no negative text length, no NUL in a text,
+// and nothing after the last record.
 
 #include <bit>
 #include <cstddef>
@@ -53,6 +60,10 @@
 #endif
 
 namespace trees {
+
+// Which files the block reader takes: every one it reads as the character
+// reader does, or of those only the well-formed ones.
+enum class BlockRule { AsRead, WellFormedOnly };
 
 namespace block_reader_detail {
 
@@ -149,7 +160,19 @@ struct ShapeSummary {
 
 // The first pass: where the shape code that starts at `offset` ends, and its
 // counts; false where the block reader must not read the file.
-bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape);
+// With BlockRule::WellFormedOnly, also false where a child's closer is no F
+// or the root's no #.
+bool scanShape(FileBytes& bytes, std::uint64_t offset, ShapeSummary& shape, BlockRule rule = BlockRule::AsRead);
+
+// Nonzero where some digit of a word of eight hexadecimal digits is a
+// lower-case letter: its byte is 0x61 to 0x66, the only ones among the digits
+// with both 0x40 and 0x20 set. OR the results of many words before testing.
+constexpr std::uint64_t lowerCaseDigitBits(std::uint64_t word)
+{
+    return word & (word << 1) & (tree_input_detail::BYTE_ONES * 0x40);
+}
+static_assert(lowerCaseDigitBits(0x3030303030303030u) == 0 && lowerCaseDigitBits(0x4646464630394141u) == 0 &&
+              lowerCaseDigitBits(0x3030306130303030u) != 0 && lowerCaseDigitBits(0x6630303030303030u) != 0);
 
 // Nonzero unless all eight bytes of `word` are hexadecimal digits; no branch.
 constexpr std::uint64_t nonHexBits(std::uint64_t word)
@@ -322,13 +345,14 @@ inline Record** childSlot(Record* parent, std::uint64_t right)
 template <NodeRecord Record>
 class BlockLoader {
 public:
-    BlockLoader(FileBytes& bytes, TreeKind kind, const ShapeSummary& shape)
+    BlockLoader(FileBytes& bytes, TreeKind kind, const ShapeSummary& shape, BlockRule rule)
         : tree_(kind),
           shape_(shape),
           count_(1 + shape.lefts + shape.rights),
           shapeBytes_(bytes, HEADER_SIZE, SHAPE_WINDOW),
           records_(bytes, HEADER_SIZE + shape.length, RECORD_WINDOW),
-          strings_(isStringKind(kind))
+          strings_(isStringKind(kind)),
+          wellFormedOnly_(rule == BlockRule::WellFormedOnly)
     {
     }
 
@@ -345,6 +369,8 @@ public:
                             : shape_.deepest + 2 > SHALLOW_DEPTHS ? link<false, true>()
                                                                   : link<false, false>();
         if (!linked || !readRecords(count_)) return std::nullopt;
+        // Well-formed: no lower-case digit met, and nothing after the last record.
+        if (wellFormedOnly_ && (lowerCaseSeen_ != 0 || !records_.ensure(1) || records_.size() != 0)) return std::nullopt;
         tree_.setRoot(root);
         // A short text has SHORT_TEXT + 1 bytes of its piece from its start
         // on, a longer one its own characters and terminator.
@@ -437,6 +463,10 @@ private:
                 for (std::size_t i = 0; i < have; ++i) node[i].text = nullptr;
             }
             if (!decodeNumbers(records_.data(), have, node)) return false;
+            if (wellFormedOnly_) {
+                const unsigned char* at = records_.data();
+                for (std::size_t i = 0; i < have; ++i) lowerCaseSeen_ |= lowerCaseDigitBits(tree_input_detail::loadWord(at + 8 * i));
+            }
             records_.consume(8 * have);
             recordsRead_ += have;
         }
@@ -471,25 +501,28 @@ private:
             const auto value = static_cast<std::int32_t>(tree_input_detail::decodeHexWord(word));
             // A negative length reads nothing, as a length of 0 does.
             const std::size_t length = value > 0 ? static_cast<std::size_t>(value) : 0;
-            if (nonHexBits(word) != 0 || (left < 8 + length && !refillRecords(at, left, 8 + length))) {
+            if (nonHexBits(word) != 0 || (left < 8 + length && !refillRecords(at, left, 8 + length)) ||
+                (wellFormedOnly_ && value < 0)) {
                 read = false;
                 break;
             }
+            lowerCaseSeen_ |= lowerCaseDigitBits(word);
             node->value = value;
             const unsigned char* characters = at + 8;
             char* text = nullptr;
             bool lineFeed = false;
             if (length <= SHORT_TEXT) {
                 text = shortTextRoom(length);
-                lineFeed = copyShortText(characters, length, text);
+                lineFeed = copyShortText(characters, length, text, wellFormedOnly_);
             } else {
                 text = tree_.newText(length);
-                lineFeed = std::memchr(characters, '\n', length) != nullptr;
+                lineFeed = std::memchr(characters, '\n', length) != nullptr ||
+                           (wellFormedOnly_ && std::memchr(characters, '\0', length) != nullptr);
                 std::memcpy(text, characters, length);
             }
             text[length] = '\0';
             node->text = text;
-            if (lineFeed) {
+            if (lineFeed) {  // or, for a well-formed file only, a NUL
                 read = false;
                 break;
             }
@@ -524,25 +557,27 @@ private:
     }
 
     // The `length` (at most SHORT_TEXT) characters into `text`, which has
-    // room for SHORT_TEXT + 1; whether a line feed is among them. The
-    // window's bytes may be read SHORT_TEXT on: BLOCK bytes after its end are.
-    static bool copyShortText(const unsigned char* characters, std::size_t length, char* text)
+    // room for SHORT_TEXT + 1; whether a line feed (or, with `nul`, a NUL) is
+    // among them. The window's bytes may be read SHORT_TEXT on: BLOCK bytes
+    // after its end are.
+    static bool copyShortText(const unsigned char* characters, std::size_t length, char* text, bool nul)
     {
         static_assert(SHORT_TEXT <= BLOCK);
 #if TREES_BLOCKS_SSE2
         static_assert(SHORT_TEXT == 16);
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), bytes);
-        const auto lineFeeds =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-        return (lineFeeds & ((std::uint32_t{1} << length) - 1)) != 0;
+        __m128i stops = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+        if (nul) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
+        return (found & ((std::uint32_t{1} << length) - 1)) != 0;
 #else
-        bool lineFeed = false;
+        bool found = false;
         for (std::size_t i = 0; i < length; ++i) {
-            lineFeed |= characters[i] == '\n';
+            found |= characters[i] == '\n' || (nul && characters[i] == 0);
             text[i] = static_cast<char>(characters[i]);
         }
-        return lineFeed;
+        return found;
 #endif
     }
 
@@ -552,6 +587,8 @@ private:
     ByteWindow shapeBytes_;
     ByteWindow records_;
     bool strings_;
+    bool wellFormedOnly_;
+    std::uint64_t lowerCaseSeen_ = 0;  // lowerCaseDigitBits of the records read, ORed
     std::uint64_t tableTop_ = 0;  // the deepest entry of the depth table
     bool deepTable_ = false;      // the depth table lies in the nodes' text fields
     Record* nodes_ = nullptr;
@@ -563,22 +600,23 @@ private:
 
 // The signature (nine characters, no line feed among them) and the kind
 // (four hexadecimal digits right after it); false where the character reader
-// would read them otherwise.
-bool readHeader(FileBytes& bytes, TreeKind& kind);
+// would read them otherwise, and, with BlockRule::WellFormedOnly, where the
+// signature is not KX-3150-t or a digit of the kind is lower-case.
+bool readHeader(FileBytes& bytes, TreeKind& kind, BlockRule rule = BlockRule::AsRead);
 
 }  // namespace block_reader_detail
 
 // The tree in `bytes`, or nothing where the file is not one that this reader
-// reads exactly as the character reader does.
+// reads exactly as the character reader does (or, by `rule`, not well-formed).
 template <NodeRecord Record>
-std::optional<Tree<Record>> loadTreeByBlocks(FileBytes& bytes)
+std::optional<Tree<Record>> loadTreeByBlocks(FileBytes& bytes, BlockRule rule = BlockRule::AsRead)
 {
     using namespace block_reader_detail;
     TreeKind kind = 0;
-    if (!readHeader(bytes, kind)) return std::nullopt;
+    if (!readHeader(bytes, kind, rule)) return std::nullopt;
     ShapeSummary shape;
-    if (!scanShape(bytes, HEADER_SIZE, shape)) return std::nullopt;
-    BlockLoader<Record> loader(bytes, kind, shape);
+    if (!scanShape(bytes, HEADER_SIZE, shape, rule)) return std::nullopt;
+    BlockLoader<Record> loader(bytes, kind, shape, rule);
     return loader.load();
 }
 
