@@ -241,7 +241,14 @@ combine() {
   echo "median_s=$median min_s=$(head -n 1 <<< "$times") cpu_s=$cpu max_rss_kb=$rss status=$status runs=$n"
 }
 
-declare -A measured
+declare -A measured written
+# The size of the file a row's arguments name after -o (empty when they
+# name none), as the build that ran last left it in DIR.
+written_size() {
+  local dir=$1 arguments=$2
+  [[ " $arguments " =~ \ -o\ ([^ ]+)\  ]] || return 0
+  stat -c %s "$dir/${BASH_REMATCH[1]}" 2>/dev/null || true
+}
 # measure PROGRAM TREE STDIN [ARGUMENTS]: sets measured[PROGRAM|TREE|STDIN|ARGUMENTS]
 # (and, with a baseline, measured[base:PROGRAM|TREE|STDIN|ARGUMENTS]) to
 # bench_measure's line. Rows that differ only in their standard input (a
@@ -280,6 +287,7 @@ measure() {
     if ! measured[$key]=$("$bench_bin/bench_measure" --runs "$runs" --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments); then
       measured[$key]="failed"
     fi
+    written[$key]=$(written_size "$dir" "$arguments")
     return 0
   fi
   local new_lines="" base_lines="" line i
@@ -288,10 +296,12 @@ measure() {
     line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$build" "$program")" $arguments) ||
       { measured[$key]="failed"; measured["base:$key"]="failed"; return 0; }
     new_lines+=$line$'\n'
+    written[$key]=$(written_size "$dir" "$arguments")
     # shellcheck disable=SC2086  # the arguments are words
     line=$("$bench_bin/bench_measure" --runs 1 --dir "$dir" --stdin "$stdin" -- "$(program_path "$baseline" "$program")" $arguments) ||
       { base_lines=""; break; }
     base_lines+=$line$'\n'
+    written["base:$key"]=$(written_size "$dir" "$arguments")
   done
   measured[$key]=$(printf '%s' "$new_lines" | combine)
   measured["base:$key"]=failed
@@ -358,6 +368,21 @@ for row in "${ROWS[@]}"; do
       -v c="${count_s:-0}" -v n="${tree_nodes[$tree]}" -v s="$(field status "$line")" \
       'BEGIN { printf "%-26s %-16s %9.4f %8.4f %8.1f %8.2f %11.1f %9.1f %s\n", p, t, m, u, (f > 0 ? m / f : 0), (c > 0 ? m / c : 0),
                kb * 1024 / n, kb / 1024, s }'
+done
+
+# What the rows that write a file (-o FILE) wrote, a node of the tree: the
+# build's (out_B/node) and, with a baseline, the baseline's.
+printed_written=false
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r program tree input arguments <<< "$row"
+  key="$program|$tree|$input|$arguments"
+  [[ -n ${written[$key]:-} ]] || continue
+  if ! $printed_written; then
+    printf '\n%-36s %-16s %11s %11s %15s\n' program tree out_MB out_B/node base_out_B/node
+    printed_written=true
+  fi
+  awk -v p="$program $arguments" -v t="$tree" -v b="${written[$key]}" -v bb="${written["base:$key"]:-0}" -v n="${tree_nodes[$tree]}" \
+    'BEGIN { printf "%-36s %-16s %11.1f %11.1f %15s\n", p, t, b / 1048576, b / n, (bb > 0 ? sprintf("%.1f", bb / n) : "-") }'
 done
 
 # Trees wants a terminal: bench_drive_terminal gives it one, waits for its

@@ -27,6 +27,8 @@ if [ "${1:-}" != --programs ]; then
   # gate runs clang-tidy (scripts/tidy.sh).
   command -v clang++ >/dev/null 2>&1 || packages+=(clang)
   { command -v clang-tidy && command -v run-clang-tidy; } >/dev/null 2>&1 || packages+=(clang-tidy)
+  # The headless browser that the picture tests open TreeShow's SVG in.
+  command -v chromium >/dev/null 2>&1 || packages+=(chromium)
 fi
 if [ "${1:-}" = --windows ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || packages+=(g++-mingw-w64-x86-64-posix)

@@ -4,6 +4,7 @@
 // Result.txt or Tree2.tre, read as the program's users read it); and an
 // answer left from another tree said to be stale, with status 1.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -468,17 +469,18 @@ struct SvgMarks {
 SvgMarks readSvgMarks(const std::string& svg)
 {
     SvgMarks marks;
-    std::string lastText;
     trees::testing::readXml(svg, [&](const trees::testing::XmlElement& element) {
         const std::string* markClass = element.attribute("class");
         if (element.name == "text") {
-            lastText = element.text;
             if (markClass != nullptr && *markClass == "note") marks.notes.push_back(element.text);
             if (markClass != nullptr && *markClass == "legend") marks.legend.push_back(element.text);
-        } else if (element.name == "g" && markClass != nullptr && element.depth == 2) {
-            marks.labels[*markClass].insert(lastText);  // its text ends just before it
-        } else if (element.name == "path" && markClass != nullptr && *markClass != "cut") {
-            ++marks.lines[*markClass];
+        } else if (element.name == "tspan" && markClass != nullptr && *markClass != "c") {
+            marks.labels[*markClass].insert(element.text);  // a marked node's label carries its class
+        } else if (element.name == "path" && markClass != nullptr && *markClass != "c" &&
+                   markClass->find(' ') == std::string::npos) {
+            // A marked line: in a path of its class, one line each "l".
+            const std::string* d = element.attribute("d");
+            if (d != nullptr) marks.lines[*markClass] += static_cast<std::size_t>(std::count(d->begin(), d->end(), 'l'));
         }
     });
     return marks;

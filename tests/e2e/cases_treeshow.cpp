@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -107,23 +108,40 @@ std::string sparseHeapList(std::size_t nodes)
     return list;
 }
 
-const std::string SVG_HEAD =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"120\" height=\"130\" viewBox=\"0 0 120 130\">\n"
+const std::string SVG_STYLE =
     "<title>Tree1.tre: kind 1277 (numbers), 2 nodes, height 1</title>\n"
-    "<style>circle,rect{fill:#fff;stroke:#235;stroke-width:1.5}path{fill:none;stroke:#778;stroke-width:1.5}"
-    "path.cut{stroke-dasharray:4 3}text{font-family:sans-serif;font-size:13px;text-anchor:middle;fill:#000}"
-    "text.cut{fill:#778}</style>\n"
-    "<g xml:space=\"preserve\">\n"
-    "<circle cx=\"40\" cy=\"35\" r=\"15\"/><text x=\"40\" y=\"40\">1</text>\n";
-const std::string LONE_RIGHT_SVG = SVG_HEAD +
-                                   "<path d=\"M40 50L80 80\"/>\n"
-                                   "<circle cx=\"80\" cy=\"95\" r=\"15\"/><text x=\"80\" y=\"100\">2</text>\n"
-                                   "</g>\n</svg>\n";
-const std::string LONE_RIGHT_CUT_SVG = SVG_HEAD +
-                                       "<path class=\"cut\" d=\"M40 50L80 80\"/>\n"
-                                       "<text class=\"cut\" x=\"80\" y=\"100\">...</text>\n"
-                                       "</g>\n</svg>\n";
+    "<style>path{fill:none;stroke-linecap:round;stroke-linejoin:round}.e{stroke:#778;stroke-width:1.5}"
+    ".c{stroke-dasharray:4 3}.o{stroke:#235;stroke-width:35.5}.f{stroke:#fff;stroke-width:32.5}"
+    "text{font-family:Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;font-size:13px;"
+    "text-anchor:middle;fill:#000}tspan.c{fill:#778}text.note{font-size:11px;fill:#345}"
+    "text.note,text.legend{text-anchor:start}</style>\n";
+std::string svgScript(std::string_view width)
+{
+    return "<script>addEventListener('load',function(){var s=document.documentElement,w=s.width.baseVal.value,"
+           "h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);if(1>k){if(k>=2/3){"
+           "s.setAttribute('width',w*k);s.setAttribute('height',h*k)}else scrollTo(38*w/" +
+           std::string(width) + "-innerWidth/2,0)}})</script>\n</svg>\n";
+}
+// The root at 38, its lone right child off to its side at 61 (or a cut
+// mark there, with a dashed line that ends above it).
+const std::string LONE_RIGHT_SVG =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"99\" height=\"140\" viewBox=\"0 0 99 140\">\n" +
+    SVG_STYLE +
+    "<g class=\"e\">\n<path d=\"M38 38l23 64\"/>\n</g>\n"
+    "<g class=\"o\"><path id=\"s0\" d=\"M38 38h0m23 64h0\"/></g><use class=\"f\" href=\"#s0\"/>\n"
+    "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan>"
+    "<tspan x=\"61\" dy=\"64\">2<title>2 (R)</title></tspan></text>\n" +
+    svgScript("99");
+const std::string LONE_RIGHT_CUT_SVG =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"86\" height=\"140\" viewBox=\"0 0 86 140\">\n" +
+    SVG_STYLE +
+    "<g class=\"e\">\n<path class=\"c\" d=\"M38 38l19 60\"/>\n</g>\n"
+    "<g class=\"o\"><path id=\"s0\" d=\"M38 38h0\"/></g><use class=\"f\" href=\"#s0\"/>\n"
+    "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"38\">1<title>1 (root)</title></tspan>"
+    "<tspan class=\"c\" x=\"57\" dy=\"64\">...</tspan></text>\n" +
+    svgScript("86");
 
 const ProgramCase TREE_SHOW_CASES[] = {
     helpBegins({"help", "TreeShow", {file("Tree1.tre", FULL)}, "", USAGE_LINE, 0, {file("Tree1.tre", FULL)}, {"--help"}}),

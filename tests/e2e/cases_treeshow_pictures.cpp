@@ -209,6 +209,31 @@ TEST_F(Pictures, DotLaysTheTreeOutAsItIs)
     EXPECT_EQ(wrong, 0u);
 }
 
+// Texts that XML cannot carry (U+FFFE, U+FFFF) and controls: TreeShow
+// --dot | dot -Tsvg still gives a well-formed SVG, each label as TreeShow's
+// own SVG shows it.
+TEST_F(Pictures, DotOfTextsXmlCannotCarryStaysWellFormed)
+{
+    const std::filesystem::path dot = trees::testing::findProgram("dot");
+    if (dot.empty()) GTEST_SKIP() << "dot is not installed (Debian: graphviz; scripts/setup.sh)";
+    const std::vector<std::string> texts = {"\xef\xbf\xbe", "a\xef\xbf\xbf" "b", "\x1b[31m", "ok \xef\xbf\xbd"};
+    std::string notation;
+    for (const std::string& text : texts) notation += "\"" + text + "\" ";
+    const auto tree = trees::makeLevelOrder(notation, true, trees::KIND_PLAIN_STRINGS);
+    writeFileBytes(where_ / "Tree1.tre", trees::testing::saveTreeText(tree, trees::KIND_PLAIN_STRINGS));
+    run("TreeShow", {"--dot", "-o", "tree.dot"});
+    render(dot, {"-Tsvg", "-otree.dot.svg", "tree.dot"});
+    const auto drawn = dotNodes(readFileBytes(where_ / "tree.dot.svg"));  // fails the test where it is no XML
+    std::vector<std::string> labels;
+    for (std::size_t id = 1; id <= texts.size(); ++id) {
+        ASSERT_TRUE(drawn.contains(dotName(id)));
+        labels.push_back(drawn.at(dotName(id)).label);
+    }
+    // In preorder: the root, its left child and that one's left child, then the root's right child.
+    EXPECT_EQ(labels, (std::vector<std::string>{"\\xef\\xbf\\xbe", "a\\xef\\xbf\\xbf" "b", "ok \xef\xbf\xbd",
+                                                 "\\x1b[31m"}));
+}
+
 // TreeShow --list --heap | TreeMake --heap gives the same file back, and
 // the list is the plain array of the tree's slots.
 TEST_F(Pictures, HeapListThroughTreeMakeGivesTheSameFile)

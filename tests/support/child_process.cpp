@@ -319,6 +319,15 @@ void ChildProcess::closeInput()
     writeInput();
 }
 
+void ChildProcess::hangUp()
+{
+    if (terminal_ < 0) return;
+    if (!terminalEnded_) readAvailable(terminal_, output_);
+    closeFd(terminal_);
+    terminalEnded_ = true;
+    pending_.clear();
+}
+
 void ChildProcess::writeInput()
 {
     const int fd = input_ >= 0 ? input_ : terminal_;

@@ -93,6 +93,9 @@ public:
     // Ends standard input once the queued bytes are written (a pipe only:
     // a terminal stays open while the program runs).
     void closeInput();
+    // Closes the terminal's master side, as closing a terminal window does:
+    // the program's terminal hangs up. What it wrote so far stays in output().
+    void hangUp();
 
     // Collects output until `shown(output())` holds (true), or the program
     // ends, `timeout` or the deadline passes (then the current answer).

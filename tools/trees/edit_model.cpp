@@ -1,11 +1,15 @@
 #include "tools/trees/edit_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "treelib/output/output_file.h"
 #include "treelib/text/digits.h"
+#include "treelib/text/escaping.h"
 #include "treelib/text/system_reason.h"
 #include "treelib/walks/parent_walk.h"
 #include "treelib/notation/tree_notation.h"
@@ -164,15 +168,28 @@ bool EditModel::modified() const { return !savedAt_ || *savedAt_ != done_; }
 
 void EditModel::markSaved() { savedAt_ = done_; }
 
-Outcome EditModel::save(const std::string& name)
+void EditModel::markUnsaved() { savedAt_.reset(); }
+
+Outcome EditModel::writeTo(const std::string& name) const
 {
     if (tree_.root() == nullptr) return Outcome::no("an empty tree cannot be saved: a tree file always holds a root");
-    OutputFile out(name);
+    // Never waiting for a reader: a FIFO that no one reads is a failure at once.
+    OutputFile out(name, OutputWait::Never);
     saveTreeFile(tree_, tree_.kind(), out);
-    if (!out.commit()) return Outcome::no("cannot write " + name + ": " + systemReason(out.error()));
-    markSaved();
-    return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + name);
+    if (out.commit()) return Outcome::ok("saved " + nodesWord(nodeCount_) + " to " + terminalSafe(name));
+    std::error_code error;
+    const bool fifo = out.error() == ENXIO && std::filesystem::status(name, error).type() == std::filesystem::file_type::fifo;
+    return Outcome::no("cannot write " + terminalSafe(name) + ": " +
+                       (fifo ? std::string("it is a FIFO that no program reads") : systemReason(out.error())));
 }
+
+Outcome EditModel::save(const std::string& name)
+{
+    Outcome saved = writeTo(name);
+    if (saved.done) markSaved();
+    return saved;
+}
+
 
 std::string EditModel::valueText(const EditorNode& node) const
 {

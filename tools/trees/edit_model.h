@@ -163,13 +163,17 @@ public:
     std::string valueText(const EditorNode& node) const;
 
     // Replaces the file `name` with the tree, as the suite replaces every
-    // output, in the bytes TreeMake writes for the same tree and kind; the
-    // tree is then the saved one. On a failure the reason, and the file as
-    // it was.
+    // output, in the bytes TreeMake writes for the same tree and kind, never
+    // waiting for a FIFO's reader; the tree is then the saved one. On a
+    // failure the reason, and the file as it was.
     Outcome save(const std::string& name);
+    // The same, and the tree stays as it was (saved or not): a copy.
+    Outcome writeTo(const std::string& name) const;
 
     // The tree as it is now has been saved.
     void markSaved();
+    // The tree as it is now is saved nowhere (it came from elsewhere).
+    void markUnsaved();
 
     // The tree, for the writer.
     const Tree<EditorNode>& tree() const { return tree_; }

@@ -1,11 +1,15 @@
 #include "tools/trees/editor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "tools/trees/tree_view.h"
 #include "treelib/text/digits.h"
+#include "treelib/text/system_reason.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -18,6 +22,18 @@ std::size_t columnsOf(std::string_view text) { return displayWidth(text); }
 
 // The byte where column `column` begins (the size when the text is shorter).
 std::size_t byteAtColumn(std::string_view text, std::size_t column) { return prefixWithinColumns(text, column); }
+
+std::string notATreeFile(const std::string& name, std::uint64_t faults)
+{
+    return terminalSafe(name) + " is not a tree file (" + decimalText(faults) + (faults == 1 ? " fault" : " faults") +
+           "): replace it with the tree? y/n";
+}
+
+bool exists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+}
 
 // Where a row cut at the window's edge goes on: the last column shows it.
 constexpr char CUT_RIGHT = '>';
@@ -62,6 +78,7 @@ const Editor::Key Editor::TABLE[] = {
     {E::TREE, {'v'}, 9, "v view", "top-down / sideways drawing", &E::toggleView},
     {E::TREE, {'k'}, 9, "k kind", "numbers to texts, or texts to numbers (asks first)", &E::convertKind},
     {E::TREE, {'w', key::ctrl('s')}, 1, "w save", "saves", &E::save},
+    {E::TREE, {'W'}, 0, "", "saves under another name (asks for it)", &E::saveAs},
     {E::TREE, {'q', key::ctrl('q'), key::ctrl('c'), key::F10}, 2, "q quit", "quits (asks first if there are changes)", &E::quit},
     {E::TREE, {'?', key::F1}, 3, "? help", "this help", &E::showHelp},
     {E::TREE, {key::ESCAPE}, 0, "", "clears the message line", &E::clearMessage},
@@ -80,6 +97,8 @@ const Editor::Key Editor::TABLE[] = {
     {E::QUESTION, {'y', 'Y'}, 1, "y yes", "yes", &E::answerYes},
     {E::QUESTION, {'n', 'N'}, 2, "n no", "no", &E::answerNo},
     {E::QUESTION, {key::ESCAPE, key::ctrl('c')}, 3, "Esc back", "goes back, nothing done", &E::answerBack},
+    {E::QUESTION, {'r', 'R'}, 0, "", "reads a file changed meanwhile again", &E::answerReread},
+    {E::QUESTION, {'d', 'D'}, 0, "", "deletes a recovery file", &E::answerDelete},
 
     {E::ANYWHERE, {key::ctrl('z')}, 0, "", "stops Trees; fg takes it up again", &E::suspend},
     {E::ANYWHERE, {key::ctrl('l')}, 0, "", "draws the screen afresh", &E::redraw},
@@ -218,7 +237,10 @@ std::vector<std::string> Editor::helpLines()
 }
 
 Editor::Editor(EditModel model, std::string fileName)
-    : model_(std::move(model)), style_(viewStyleOf(model_.root(), model_.strings())), fileName_(std::move(fileName))
+    : model_(std::move(model)),
+      style_(viewStyleOf(model_.root(), model_.strings())),
+      fileName_(std::move(fileName)),
+      stamp_(stampOf(fileName_))
 {
 }
 
@@ -453,24 +475,184 @@ EditorRequest Editor::convertKind()
     return EditorRequest::None;
 }
 
-EditorRequest Editor::save()
+EditorRequest Editor::save() { return saveFile(false); }
+
+EditorRequest Editor::saveAs()
 {
-    report(model_.save(fileName_));
+    quitAfterSave_ = false;
+    if (model_.root() == nullptr)
+        message_ = "an empty tree cannot be saved: a tree file always holds a root";
+    else
+        startSaveAs("Save as: ", fileName_);
     return EditorRequest::None;
 }
 
 EditorRequest Editor::quit()
 {
     if (!model_.modified()) return EditorRequest::Quit;
-    ask("Save changes to " + terminalSafe(fileName_) + "? (y/n, Esc goes back)",
-        [this] {
-            const Outcome saved = model_.save(fileName_);
-            if (saved.done) return EditorRequest::Quit;
-            message_ = saved.message;
-            return EditorRequest::None;
-        },
+    ask("Save changes to " + terminalSafe(fileName_) + "? (y/n, Esc goes back)", [this] { return saveFile(true); },
         [] { return EditorRequest::Quit; });
     return EditorRequest::None;
+}
+
+// ---- Saving, and what it asks first ----
+
+EditorRequest Editor::saveFile(bool thenQuit)
+{
+    quitAfterSave_ = thenQuit;
+    if (model_.root() == nullptr) {
+        message_ = "an empty tree cannot be saved: a tree file always holds a root";
+        return EditorRequest::None;
+    }
+    // Another program's file, or the file as another program left it, is
+    // replaced only when the user says so.
+    const FileStamp now = stampOf(fileName_);
+    if (now.exists && now != stamp_) {
+        const std::string name = fileName_;
+        ask(terminalSafe(name) + " changed since it was " + (savedOnce_ ? "saved" : "opened") +
+                ": y replaces it, r reloads it, n goes back",
+            [this, name] { return writeFile(name); }, [this] { return notSaved(); });
+        question_->reread = [this] {
+            reload();
+            afterChange();
+            return EditorRequest::None;
+        };
+        return EditorRequest::None;
+    }
+    if (now.exists && faults_ != 0) {
+        const std::string name = fileName_;
+        ask(notATreeFile(name, faults_), [this, name] { return writeFile(name); }, [this] { return notSaved(); });
+        return EditorRequest::None;
+    }
+    return writeFile(fileName_);
+}
+
+EditorRequest Editor::notSaved()
+{
+    quitAfterSave_ = false;
+    message_ = "not saved";
+    return EditorRequest::None;
+}
+
+EditorRequest Editor::saveUnder(const std::string& name)
+{
+    if (name.empty()) {
+        message_ = "no name: nothing saved";
+        return EditorRequest::None;
+    }
+    if (name == fileName_) return saveFile(quitAfterSave_);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::status(name, error))) {
+        const std::uint64_t faults = faultCount(name);
+        ask(faults != 0 ? notATreeFile(name, faults) : terminalSafe(name) + " exists: replace it with the tree? y/n",
+            [this, name] { return writeFile(name); }, [this] { return notSaved(); });
+        return EditorRequest::None;
+    }
+    return writeFile(name);
+}
+
+EditorRequest Editor::writeFile(const std::string& name)
+{
+    mode_ = Mode::Keys;
+    const Outcome saved = model_.save(name);
+    if (!saved.done) {
+        // Somewhere else, then: the name asked for, filled in to be mended.
+        if (model_.root() != nullptr)
+            startSaveAs(saved.message + "; save as: ", name);
+        else
+            message_ = saved.message;
+        return EditorRequest::None;
+    }
+    fileName_ = name;
+    stamp_ = stampOf(fileName_);
+    savedOnce_ = true;
+    faults_ = 0;
+    message_ = saved.message;
+    if (!recovered_.empty()) {
+        if (std::remove(recovered_.c_str()) == 0) message_ += "; " + terminalSafe(recovered_) + " removed";
+        recovered_.clear();
+    }
+    return quitAfterSave_ ? EditorRequest::Quit : EditorRequest::None;
+}
+
+void Editor::startSaveAs(std::string prompt, std::string name)
+{
+    startTyping(Typed::SaveAs, std::move(name));
+    saveAsPrompt_ = std::move(prompt);
+}
+
+void Editor::offerRecovery(const std::string& name)
+{
+    ask(terminalSafe(name) + " holds unsaved changes: y opens it, d deletes it, n keeps it",
+        [this, name] {
+            openRecovery(name);
+            return EditorRequest::None;
+        },
+        [this, name] {
+            message_ = terminalSafe(name) + " kept; it is offered again next time";
+            return EditorRequest::None;
+        });
+    question_->remove = [this, name] {
+        if (std::remove(name.c_str()) == 0)
+            message_ = terminalSafe(name) + " deleted";
+        else
+            message_ = "cannot delete " + terminalSafe(name) + ": " + systemReason(errno);
+        return EditorRequest::None;
+    };
+}
+
+// A tree read anew: the view starts again from its root.
+void Editor::adopt(EditModel model)
+{
+    model_ = std::move(model);
+    style_ = viewStyleOf(model_.root(), model_.strings());
+    top_ = nullptr;
+    topDepth_ = 0;
+    currentRow_ = 0;
+    topStale_ = true;
+}
+
+void Editor::reload()
+{
+    const FileStamp stamp = stampOf(fileName_);
+    Opened opened = openTree(fileName_, model_.strings());
+    if (!opened.model) {
+        message_ = "cannot read " + terminalSafe(fileName_) + ": " + opened.failure;
+        return;
+    }
+    adopt(std::move(*opened.model));
+    stamp_ = stamp;
+    faults_ = opened.faults;
+    recovered_.clear();
+    message_ = terminalSafe(fileName_) + " read again; the changes made here are gone";
+}
+
+void Editor::openRecovery(const std::string& name)
+{
+    Opened opened = openTree(name, model_.strings());
+    if (!opened.model || opened.isNew) {
+        message_ = "cannot read " + terminalSafe(name) + ": " + (opened.isNew ? "it is gone" : opened.failure);
+        return;
+    }
+    adopt(std::move(*opened.model));
+    model_.markUnsaved();
+    recovered_ = name;
+    message_ = "the tree kept in " + terminalSafe(recovered_) + "; saving it removes that file";
+}
+
+std::optional<std::string> Editor::keepForRecovery() const
+{
+    if (!model_.modified() || model_.root() == nullptr) return std::nullopt;
+    // Beside the file, else in the current folder; a name already there is
+    // another session's and stays, but the one this tree came from.
+    for (const std::string& file : {fileName_, std::string()}) {
+        for (const std::string& name : recoveryNames(file)) {
+            if (name != recovered_ && exists(name)) continue;
+            if (model_.writeTo(name).done) return name;
+            break;  // this folder takes none
+        }
+    }
+    return std::nullopt;
 }
 
 EditorRequest Editor::showHelp()
@@ -495,6 +677,10 @@ void Editor::startTyping(Typed what, std::string prefill)
 
 EditorRequest Editor::lineTake()
 {
+    if (typed_ == Typed::SaveAs) {
+        mode_ = Mode::Keys;
+        return saveUnder(line_);
+    }
     if (typed_ == Typed::Find && line_.empty()) {
         // An empty search repeats the last one.
         mode_ = Mode::Keys;
@@ -508,6 +694,7 @@ EditorRequest Editor::lineTake()
     case Typed::Edit: outcome = model_.editValue(line_); break;
     case Typed::Above: outcome = model_.insertAbove(line_); break;
     case Typed::Find: outcome = model_.find(line_); break;
+    case Typed::SaveAs: break;  // taken above
     }
     if (outcome.faultAt) {
         // Refused as typed: the line stays, the cursor where the fault is.
@@ -599,7 +786,7 @@ EditorRequest Editor::lineCutAfter()
 
 void Editor::ask(std::string text, std::function<EditorRequest()> yes, std::function<EditorRequest()> no)
 {
-    question_ = Question{std::move(text), std::move(yes), std::move(no)};
+    question_ = Question{std::move(text), std::move(yes), std::move(no), {}, {}};
     mode_ = Mode::Asking;
     message_.clear();
 }
@@ -626,6 +813,25 @@ EditorRequest Editor::answerBack()
     question_.reset();
     message_.clear();
     return EditorRequest::None;
+}
+
+// The answers only some questions take; elsewhere the key does nothing.
+EditorRequest Editor::answerReread()
+{
+    if (!question_->reread) return EditorRequest::None;
+    mode_ = Mode::Keys;
+    const Question asked = std::move(*question_);
+    question_.reset();
+    return asked.reread();
+}
+
+EditorRequest Editor::answerDelete()
+{
+    if (!question_->remove) return EditorRequest::None;
+    mode_ = Mode::Keys;
+    const Question asked = std::move(*question_);
+    question_.reset();
+    return asked.remove();
 }
 
 EditorRequest Editor::suspend() { return EditorRequest::Suspend; }
@@ -882,7 +1088,8 @@ Frame Editor::frame(ScreenSize size)
                              : typed_ == Typed::Root  ? "Root: "
                              : typed_ == Typed::Edit  ? "Value: "
                              : typed_ == Typed::Above ? "Above: "
-                                                      : "Find: ";
+                             : typed_ == Typed::Find  ? "Find: "
+                                                      : saveAsPrompt_;
         // A long value shows the part up to the cursor that fits, and what
         // follows as far as the line goes; the cursor stays on the screen.
         std::string before;
@@ -940,7 +1147,11 @@ std::string renderFrame(const Frame& frame, std::size_t columns)
             }
             const char c = row.text[i];
             const auto byte = static_cast<unsigned char>(c);
-            out += byte < 0x20 || byte == 0x7F ? '?' : c;
+            // A control byte, or the UTF-8 form of a C1 control, never goes
+            // out raw, whatever a row holds.
+            const bool c1 = byte == 0xC2 && i + 1 < shown && (static_cast<unsigned char>(row.text[i + 1]) & 0xE0) == 0x80;
+            const bool c1Tail = i > 0 && static_cast<unsigned char>(row.text[i - 1]) == 0xC2 && (byte & 0xE0) == 0x80;
+            out += byte < 0x20 || byte == 0x7F || c1 || c1Tail ? '?' : c;
         }
         if (inReverse) out += vt::NORMAL;
         if (cut && room > 0) out += CUT_RIGHT;

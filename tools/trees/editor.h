@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/trees/edit_model.h"
+#include "tools/trees/edited_file.h"
 #include "tools/trees/tree_view.h"
 #include "tools/trees/terminal_screen.h"
 
@@ -72,6 +73,17 @@ public:
 
     void setMessage(std::string message) { message_ = std::move(message); }
     const EditModel& model() const { return model_; }
+    const std::string& fileName() const { return fileName_; }
+
+    // The faults the file held when it was read: one that is no well-formed
+    // tree file is replaced only when the user says so.
+    void setFileFaults(std::uint64_t faults) { faults_ = faults; }
+    // Asks first whether to open the recovery file `name` (or delete it).
+    void offerRecovery(const std::string& name);
+    // Where the tree has changes not saved, writes it to a recovery file
+    // beside the file (else in the current folder), never over another
+    // one; the name it went to.
+    std::optional<std::string> keepForRecovery() const;
 
     // Asks `text` on the message line: y does `yes`, n does `no` (nothing
     // where none is given), Esc and Ctrl-C go back with nothing done.
@@ -81,12 +93,14 @@ private:
     static const Key TABLE[];
 
     enum class Mode { Keys, Typing, Asking, Help };
-    enum class Typed { Left, Right, Root, Edit, Above, Find };
+    enum class Typed { Left, Right, Root, Edit, Above, Find, SaveAs };
 
     struct Question {
         std::string text;
         std::function<EditorRequest()> yes;
         std::function<EditorRequest()> no;
+        std::function<EditorRequest()> reread;  // r: a file changed meanwhile read again
+        std::function<EditorRequest()> remove;  // d: a recovery file deleted
     };
 
     const Key* keyFor(int code, unsigned place) const;
@@ -124,6 +138,7 @@ private:
     EditorRequest toggleView();
     EditorRequest convertKind();
     EditorRequest save();
+    EditorRequest saveAs();
     EditorRequest quit();
     EditorRequest showHelp();
     EditorRequest clearMessage();
@@ -140,6 +155,8 @@ private:
     EditorRequest answerYes();
     EditorRequest answerNo();
     EditorRequest answerBack();
+    EditorRequest answerReread();
+    EditorRequest answerDelete();
     EditorRequest suspend();
     EditorRequest redraw();
 
@@ -150,6 +167,14 @@ private:
     EditorRequest add(Side side);
     EditorRequest find(Direction direction);
     void startTyping(Typed what, std::string prefill);
+    EditorRequest saveFile(bool thenQuit);
+    EditorRequest notSaved();
+    EditorRequest saveUnder(const std::string& name);
+    EditorRequest writeFile(const std::string& name);
+    void startSaveAs(std::string prompt, std::string name);
+    void adopt(EditModel model);
+    void reload();
+    void openRecovery(const std::string& name);
     void report(const Outcome& outcome) { message_ = outcome.message; }
     void afterChange() { topStale_ = true; }
     std::string statusLine(std::size_t columns) const;
@@ -172,6 +197,14 @@ private:
     std::optional<std::string> lastFind_;
     bool sideways_ = false;  // asked for with v
     bool clearFirst_ = false;
+    bool savedOnce_ = false;
+    bool quitAfterSave_ = false;  // the save was asked for on the way out
+
+    // The file as it stood when last read or written here, and what it held.
+    FileStamp stamp_;
+    std::uint64_t faults_ = 0;
+    std::string saveAsPrompt_;
+    std::string recovered_;  // the recovery file the tree came from, removed once it is saved
 
     // What the last screen drawn showed: how many rows of drawing, and
     // whether sideways, for the keys that move a screen at a time.

@@ -1,19 +1,16 @@
 // Trees: builds and changes a tree on a full screen, a few keys at a time,
 // and saves it as a tree file for the programs (Tree1.tre unless named).
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "tools/trees/edited_file.h"
 #include "tools/trees/editor.h"
-#include "treelib/command_line/command_line.h"
-#include "treelib/treefile/input_file.h"
 #include "tools/trees/terminal_screen.h"
-#include "treelib/check/tree_check.h"
-#include "treelib/notation/tree_notation.h"
+#include "treelib/command_line/command_line.h"
+#include "treelib/output/signal_handlers.h"
+#include "treelib/text/escaping.h"
 
 namespace {
 
@@ -55,62 +52,46 @@ struct Options : OptionTable {
     std::string file() const { return operands().empty() ? "Tree1.tre" : std::string(operands().front().text); }
 };
 
-// The tree to edit, or why it cannot be read; a missing file is a new tree.
-struct Opened {
-    std::optional<EditModel> model;
-    std::string failure;
-    bool isNew = false;
-    std::uint64_t faults = 0;  // places where the file departs from the format
+// How an editing session ended: the status, or the signal to end by once
+// the terminal is back; and where unsaved changes were kept.
+struct Ending {
+    int status = 0;
+    int signal = 0;
+    std::optional<std::string> kept;
 };
 
-// How many faults TreeShow --check finds in the file; none where it cannot
-// be read again.
-std::uint64_t faultCount(const std::string& file)
+Ending edit(Editor& editor)
 {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) return 0;
-    const CheckSummary summary = checkTreeFile(stream, CheckOptions{});
-    std::fclose(stream);  // NOLINT(cert-err33-c): a stream only read from; what it held is read already
-    return summary.readFailed ? 0 : summary.faults;
-}
-
-Opened openTree(const std::string& file, bool strings)
-{
-    Opened opened;
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        opened.model.emplace(strings ? KIND_PLAIN_STRINGS : KIND_NUMBERS);
-        opened.isNew = true;
-        return opened;
+    TerminalScreen screen;
+    for (bool first = true;; first = false) {
+        if (first || !screen.keyWaiting()) {
+            const ScreenSize size = screen.size();
+            screen.write(renderFrame(editor.frame(size), size.columns));
+        }
+        const int key = screen.readKey();
+        if (key == key::ENDING || key == key::END_OF_INPUT) {
+            // A hang-up, TERM or the terminal gone: nothing can be asked, and
+            // unsaved changes go to a recovery file.
+            Ending ending{1, 0, std::nullopt};
+            try {
+                ending.kept = editor.keepForRecovery();
+            } catch (const std::bad_alloc&) {
+                // Nothing more can be done on the way out.
+            }
+            // A terminal that is gone sends its hang-up too, maybe only now.
+            ending.signal = screen.endingSignal();
+            return ending;
+        }
+        EditorRequest request = EditorRequest::None;
+        try {
+            request = editor.handleKey(key);
+        } catch (const std::bad_alloc&) {
+            editor.setMessage("not enough memory: that was not done");
+        }
+        if (request == EditorRequest::Quit) return {};
+        if (request == EditorRequest::Suspend && !screen.suspend())
+            editor.setMessage("Ctrl-Z: this shell cannot stop and resume Trees");
     }
-    if (status.type() == std::filesystem::file_type::directory) {
-        opened.failure = "it is a directory";
-        return opened;
-    }
-    if (error) {
-        opened.failure = "it cannot be looked at";
-        return opened;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        opened.failure = "it is not a regular file";
-        return opened;
-    }
-    std::FILE* stream = openInputTree(file.c_str());
-    if (stream == nullptr) {
-        opened.failure = "it cannot be opened";
-        return opened;
-    }
-    EditModel model = EditModel::load(stream);
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);  // NOLINT(cert-err33-c): a stream only read from; what it held is read already
-    if (failed) {
-        opened.failure = "a read error";
-        return opened;
-    }
-    opened.model.emplace(std::move(model));
-    opened.faults = faultCount(file);
-    return opened;
 }
 
 int run(int argc, char** argv)
@@ -129,8 +110,13 @@ int run(int argc, char** argv)
         return STATUS_TROUBLE;
     }
     Editor editor(std::move(*opened.model), file);
+    editor.setFileFaults(opened.faults);
     if (opened.isNew) {
-        editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
+        if (const auto why = unsavableReason(file))
+            editor.setMessage((file.empty() ? std::string("''") : terminalSafe(file)) + " cannot be saved: " + *why +
+                              "; W asks for a name");
+        else
+            editor.setMessage("a new tree: Enter, l or r makes the root; ? lists the keys");
     } else if (options.strings && !editor.model().strings()) {
         // The option makes a new tree; an existing one keeps its kind.
         editor.setMessage("--strings ignored: the file holds numbers (k makes texts); ? lists the keys");
@@ -141,24 +127,15 @@ int run(int argc, char** argv)
     } else {
         editor.setMessage("? lists the keys");
     }
+    if (const auto recovery = recoveryFor(file)) editor.offerRecovery(*recovery);
 
-    TerminalScreen screen;
-    for (bool first = true;; first = false) {
-        if (first || !screen.keyWaiting()) {
-            const ScreenSize size = screen.size();
-            screen.write(renderFrame(editor.frame(size), size.columns));
-        }
-        const int key = screen.readKey();
-        EditorRequest request = EditorRequest::None;
-        try {
-            request = editor.handleKey(key);
-        } catch (const std::bad_alloc&) {
-            editor.setMessage("not enough memory: that was not done");
-        }
-        if (request == EditorRequest::Quit) return key == key::END_OF_INPUT ? 1 : 0;
-        if (request == EditorRequest::Suspend && !screen.suspend())
-            editor.setMessage("Ctrl-Z: this shell cannot stop and resume Trees");
+    const Ending ending = edit(editor);
+    if (ending.kept) {
+        const std::string kept = "Trees: the changes not saved are kept in " + terminalSafe(*ending.kept) + "\n";
+        std::fputs(kept.c_str(), stderr);  // NOLINT(cert-err33-c): on a terminal that is gone nothing can be told
     }
+    if (ending.signal != 0) resendSignal(ending.signal);
+    return ending.status;
 }
 
 }  // namespace

@@ -289,6 +289,22 @@ void restoreConsole()
 extern "C" void restoreOnSignal(int) { restoreConsole(); }
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGFPE, SIGILL};
+
+// The console's close, log-off and shut-down events come on a thread of
+// their own, and the system ends the program once the handler returns: it
+// waits until the main thread has kept its work and given the console back.
+HANDLE endingEvent = nullptr;  // manual reset: such an event came
+HANDLE endingKept = nullptr;   // manual reset: the program may end now
+
+BOOL WINAPI noteConsoleEnd(DWORD event)
+{
+    if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT) return FALSE;
+    if (endingEvent == nullptr || endingKept == nullptr) return FALSE;
+    SetEvent(endingEvent);
+    WaitForSingleObject(endingKept, INFINITE);
+    return TRUE;
+}
 
 ScreenSize consoleSize()
 {
@@ -425,6 +441,7 @@ bool startReader()
 }
 
 std::optional<SignalCleanup> restoring;
+std::optional<SignalCleanup> restoringOnFault;
 
 }  // namespace
 
@@ -437,6 +454,10 @@ bool TerminalScreen::available()
 TerminalScreen::TerminalScreen()
 {
     restoring.emplace(RESTORING_SIGNALS, restoreOnSignal);
+    restoringOnFault.emplace(FAULT_SIGNALS, restoreOnSignal);
+    if (endingEvent == nullptr) endingEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (endingKept == nullptr) endingKept = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(noteConsoleEnd, TRUE);
     enter();
 }
 
@@ -444,7 +465,12 @@ TerminalScreen::~TerminalScreen()
 {
     flush();
     leave();
+    restoringOnFault.reset();
     restoring.reset();
+    // A close event's handler may wait: the program ends when it returns.
+    // The events stay, for a handler that is still running.
+    SetConsoleCtrlHandler(noteConsoleEnd, FALSE);
+    if (endingKept != nullptr) SetEvent(endingKept);
     // The reader thread may still wait in _getch: it ends with the program.
 }
 
@@ -507,7 +533,9 @@ int TerminalScreen::readKey()
     if (!startReader()) return key::END_OF_INPUT;
     askForKey();
     for (;;) {
-        const DWORD waited = WaitForSingleObject(keyReady, SIZE_POLL_MS);
+        const HANDLE events[] = {keyReady, endingEvent};
+        const DWORD waited = WaitForMultipleObjects(endingEvent != nullptr ? 2 : 1, events, FALSE, SIZE_POLL_MS);
+        if (waited == WAIT_OBJECT_0 + 1) return key::ENDING;
         if (waited == WAIT_OBJECT_0) return takeKey();
         if (waited != WAIT_TIMEOUT) return key::END_OF_INPUT;
         const ScreenSize now = consoleSize();
@@ -526,6 +554,8 @@ void TerminalScreen::flush()
 }
 
 bool TerminalScreen::suspend() { return false; }
+
+int TerminalScreen::endingSignal() const { return 0; }
 
 #else
 
@@ -549,6 +579,7 @@ enum TerminalState : int { Unchanged, Raw, Restoring };
 volatile std::sig_atomic_t terminalState = Unchanged;
 volatile std::sig_atomic_t windowChanged = 0;
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t endingNoted = 0;  // the hang-up or TERM that came, 0 while none has
 int wakeRead = -1;  // a byte here wakes the key wait when a handler has run
 int wakeWrite = -1;
 
@@ -611,6 +642,15 @@ extern "C" void noteWindowChange(int)
     errno = savedErrno;
 }
 
+// A hang-up or TERM: the program keeps its work and ends from its main loop.
+extern "C" void noteEnding(int signalNumber)
+{
+    const int savedErrno = errno;
+    endingNoted = signalNumber;
+    wake();
+    errno = savedErrno;
+}
+
 // Every continue: after Ctrl-Z, or after a stop that cannot be caught (SIGSTOP).
 extern "C" void noteContinue(int)
 {
@@ -619,11 +659,19 @@ extern "C" void noteContinue(int)
     errno = savedErrno;
 }
 
-constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGABRT};
+// Every signal whose default ends or stops the program, as the output
+// layer's clean-ups take them, and the faults; a hang-up and TERM are noted
+// instead (see noteEnding).
+constexpr int RESTORING_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTSTP,   SIGABRT, SIGPIPE, SIGUSR1,
+                                     SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGTERM};
 constexpr int WINDOW_SIGNALS[] = {SIGWINCH};
 constexpr int CONTINUE_SIGNALS[] = {SIGCONT};
 
 std::optional<SignalCleanup> restoring;
+std::optional<SignalCleanup> restoringOnFault;
+std::optional<SignalHandlers> endingHandlers;
 std::optional<SignalHandlers> windowHandlers;
 std::optional<SignalHandlers> continueHandlers;
 
@@ -656,7 +704,18 @@ TerminalScreen::TerminalScreen()
     rawTerminal.c_cc[VTIME] = 0;
     windowChanged = 0;
     continued = 0;
+    endingNoted = 0;
     restoring.emplace(RESTORING_SIGNALS, restoreOnSignal, resumeAfterStop);
+    restoringOnFault.emplace(FAULT_SIGNALS, restoreOnSignal);
+    endingHandlers.emplace(ENDING_SIGNALS, noteEnding);
+    // Not restarted: a call that waits (a write into a FIFO that no one
+    // empties) gives up, so that the main loop takes the ending up.
+    for (int signalNumber : ENDING_SIGNALS) {
+        struct sigaction action {};
+        if (!endingHandlers->handles(signalNumber) || sigaction(signalNumber, nullptr, &action) != 0) continue;
+        action.sa_flags &= ~SA_RESTART;
+        sigaction(signalNumber, &action, nullptr);
+    }
     windowHandlers.emplace(WINDOW_SIGNALS, noteWindowChange);
     continueHandlers.emplace(CONTINUE_SIGNALS, noteContinue);
     continueNoted = continueHandlers->handles(SIGCONT) ? 1 : 0;
@@ -670,6 +729,8 @@ TerminalScreen::~TerminalScreen()
     continueNoted = 0;
     continueHandlers.reset();
     windowHandlers.reset();
+    endingHandlers.reset();
+    restoringOnFault.reset();
     restoring.reset();
     if (wakeRead >= 0) close(wakeRead);
     if (wakeWrite >= 0) close(wakeWrite);
@@ -703,7 +764,7 @@ ScreenSize TerminalScreen::size() const
 bool TerminalScreen::keyWaiting()
 {
     if (peeked_) return true;
-    if (continued != 0 || windowChanged != 0) return false;  // a redraw is due
+    if (continued != 0 || windowChanged != 0 || endingNoted != 0) return false;  // a redraw or the end is due
     if (std::optional<int> next = decoder_.next(false)) {
         peeked_ = next;
         return true;
@@ -721,6 +782,7 @@ int TerminalScreen::readKey()
     }
     flush();
     for (;;) {
+        if (endingNoted != 0) return key::ENDING;
         if (continued != 0) {
             continued = 0;
             return key::REDRAW;
@@ -771,6 +833,8 @@ bool TerminalScreen::suspend()
     (void)raise(SIGTSTP);
     return true;
 }
+
+int TerminalScreen::endingSignal() const { return endingNoted; }
 
 #endif
 

@@ -36,6 +36,9 @@ inline constexpr int PAGE_DOWN = 0x10E;
 inline constexpr int F1 = 0x10F;
 inline constexpr int F10 = 0x110;
 inline constexpr int END_OF_INPUT = -1;
+// Not a key: a hang-up or TERM came (or the console was closed), and the
+// program is to end once it has kept what it must (see endingSignal()).
+inline constexpr int ENDING = 0x1F0;
 
 constexpr int ctrl(char letter) { return letter & 0x1F; }
 }  // namespace key
@@ -111,9 +114,13 @@ struct ConsoleStep {
 std::vector<ConsoleStep> consoleSteps(std::string_view bytes);
 
 // The terminal held in raw mode on the alternate screen while it lives.
-// Only one at a time. A signal that ends the program puts the terminal back
-// first; Ctrl-Z (or a stop signal) puts it back, stops, and takes it up again
-// after fg, when the next read says REDRAW.
+// Only one at a time. A signal that ends the program (a fault's included)
+// puts the terminal back first, with calls a handler may make; Ctrl-Z (or a
+// stop signal) puts it back, stops, and takes it up again after fg, when the
+// next read says REDRAW. A hang-up or TERM (on Windows, the console's close,
+// log-off and shut-down events) does not end the program there: the next
+// read says ENDING (a call that waits meanwhile gives up), so that the
+// program can keep its work first and then end as that signal would have.
 class TerminalScreen {
 public:
     // Whether standard input and output are both a terminal (a console).
@@ -136,6 +143,11 @@ public:
     // Output, sent at flush().
     void write(std::string_view bytes) { out_.append(bytes); }
     void flush();
+
+    // After ENDING: the signal that came (SIGHUP or SIGTERM), to be raised
+    // again once the screen is gone; 0 for a closed console, which ends the
+    // program when the handler returns.
+    int endingSignal() const;
 
     // Stops the program as Ctrl-Z does (where the shell can take it back);
     // false where it cannot be stopped.

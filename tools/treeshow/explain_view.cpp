@@ -423,10 +423,11 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
     for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
         const std::string name(MARK_CLASSES[bit]);
         const std::string colour(svgColour(explanation.legend[bit].colour));
-        for (const std::string_view piece : {".", name.c_str(), " circle,.", name.c_str(), " rect{stroke:", colour.c_str(),
-                                             ";stroke-width:3}.", name.c_str(), " text{fill:", colour.c_str(),
-                                             ";font-weight:bold}path.", name.c_str(), "{stroke:", colour.c_str(),
-                                             ";stroke-width:3}"})
+        // The outline in the colour and wider (a narrower fill over it),
+        // the label in it, the line in it and wider.
+        for (const std::string_view piece : {".o.", name.c_str(), "{stroke:", colour.c_str(), "}.f.", name.c_str(),
+                                             "{stroke-width:29.5}tspan.", name.c_str(), "{fill:", colour.c_str(),
+                                             "}.e .", name.c_str(), "{stroke:", colour.c_str(), ";stroke-width:3}"})
             marks.style += piece;
         marks.legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
     }

@@ -1,28 +1,57 @@
 #include "tools/treeshow/tree_picture.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <deque>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
-#include "treelib/text/display_width.h"
+#include "tools/treeshow/label_width_table.h"
 #include "treelib/notation/tree_notation.h"
+#include "treelib/text/digits.h"
+#include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees::treeshow {
 
 namespace {
 
-constexpr std::string_view CUT_MARK = "...";
+constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
+// Elements hold at most this many nodes or lines, so that a browser redraws
+// a large picture a piece at a time.
+constexpr std::size_t CHUNK = 1000;
+// The outline is drawn 35.5 wide and the fill 32.5 over it, both with round
+// caps: a node's shape reaches 17.75 from the line it is drawn along, and
+// its white inside 16.25.
+static_assert(PICTURE_NODE_RADIUS == 18, "the strokes in the style are drawn for it");
+// A label's box in the font (ascent and descent, 1.16 em) reaches 7.6 above
+// and below the row's centre once its baseline is 4.5 below it; inside the
+// white it may reach 14 beyond the ends of the
+// straight piece a shape is drawn along (sqrt(16.25^2 - 7.6^2) > 14.3);
+// the label's measured width has its margin already.
+constexpr std::int64_t LABEL_REACH = 14;
+// A path more steps long than this is shown by its two ends in a title.
+constexpr std::size_t TITLE_PATH_LIMIT = 64;
 
-static_assert(PICTURE_NODE_HEIGHT == 30, "the shapes below are written with it");
-
-void appendNumber(OutputBuffer& out, std::uint64_t number)
+void appendNumber(OutputBuffer& out, std::int64_t number)
 {
-    char* at = out.room(20);
-    const auto end = std::to_chars(at, at + 20, number).ptr;
-    out.returnRoom(static_cast<std::size_t>(at + 20 - end));
+    char* at = out.room(DECIMAL_ROOM);
+    out.returnRoom(static_cast<std::size_t>(at + DECIMAL_ROOM - formatDecimal(at, number)));
+}
+
+// Two numbers of a path's data: a minus sign parts them as well as a blank.
+void appendPair(OutputBuffer& out, std::int64_t first, std::int64_t second)
+{
+    appendNumber(out, first);
+    if (second >= 0) out.put(' ');
+    appendNumber(out, second);
 }
 
 // Text for XML: the three characters that could open markup as entities.
@@ -39,132 +68,501 @@ void writeXmlText(OutputBuffer& out, std::string_view text)
     out.write(text.substr(start));
 }
 
-// A node of the picture as the walk meets it, in inorder.
-struct Placed {
-    const BinaryNode* node;  // null for a cut mark
-    std::string_view label;  // as shown, not yet escaped for XML
-    std::uint64_t level;
-    std::uint64_t centre;    // x of the node's centre
-    std::uint64_t width;     // of its shape
-    bool cut;                // a cut mark, not a node
-    bool circle;
-    bool rightChild;         // with the line from its parent's foot at parentCentre
-    std::uint64_t parentCentre;
-    bool leftLine;           // with the line to its left child's head at leftCentre
-    bool leftCut;            // that child is a cut mark
-    std::uint64_t leftCentre;
+std::size_t xmlTextSize(std::string_view text)
+{
+    std::size_t size = text.size();
+    for (const char c : text) size += c == '&' ? 4 : c == '<' || c == '>' ? 3 : 0;
+    return size;
+}
+
+// The label of a node as the picture shows it, with what a caller adds to
+// it, not yet escaped for XML.
+void appendLabel(std::string& out, const BinaryNode* node, bool strings, const PictureOptions& options)
+{
+    if (node != nullptr && options.marks != nullptr && options.marks->annotate) {
+        std::string own;
+        appendLabel(own, node, strings, PictureOptions{options.depth, options.ascii, options.encoding, {}, nullptr});
+        out += own;
+        std::string added;
+        options.marks->annotate(*node, added);
+        appendPictureText(out, added, options.ascii);
+        return;
+    }
+    if (node == nullptr) {
+        out += PICTURE_CUT_MARK;
+    } else if (strings) {
+        appendPictureText(out, node->text != nullptr ? std::string_view(node->text) : "", options.ascii,
+                          options.encoding);
+    } else {
+        appendPayloadToken(out, *node, false, false);
+    }
+}
+
+// An array of one value per node. A picture of millions of nodes keeps a
+// dozen of them; in memory of huge pages, which the tree's storage gives,
+// they take a fraction of the page faults that fresh memory otherwise costs.
+template <class T>
+class Column {
+public:
+    void assign(std::size_t count, T fill)
+    {
+        allocate(count);
+        std::uninitialized_fill_n(data_, count, fill);
+    }
+    // Room for `count` values, each to be set before it is read: filling
+    // millions of them first would cost a pass over fresh memory.
+    void allocate(std::size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        storage_ = NodeStorage();
+        data_ = static_cast<T*>(storage_.allocate(std::max<std::size_t>(1, count) * sizeof(T), alignof(T)));
+        size_ = count;
+    }
+    void release()
+    {
+        storage_ = NodeStorage();
+        data_ = nullptr;
+        size_ = 0;
+    }
+    T& operator[](std::size_t at) { return data_[at]; }
+    const T& operator[](std::size_t at) const { return data_[at]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    NodeStorage storage_;
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
-// Walks the picture's nodes in inorder, giving each its place; returns the
-// picture's width and the deepest level shown.
-template <class Visit>
-std::pair<std::uint64_t, std::uint64_t> walkPicture(const BinaryNode* root, bool strings, const PictureOptions& options,
-                                                    Visit&& visit)
-{
-    // A chain keeps every node on the stack, so a frame is kept to four
-    // words: the three marks ride in the level's top bits (no tree has 2^61
-    // levels), and a deque grows without copying or doubling its room.
-    static constexpr std::uint64_t RIGHT_CHILD = std::uint64_t{1} << 63;
-    static constexpr std::uint64_t LEFT_CHILD = std::uint64_t{1} << 62;  // its parent is next on the stack
-    static constexpr std::uint64_t LEFT_CUT = std::uint64_t{1} << 61;     // its left child is a cut mark
-    static constexpr std::uint64_t LEVEL = LEFT_CUT - 1;
-    struct Frame {
-        const BinaryNode* node;      // null for a cut mark
-        std::uint64_t levelAndMarks;
-        std::uint64_t parentCentre;  // for a right child
-        std::uint64_t leftCentre;    // set when the left child is met
-    };
-    static_assert(sizeof(Frame) == 4 * sizeof(std::uint64_t));
-    std::deque<Frame> pending;
-    auto descend = [&](Frame frame) {
-        for (;;) {
-            pending.push_back(frame);
-            const BinaryNode* node = frame.node;
-            if (node == nullptr || node->leftChild == nullptr) return;
-            const std::uint64_t level = frame.levelAndMarks & LEVEL;
-            const bool cut = options.depth && level == *options.depth;
-            frame = Frame{cut ? nullptr : node->leftChild, (level + 1) | LEFT_CHILD, 0, 0};
-        }
-    };
-    descend(Frame{root, 0, 0, 0});
+// Marks as asked for, by place: a class number for each shape and line
+// (0 for none, n for the n-th class), and the notes.
+struct Marks {
+    std::vector<std::string> classes;  // the class names, number 1 first
+    Column<std::uint8_t> nodeClass, lineClass;
+    std::vector<std::string> levelNotes;
+    std::int64_t levelNoteWidth = 0;
 
-    std::string label;
-    std::uint64_t column = PICTURE_MARGIN;
-    std::uint64_t deepest = 0;
+    // A class's number; a class past the 255th is drawn plain.
+    std::uint8_t number(std::string_view name)
+    {
+        if (name.empty()) return 0;
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            if (classes[i] == name) return static_cast<std::uint8_t>(i + 1);
+        if (classes.size() == 255) return 0;
+        classes.emplace_back(name);
+        return static_cast<std::uint8_t>(classes.size());
+    }
+};
+
+constexpr std::int64_t NOTE_WIDTH_SHARE = 11;  // of 13: a note's font size to the labels'
+
+// The nodes shown, each with its place in preorder as its index: what the
+// layout needs (children, half widths, offsets, threads).
+struct Layout {
+    std::uint32_t count = 0;
+    Column<std::uint32_t> left, right;
+    Column<std::int64_t> half;        // half its width
+    Column<std::int64_t> x;           // first from its parent, then from the picture's left edge
+    Column<std::uint32_t> thread;     // where a contour goes on below a leaf
+    Column<std::int64_t> threadStep;  // and how far across
+    std::uint32_t deepest = 0;
+    std::int64_t width = 0;        // the nodes' extent, margins left out
+    std::uint64_t labelBytes = 0;  // of every label, escaped for XML
+    std::uint64_t levelSum = 0;    // of every node's level, capped: what its path takes in a title
+};
+
+// Where a walk of the picture's nodes stands: a node (null for a cut mark)
+// and its level.
+struct Shown {
+    const BinaryNode* node;
+    std::uint32_t level;
+};
+
+// The children shown below a node: a child below the cut is a cut mark.
+template <class Take>
+void eachChild(const Shown& shown, const PictureOptions& options, Take&& take)
+{
+    if (shown.node == nullptr) return;
+    const bool cut = options.depth && shown.level == *options.depth;
+    for (const bool left : {true, false}) {
+        const BinaryNode* child = left ? shown.node->leftChild : shown.node->rightChild;
+        if (child != nullptr) take(Shown{cut ? nullptr : child, shown.level + 1}, left);
+    }
+}
+
+std::uint32_t countShown(const BinaryNode* root, const PictureOptions& options)
+{
+    std::vector<Shown> pending{{root, 0}};
+    std::uint64_t count = 0;
     while (!pending.empty()) {
-        const Frame frame = pending.back();
+        const Shown step = pending.back();
         pending.pop_back();
-        label.clear();
-        if (frame.node == nullptr) {
-            label = CUT_MARK;
-        } else if (strings) {
-            appendPictureText(label, frame.node->text != nullptr ? std::string_view(frame.node->text) : "",
-                              options.ascii, options.encoding);
+        // Every index, and NONE beside them, must fit in 32 bits.
+        if (++count >= NONE) throw std::bad_alloc();
+        eachChild(step, options, [&pending](Shown child, bool) { pending.push_back(child); });
+    }
+    return static_cast<std::uint32_t>(count);
+}
+
+// Each node in its place, with its children, its size and its marks.
+void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strings, const PictureOptions& options)
+{
+    const std::uint32_t count = countShown(root, options);
+    layout.count = count;
+    layout.left.allocate(count);
+    layout.right.allocate(count);
+    layout.half.allocate(count);
+    const PictureMarks* asked = options.marks;
+    const bool marking = asked != nullptr && (asked->nodeClass || asked->lineClass);
+    const bool annotating = asked != nullptr && asked->annotate;
+    if (marking) {
+        marks.nodeClass.assign(count, 0);
+        marks.lineClass.assign(count, 0);
+    }
+    struct Step {
+        Shown shown;
+        std::uint32_t parent;
+        bool left;
+    };
+    std::vector<Step> pending{{{root, 0}, NONE, false}};
+    std::string label;
+    for (std::uint32_t at = 0; !pending.empty(); ++at) {
+        const Step step = pending.back();
+        pending.pop_back();
+        const BinaryNode* node = step.shown.node;
+        if (step.parent != NONE) (step.left ? layout.left : layout.right)[step.parent] = at;
+        layout.left[at] = NONE;  // until its children are met, after it
+        layout.right[at] = NONE;
+        layout.deepest = std::max(layout.deepest, step.shown.level);
+        layout.levelSum += std::min<std::uint64_t>(step.shown.level, 2 * TITLE_PATH_LIMIT);
+        std::int64_t width = 0;
+        if (node != nullptr && !strings && !annotating) {
+            // A number's digits, measured as they are, without a text made of them.
+            char digits[DECIMAL_ROOM_32];
+            const char* end = formatDecimal(digits, node->value);
+            layout.labelBytes += static_cast<std::size_t>(end - digits);
+            width = pictureTextWidth(std::string_view(digits, static_cast<std::size_t>(end - digits)));
         } else {
-            appendPayloadToken(label, *frame.node, false, false);
+            label.clear();
+            appendLabel(label, node, strings, options);
+            layout.labelBytes += xmlTextSize(label);
+            width = pictureTextWidth(label);
         }
-        if (frame.node != nullptr && options.marks != nullptr) options.marks->annotate(*frame.node, label);
-        const auto columns = static_cast<std::uint64_t>(displayWidth(label));
-        const bool circle = frame.node == nullptr || columns * PICTURE_CHAR_WIDTH <= PICTURE_NODE_HEIGHT - 6;
-        const std::uint64_t width = circle ? PICTURE_NODE_HEIGHT : columns * PICTURE_CHAR_WIDTH + PICTURE_BOX_PADDING;
-        const std::uint64_t centre = column + (width + PICTURE_COLUMN_GAP) / 2;
-        column += width + PICTURE_COLUMN_GAP;
-        const std::uint64_t level = frame.levelAndMarks & LEVEL;
-        deepest = std::max(deepest, level);
-        const bool hasLeft = frame.node != nullptr && frame.node->leftChild != nullptr;
-        visit(Placed{frame.node, label, level, centre, width, frame.node == nullptr, circle,
-                     (frame.levelAndMarks & RIGHT_CHILD) != 0, frame.parentCentre, hasLeft,
-                     (frame.levelAndMarks & LEFT_CUT) != 0, frame.leftCentre});
-        if ((frame.levelAndMarks & LEFT_CHILD) != 0) {
-            pending.back().leftCentre = centre;
-            if (frame.node == nullptr) pending.back().levelAndMarks |= LEFT_CUT;
+        std::int64_t half = node == nullptr ? (width + 1) / 2 + 1 : pictureHalfWidth(width);
+        if (marking && node != nullptr) {
+            if (asked->nodeClass) marks.nodeClass[at] = marks.number(asked->nodeClass(*node));
+            if (asked->lineClass) marks.lineClass[at] = marks.number(asked->lineClass(*node));
         }
-        if (frame.node != nullptr && frame.node->rightChild != nullptr) {
-            const bool cut = options.depth && level == *options.depth;
-            descend(Frame{cut ? nullptr : frame.node->rightChild, (level + 1) | RIGHT_CHILD, centre, 0});
+        layout.half[at] = half;
+        // The right child first onto the stack, so that the left comes next.
+        Step children[2];
+        std::size_t made = 0;
+        eachChild(step.shown, options, [&](Shown child, bool left) { children[made++] = {child, at, left}; });
+        while (made > 0) pending.push_back(children[--made]);
+    }
+    if (asked != nullptr && asked->levelNote) {
+        for (std::uint64_t level = 0; level <= layout.deepest && level < asked->notedLevels; ++level) {
+            std::string note, shown;
+            asked->levelNote(level, note);
+            appendPictureText(shown, note, false);
+            marks.levelNoteWidth = std::max(marks.levelNoteWidth, pictureTextWidth(shown));
+            marks.levelNotes.push_back(std::move(shown));
         }
     }
-    return {column + PICTURE_MARGIN, deepest};
+    if (asked != nullptr)
+        for (const auto& entry : asked->legend) marks.number(entry.first);
 }
 
-constexpr std::uint64_t rowCentre(std::uint64_t level)
+template <class Visit>
+void walkPlaces(const Layout& layout, Visit&& visit)
 {
-    return PICTURE_MARGIN + PICTURE_NODE_HEIGHT / 2 + level * PICTURE_LEVEL_HEIGHT;
-}
-
-// A line from a parent's foot to a child's head, one level down.
-void writeLine(OutputBuffer& out, std::uint64_t fromX, std::uint64_t childLevel, std::uint64_t toX, bool cut,
-               std::string_view marked = {})
-{
-    if (cut) {
-        out.write("<path class=\"cut\" d=\"M");
-    } else if (!marked.empty()) {
-        out.write("<path class=\"");
-        out.write(marked);
-        out.write("\" d=\"M");
-    } else {
-        out.write("<path d=\"M");
+    struct Pending {
+        std::uint32_t at, level, parent;
+    };
+    std::vector<Pending> pending{{0, 0, NONE}};
+    while (!pending.empty()) {
+        const Pending step = pending.back();
+        pending.pop_back();
+        visit(step.at, step.level, step.parent);
+        if (layout.right[step.at] != NONE) pending.push_back({layout.right[step.at], step.level + 1, step.at});
+        if (layout.left[step.at] != NONE) pending.push_back({layout.left[step.at], step.level + 1, step.at});
     }
-    appendNumber(out, fromX);
-    out.put(' ');
-    appendNumber(out, rowCentre(childLevel - 1) + PICTURE_NODE_HEIGHT / 2);
-    out.put('L');
-    appendNumber(out, toX);
-    out.put(' ');
-    appendNumber(out, rowCentre(childLevel) - PICTURE_NODE_HEIGHT / 2);
-    out.write("\"/>\n");
+}
+
+// The tidy layout: every subtree laid out before its parent (in reverse
+// preorder), each child's x set from its parent. Two subtrees are pushed
+// apart as far as the closest pair of their nodes on any common level needs,
+// found by following the right contour of the left one and the left contour
+// of the right one down to the end of the shallower; where that one ends, a
+// thread from its last node on the outer side leads on into the deeper one's
+// contour, so that later walks find the combined contour without walking
+// what they pass. Each level of a walk is paid for by the shallower subtree,
+// which is then inside the combined one, so the whole takes linear time.
+void layOut(Layout& layout)
+{
+    const std::size_t count = layout.count;
+    layout.x.allocate(count);  // each set from its parent, the root's here
+    layout.x[0] = 0;
+    layout.thread.allocate(count);      // read only below a leaf, set when the leaf is met
+    layout.threadStep.allocate(count);  // read only where a thread is
+
+    auto& x = layout.x;
+    const auto& half = layout.half;
+    // Of a subtree laid out but not yet joined to its parent: the leftmost
+    // and the rightmost node on its deepest level, their x from its root,
+    // and how many levels it has below its root.
+    struct Extremes {
+        std::uint32_t leftmost, rightmost;
+        std::int64_t leftX, rightX;
+        std::uint32_t depth;
+    };
+    std::vector<Extremes> finished;
+    // The next node down a contour and how far across it is.
+    auto down = [&layout](std::uint32_t node, bool rightSide, std::int64_t& step) {
+        const std::uint32_t first = rightSide ? layout.right[node] : layout.left[node];
+        const std::uint32_t second = rightSide ? layout.left[node] : layout.right[node];
+        const std::uint32_t next = first != NONE ? first : second;
+        if (next != NONE) {
+            step = layout.x[next];
+            return next;
+        }
+        step = layout.threadStep[node];
+        return layout.thread[node];
+    };
+    for (std::size_t at = count; at-- > 0;) {
+        const std::uint32_t left = layout.left[at], right = layout.right[at];
+        const auto node = static_cast<std::uint32_t>(at);
+        if (left == NONE && right == NONE) {
+            layout.thread[at] = NONE;  // until a subtree beside it goes deeper
+            finished.push_back({node, node, 0, 0, 0});
+            continue;
+        }
+        if (left == NONE || right == NONE) {
+            // A lone child stands off to its side by half of what two
+            // neighbours of their sizes would need.
+            const std::uint32_t child = left != NONE ? left : right;
+            const std::int64_t apart = (half[at] + half[child] + PICTURE_NODE_GAP + 1) / 2;
+            const std::int64_t offset = left != NONE ? -apart : apart;
+            x[child] = offset;
+            Extremes& below = finished.back();
+            below.leftX += offset;
+            below.rightX += offset;
+            ++below.depth;
+            continue;
+        }
+        const Extremes leftSide = finished.back();  // laid out last: it follows the right subtree in preorder
+        finished.pop_back();
+        const Extremes rightSide = finished.back();
+        finished.pop_back();
+        std::uint32_t inner = left, outer = right;  // on the left subtree's right contour, the right one's left
+        std::int64_t innerX = 0, outerX = 0;        // from each subtree's root
+        std::int64_t apart = 0;
+        std::int64_t innerStep = 0, outerStep = 0;
+        std::uint32_t innerNext = NONE, outerNext = NONE;
+        for (;;) {
+            apart = std::max(apart, innerX - outerX + half[inner] + half[outer] + PICTURE_NODE_GAP);
+            innerNext = down(inner, true, innerStep);
+            outerNext = down(outer, false, outerStep);
+            if (innerNext == NONE || outerNext == NONE) break;
+            inner = innerNext;
+            outer = outerNext;
+            innerX += innerStep;
+            outerX += outerStep;
+        }
+        apart += apart % 2;  // even, so that the parent's centre is a whole number
+        x[left] = -apart / 2;
+        x[right] = apart / 2;
+        Extremes joined{leftSide.leftmost, rightSide.rightmost, leftSide.leftX - apart / 2,
+                        rightSide.rightX + apart / 2, std::max(leftSide.depth, rightSide.depth) + 1};
+        if (leftSide.depth > rightSide.depth) {
+            // The right subtree ends first: its deepest right end leads on
+            // to the left one's right contour.
+            const std::int64_t from = rightSide.rightX + apart / 2;
+            layout.thread[rightSide.rightmost] = innerNext;
+            layout.threadStep[rightSide.rightmost] = innerX + innerStep - apart / 2 - from;
+            joined.rightmost = leftSide.rightmost;
+            joined.rightX = leftSide.rightX - apart / 2;
+        } else if (rightSide.depth > leftSide.depth) {
+            const std::int64_t from = leftSide.leftX - apart / 2;
+            layout.thread[leftSide.leftmost] = outerNext;
+            layout.threadStep[leftSide.leftmost] = outerX + outerStep + apart / 2 - from;
+            joined.leftmost = rightSide.leftmost;
+            joined.leftX = rightSide.leftX + apart / 2;
+        }
+        finished.push_back(joined);
+    }
+    layout.thread.release();
+    layout.threadStep.release();
+    // Every x from the root, in preorder (a parent before its children),
+    // then from the picture's left edge: the leftmost node's left end at 0.
+    std::int64_t lowest = 0, highest = 0;
+    walkPlaces(layout, [&](std::uint32_t at, std::uint32_t, std::uint32_t parent) {
+        if (parent != NONE) x[at] += x[parent];
+        lowest = std::min(lowest, x[at] - half[at]);
+        highest = std::max(highest, x[at] + half[at]);
+    });
+    for (std::int64_t& place : x) place -= lowest;
+    layout.width = highest - lowest;
+}
+
+constexpr std::int64_t rowCentre(std::uint64_t level)
+{
+    return PICTURE_MARGIN + PICTURE_NODE_RADIUS + static_cast<std::int64_t>(level) * PICTURE_LEVEL_HEIGHT;
 }
 
 constexpr std::string_view STYLE =
     "<style>"
-    "circle,rect{fill:#fff;stroke:#235;stroke-width:1.5}"
-    "path{fill:none;stroke:#778;stroke-width:1.5}"
-    "path.cut{stroke-dasharray:4 3}"
-    "text{font-family:sans-serif;font-size:13px;text-anchor:middle;fill:#000}"
-    "text.cut{fill:#778}"
-    "</style>\n";
+    "path{fill:none;stroke-linecap:round;stroke-linejoin:round}"
+    ".e{stroke:#778;stroke-width:1.5}"
+    ".c{stroke-dasharray:4 3}"
+    ".o{stroke:#235;stroke-width:35.5}"
+    ".f{stroke:#fff;stroke-width:32.5}"
+    "text{font-family:Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;font-size:13px;"
+    "text-anchor:middle;fill:#000}"
+    "tspan.c{fill:#778}"
+    "text.note{font-size:11px;fill:#345}"
+    "text.note,text.legend{text-anchor:start}";
+
+// Bytes written straight into the output's buffer, into room taken once for
+// a whole step of a path or a label's markup: no call per piece.
+class Cursor {
+public:
+    static constexpr std::size_t ROOM = 128;  // at most what one cursor writes
+    explicit Cursor(OutputBuffer& out) : out_(out), at_(out.space(ROOM)) {}
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor() { out_.filled(at_); }
+
+    template <std::size_t N>
+    Cursor& operator<<(const char (&text)[N])
+    {
+        std::memcpy(at_, text, N - 1);
+        at_ += N - 1;
+        return *this;
+    }
+    Cursor& operator<<(char c)
+    {
+        *at_++ = c;
+        return *this;
+    }
+    Cursor& operator<<(std::int64_t number)
+    {
+        at_ = formatDecimal(at_, number);
+        return *this;
+    }
+    // Two numbers of a path's data: a minus sign parts them as well as a blank.
+    Cursor& pair(std::int64_t first, std::int64_t second)
+    {
+        at_ = formatDecimal(at_, first);
+        if (second >= 0) *at_++ = ' ';
+        at_ = formatDecimal(at_, second);
+        return *this;
+    }
+
+private:
+    OutputBuffer& out_;
+    char* at_;
+};
+
+// A path drawn piece by piece in relative steps, cut into elements of at
+// most CHUNK steps. `open` writes the element's start up to the path's
+// data; the first piece of each element starts with an absolute move.
+class ChunkedPath {
+public:
+    ChunkedPath(OutputBuffer& out, std::function<void(OutputBuffer&, std::size_t)> open)
+        : out_(out), open_(std::move(open))
+    {
+    }
+    ChunkedPath(const ChunkedPath&) = delete;
+    ChunkedPath& operator=(const ChunkedPath&) = delete;
+    ~ChunkedPath() = default;
+
+    // Moves to (x, y) for a new piece, in a new element once this one is full.
+    void moveTo(std::int64_t x, std::int64_t y)
+    {
+        if (steps_ >= CHUNK) close();
+        if (steps_ == 0) {
+            open_(out_, chunks_++);
+            (Cursor(out_) << 'M').pair(x, y);
+        } else {
+            (Cursor(out_) << 'm').pair(x - penX_, y - penY_);
+        }
+        penX_ = x;
+        penY_ = y;
+        ++steps_;
+    }
+    // A line from the pen to (x, y).
+    void lineTo(std::int64_t x, std::int64_t y)
+    {
+        (Cursor(out_) << 'l').pair(x - penX_, y - penY_);
+        penX_ = x;
+        penY_ = y;
+        ++steps_;
+    }
+    // A horizontal line `length` long from the pen.
+    void across(std::int64_t length)
+    {
+        Cursor(out_) << 'h' << length;
+        penX_ += length;
+        ++steps_;
+    }
+    // The element holds as many steps as it should: the next piece begins
+    // with a move, which opens a new one.
+    bool full() const { return steps_ >= CHUNK; }
+    std::size_t chunks() const { return chunks_; }
+
+    void close()
+    {
+        if (steps_ == 0) return;
+        out_.write("\"/>\n");
+        steps_ = 0;
+    }
+
+private:
+    OutputBuffer& out_;
+    std::function<void(OutputBuffer&, std::size_t)> open_;
+    std::size_t steps_ = 0, chunks_ = 0;
+    std::int64_t penX_ = 0, penY_ = 0;
+};
 
 }  // namespace
+
+std::int64_t pictureTextWidth(std::string_view utf8)
+{
+    // Hundredths of a pixel: the table below U+0600; elsewhere 23 pixels a
+    // terminal column, more than any character measured in those fonts
+    // takes (U+2031, the widest, is 22.6 pixels in one column).
+    std::uint64_t hundredths = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x80) {  // ASCII, the most met by far
+            hundredths += picture_font::WIDTHS[byte - picture_font::TABLE_FIRST];
+            ++i;
+            continue;
+        }
+        const Utf8Character c = decodeUtf8(utf8, i);
+        i += c.length;
+        if (c.valid && c.code >= picture_font::TABLE_FIRST && c.code <= picture_font::TABLE_LAST)
+            hundredths += picture_font::WIDTHS[c.code - picture_font::TABLE_FIRST];
+        else
+            hundredths += 2300u * static_cast<std::uint64_t>(c.valid ? codePointColumns(c.code) : 1);
+    }
+    // Five in a hundred and a pixel to spare, for fonts of the same family
+    // that differ a little and for rounding in the browser.
+    return static_cast<std::int64_t>((hundredths * 105 + 9999) / 10000 + 1);
+}
+
+std::int64_t pictureHalfWidth(std::int64_t labelWidth)
+{
+    // The straight piece a shape is drawn along, each half of it.
+    const std::int64_t straight = std::max<std::int64_t>(0, (labelWidth - 2 * LABEL_REACH + 1) / 2);
+    return straight + PICTURE_NODE_RADIUS;
+}
 
 void appendPictureText(std::string& out, std::string_view bytes, bool ascii, TextEncoding encoding)
 {
@@ -189,138 +587,296 @@ void appendPictureText(std::string& out, std::string_view bytes, bool ascii, Tex
     }
 }
 
+
 void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
 {
-    const auto [treeWidth, deepest] = walkPicture(root, strings, options, [](const Placed&) {});
-    const PictureMarks* marks = options.marks;
-    // Room for the marks: the levels' notes right of the tree, the legend below it.
-    std::vector<std::string> notes;
-    std::uint64_t notesWidth = 0;
-    if (marks != nullptr && marks->levelNote) {
-        for (std::uint64_t level = 0; level <= deepest && level < marks->notedLevels; ++level) {
-            std::string note;
-            marks->levelNote(level, note);
-            std::string shown;
-            appendPictureText(shown, note, options.ascii, TextEncoding::Utf8);
-            notesWidth = std::max<std::uint64_t>(notesWidth, displayWidth(shown) * PICTURE_CHAR_WIDTH + PICTURE_MARGIN);
-            notes.push_back(std::move(shown));
-        }
+    Layout layout;
+    Marks marks;
+    indexNodes(layout, marks, root, strings, options);
+    layOut(layout);
+    const std::size_t count = layout.count;
+    const PictureMarks* asked = options.marks;
+
+    const std::int64_t notesWidth =
+        marks.levelNotes.empty() ? 0 : marks.levelNoteWidth * NOTE_WIDTH_SHARE / 13 + 2 * PICTURE_NODE_GAP;
+    const std::size_t legendLines = asked != nullptr ? asked->legend.size() : 0;
+    std::int64_t legendWidth = 0;
+    for (std::size_t line = 0; line < legendLines; ++line) {
+        std::string shown;
+        appendPictureText(shown, asked->legend[line].second, false);
+        legendWidth = std::max(legendWidth, 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP + pictureTextWidth(shown));
     }
-    std::uint64_t legendWidth = 0;
-    if (marks != nullptr)
-        for (const auto& line : marks->legend)
-            legendWidth = std::max<std::uint64_t>(legendWidth, 2 * PICTURE_MARGIN + 30 + displayWidth(line.second) * PICTURE_CHAR_WIDTH);
-    const std::uint64_t legendHeight = marks != nullptr ? marks->legend.size() * 24 : 0;
-    const std::uint64_t width = std::max(treeWidth + notesWidth, legendWidth);
-    const std::uint64_t height = 2 * PICTURE_MARGIN + PICTURE_NODE_HEIGHT + deepest * PICTURE_LEVEL_HEIGHT + legendHeight;
+    constexpr std::int64_t LEGEND_LINE = 2 * PICTURE_NODE_RADIUS + 4;
+    const std::int64_t width = 2 * PICTURE_MARGIN + std::max(layout.width + notesWidth, legendWidth);
+    const std::int64_t treeHeight = 2 * PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS +
+                                    static_cast<std::int64_t>(layout.deepest) * PICTURE_LEVEL_HEIGHT;
+    const std::int64_t height = treeHeight + static_cast<std::int64_t>(legendLines) * LEGEND_LINE;
+
+    // Titles cost a node its label once more and its path: written only
+    // where the picture stays within its bytes with them, counting every
+    // node's own bytes at their most.
+    const std::uint64_t digits = decimalDigits(static_cast<std::uint64_t>(std::max(width, height))) + 1;
+    const std::uint64_t mostBytes = 4096 + layout.labelBytes + count * (40 + 5 * digits);
+    const std::uint64_t titleBytes = layout.labelBytes + layout.levelSum + count * 20;
+    const bool titles = mostBytes + titleBytes <= std::max(PICTURE_SMALL_BYTES, count * PICTURE_BYTES_PER_NODE);
 
     out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
-    const std::uint64_t side = std::max(width, height);
-    if (side <= PICTURE_MAX_SIDE) {
-        appendNumber(out, width);
-        out.write("\" height=\"");
-        appendNumber(out, height);
-    } else {
-        const double scale = static_cast<double>(PICTURE_MAX_SIDE) / static_cast<double>(side);
-        auto scaled = [scale](std::uint64_t length) {
-            return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(static_cast<double>(length) * scale)));
-        };
-        appendNumber(out, scaled(width));
-        out.write("\" height=\"");
-        appendNumber(out, scaled(height));
-    }
+    const auto side = static_cast<std::uint64_t>(std::max(width, height));
+    double scale = 1;
+    if (side > PICTURE_MAX_SIDE) scale = static_cast<double>(PICTURE_MAX_SIDE) / static_cast<double>(side);
+    auto scaled = [scale](std::int64_t length) {
+        return std::max<std::int64_t>(1, std::llround(static_cast<double>(length) * scale));
+    };
+    appendNumber(out, scaled(width));
+    out.write("\" height=\"");
+    appendNumber(out, scaled(height));
     out.write("\" viewBox=\"0 0 ");
     appendNumber(out, width);
     out.put(' ');
     appendNumber(out, height);
     out.write("\">\n<title>");
-    std::string title;
-    appendPictureText(title, options.title, options.ascii, TextEncoding::Utf8);
-    writeXmlText(out, title);
+    std::string text;
+    appendPictureText(text, options.title, options.ascii, TextEncoding::Utf8);
+    writeXmlText(out, text);
     out.write("</title>\n");
     out.write(STYLE);
-    if (marks != nullptr) {
-        out.write("<style>");
-        out.write(marks->style);
-        out.write("</style>\n");
-    }
-    out.write("<g xml:space=\"preserve\">\n");
+    if (asked != nullptr) out.write(asked->style);
+    out.write("</style>\n");
 
-    walkPicture(root, strings, options, [&out, marks](const Placed& node) {
-        const std::uint64_t y = rowCentre(node.level);
-        auto lineInto = [marks](const BinaryNode* child) {
-            return marks != nullptr && child != nullptr ? marks->lineClass(*child) : std::string_view();
-        };
-        const std::string_view marked = marks != nullptr && node.node != nullptr ? marks->nodeClass(*node.node) : "";
-        if (node.rightChild) writeLine(out, node.parentCentre, node.level, node.centre, node.cut, lineInto(node.node));
-        if (!marked.empty()) {
-            out.write("<g class=\"");
-            out.write(marked);
-            out.write("\">");
-        }
-        if (node.cut) {
-            out.write("<text class=\"cut\" x=\"");
-        } else if (node.circle) {
-            out.write("<circle cx=\"");
-            appendNumber(out, node.centre);
-            out.write("\" cy=\"");
-            appendNumber(out, y);
-            out.write("\" r=\"15\"/><text x=\"");
-        } else {
-            out.write("<rect x=\"");
-            appendNumber(out, node.centre - node.width / 2);
-            out.write("\" y=\"");
-            appendNumber(out, y - PICTURE_NODE_HEIGHT / 2);
-            out.write("\" width=\"");
-            appendNumber(out, node.width);
-            out.write("\" height=\"30\" rx=\"8\"/><text x=\"");
-        }
-        appendNumber(out, node.centre);
-        out.write("\" y=\"");
-        appendNumber(out, y + 5);
-        out.write("\">");
-        writeXmlText(out, node.label);
-        out.write(marked.empty() ? "</text>\n" : "</text></g>\n");
-        if (node.leftLine)
-            writeLine(out, node.centre, node.level + 1, node.leftCentre, node.leftCut,
-                      node.leftCut ? std::string_view() : lineInto(node.node->leftChild));
-    });
-    out.write("</g>\n");
-    if (marks != nullptr) {
-        for (std::uint64_t level = 0; level < notes.size(); ++level) {
-            out.write("<text class=\"note\" x=\"");
-            appendNumber(out, treeWidth);
-            out.write("\" y=\"");
-            appendNumber(out, rowCentre(level) + 5);
-            out.write("\">");
-            writeXmlText(out, notes[level]);
-            out.write("</text>\n");
-        }
-        std::uint64_t y = height - PICTURE_MARGIN - legendHeight + 12;
-        for (const auto& [markClass, text] : marks->legend) {
-            if (!markClass.empty()) {
-                out.write("<g class=\"");
-                out.write(markClass);
-                out.write("\"><circle cx=\"");
-                appendNumber(out, PICTURE_MARGIN + 8);
-                out.write("\" cy=\"");
-                appendNumber(out, y);
-                out.write("\" r=\"8\"/></g>");
-            }
-            out.write("<text class=\"legend\" x=\"");
-            appendNumber(out, PICTURE_MARGIN + (markClass.empty() ? 0 : 24));
-            out.write("\" y=\"");
-            appendNumber(out, y + 5);
-            out.write("\">");
-            std::string shown;
-            appendPictureText(shown, text, options.ascii, TextEncoding::Utf8);
-            writeXmlText(out, shown);
-            out.write("</text>\n");
-            y += 24;
-        }
+    const std::int64_t left = PICTURE_MARGIN;  // where x = 0 is drawn
+    const auto& x = layout.x;
+    const std::optional<std::uint64_t> cutLevel =
+        options.depth ? std::optional<std::uint64_t>(*options.depth + std::uint64_t{1}) : std::nullopt;
+
+    // The lines, centre to centre under the nodes, in preorder: a line goes
+    // on from the node before where that is its parent, and starts with a
+    // move from the pen otherwise. Lines to cut marks end above the mark
+    // and are dashed; marked lines are drawn after the plain ones.
+    out.write("<g class=\"e\">\n");
+    {
+        ChunkedPath lines(out, [](OutputBuffer& to, std::size_t) { to.write("<path d=\""); });
+        std::uint32_t pen = NONE;  // the node the pen stands at
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (parent == NONE || level == cutLevel) return;
+            if (!marks.lineClass.empty() && marks.lineClass[at] != 0) return;
+            if (pen != parent || lines.full()) lines.moveTo(left + x[parent], rowCentre(level - 1));
+            lines.lineTo(left + x[at], rowCentre(level));
+            pen = at;
+        });
+        lines.close();
     }
-    out.write("</svg>\n");
+    if (cutLevel) {
+        ChunkedPath cuts(out, [](OutputBuffer& to, std::size_t) { to.write("<path class=\"c\" d=\""); });
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (level != cutLevel) return;
+            cuts.moveTo(left + x[parent], rowCentre(level - 1));
+            cuts.lineTo(left + x[at], rowCentre(level) - 4);
+        });
+        cuts.close();
+    }
+    for (std::size_t number = 1; number <= marks.classes.size() && !marks.lineClass.empty(); ++number) {
+        const std::string& name = marks.classes[number - 1];
+        ChunkedPath marked(out, [&name](OutputBuffer& to, std::size_t) {
+            to.write("<path class=\"");
+            to.write(name);
+            to.write("\" d=\"");
+        });
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (marks.lineClass[at] != number || parent == NONE) return;
+            marked.moveTo(left + x[parent], rowCentre(level - 1));
+            marked.lineTo(left + x[at], rowCentre(level));
+        });
+        marked.close();
+    }
+    out.write("</g>\n");
+
+    // Titles need each node's path: made in preorder, where a node's path
+    // is its parent's and one step. Notes need their nodes' places, found
+    // in the same order as the notes were made.
+    std::vector<std::string> titleText;
+    if (titles) titleText.resize(count);
+    if (titles) {
+        std::string path;
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t parent) {
+            if (parent != NONE) {
+                path.resize(level - 1);
+                path += x[at] < x[parent] ? 'L' : 'R';  // a left child stands left of its parent
+            }
+            std::string& title = titleText[at];
+            title += " (";
+            if (path.empty()) {
+                title += "root";
+            } else if (path.size() <= TITLE_PATH_LIMIT) {
+                title += path;
+            } else {
+                title.append(path, 0, TITLE_PATH_LIMIT / 2);
+                title += "\xe2\x80\xa6";  // an ellipsis
+                title.append(path, path.size() - TITLE_PATH_LIMIT / 2, TITLE_PATH_LIMIT / 2);
+                title += ", ";
+                appendDecimal(title, path.size());
+                title += " steps";
+            }
+            title += ')';
+        });
+    }
+
+    // The nodes, level by level, each level from left to right (the order
+    // preorder meets it in, so the places along a level only grow), in
+    // pieces of CHUNK: for each piece the outlines as one path, its fill as
+    // a <use> of it, the marked shapes, then the labels as one <text> of a
+    // <tspan> a node, which moves down to the next row where one begins.
+    struct Placed {
+        std::uint32_t at;
+        Shown shown;
+    };
+    std::vector<Placed> level{{0, {root, 0}}}, below;
+    std::vector<Placed> piece;
+    piece.reserve(CHUNK);
+    std::size_t pieces = 0;
+    std::string label;
+    auto shapes = [&](std::size_t markNumber, std::string_view open) {
+        bool any = false;
+        std::int64_t penX = 0, penY = 0;
+        for (const Placed& placed : piece) {
+            if (placed.shown.node == nullptr) continue;
+            if ((marks.nodeClass.empty() ? 0 : marks.nodeClass[placed.at]) != markNumber) continue;
+            const std::int64_t straight = layout.half[placed.at] - PICTURE_NODE_RADIUS;
+            const std::int64_t startX = left + x[placed.at] - straight, y = rowCentre(placed.shown.level);
+            if (!any) {
+                out.write(open);
+                (Cursor(out) << 'M').pair(startX, y) << 'h' << 2 * straight;
+            } else {
+                (Cursor(out) << 'm').pair(startX - penX, y - penY) << 'h' << 2 * straight;
+            }
+            penX = startX + 2 * straight;
+            penY = y;
+            any = true;
+        }
+        if (any) out.write("\"/>");
+        return any;
+    };
+    auto writePiece = [&] {
+        if (piece.empty()) return;
+        const auto number = static_cast<std::int64_t>(pieces++);
+        std::string open = "<g class=\"o\"><path id=\"s";
+        appendDecimal(open, number);
+        open += "\" d=\"";
+        if (shapes(0, open)) Cursor(out) << "</g><use class=\"f\" href=\"#s" << number << "\"/>\n";
+        for (std::size_t mark = 1; mark <= marks.classes.size() && !marks.nodeClass.empty(); ++mark)
+            for (const char* layer : {"o ", "f "})
+                if (shapes(mark, std::string("<path class=\"") + layer + marks.classes[mark - 1] + "\" d=\""))
+                    out.put('\n');
+        std::uint32_t textLevel = piece.front().shown.level;
+        Cursor(out) << "<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
+        for (const Placed& placed : piece) {
+            const BinaryNode* node = placed.shown.node;
+            const bool numeric = node != nullptr && !strings && (asked == nullptr || !asked->annotate);
+            if (!numeric) {
+                label.clear();
+                appendLabel(label, node, strings, options);
+                // A browser moves no text down by an empty <tspan>: a row
+                // that begins with an empty label begins a <text> of its own.
+                if (label.empty() && placed.shown.level != textLevel) {
+                    textLevel = placed.shown.level;
+                    Cursor(out) << "</text>\n<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
+                }
+            }
+            {
+                const std::size_t mark = marks.nodeClass.empty() ? 0 : marks.nodeClass[placed.at];
+                if (mark != 0) {
+                    out.write("<tspan class=\"");
+                    out.write(marks.classes[mark - 1]);
+                    out.write("\" x=\"");
+                }
+                Cursor cursor(out);
+                if (node == nullptr)
+                    cursor << "<tspan class=\"c\" x=\"";
+                else if (mark == 0)
+                    cursor << "<tspan x=\"";
+                cursor << left + x[placed.at];
+                if (placed.shown.level != textLevel) {
+                    cursor << "\" dy=\""
+                           << static_cast<std::int64_t>(placed.shown.level - textLevel) * PICTURE_LEVEL_HEIGHT;
+                    textLevel = placed.shown.level;
+                }
+                cursor << "\">";
+                if (numeric) {
+                    cursor << static_cast<std::int64_t>(node->value);
+                    if (!titles) {
+                        cursor << "</tspan>";  // the common case in one piece
+                        continue;
+                    }
+                }
+            }
+            if (!numeric) writeXmlText(out, label);
+            if (titles && node != nullptr) {
+                out.write("<title>");
+                if (strings)
+                    writeXmlText(out, label);
+                else
+                    appendNumber(out, node->value);
+                writeXmlText(out, titleText[placed.at]);
+                out.write("</title>");
+            }
+            out.write("</tspan>");
+        }
+        out.write("</text>\n");
+        piece.clear();
+    };
+    while (!level.empty()) {
+        below.clear();
+        for (const Placed& placed : level) {
+            piece.push_back(placed);
+            if (piece.size() == CHUNK) writePiece();
+            eachChild(placed.shown, options, [&](Shown shown, bool isLeft) {
+                below.push_back({isLeft ? layout.left[placed.at] : layout.right[placed.at], shown});
+            });
+        }
+        std::swap(level, below);
+    }
+    writePiece();
+
+    // Notes under their nodes, at the ends of the rows, and the legend.
+    for (std::size_t row = 0; row < marks.levelNotes.size(); ++row) {
+        if (marks.levelNotes[row].empty()) continue;
+        Cursor(out) << "<text class=\"note\" x=\"" << left + layout.width + 2 * PICTURE_NODE_GAP << "\" y=\""
+                    << rowCentre(row) + 4 << "\">";
+        writeXmlText(out, marks.levelNotes[row]);
+        out.write("</text>\n");
+    }
+    if (legendLines != 0) out.write("<g class=\"legend\">\n");
+    for (std::size_t line = 0; line < legendLines; ++line) {
+        const auto& [name, words] = asked->legend[line];
+        const std::int64_t y = treeHeight - PICTURE_MARGIN / 2 + static_cast<std::int64_t>(line) * LEGEND_LINE +
+                               PICTURE_NODE_RADIUS;
+        for (const char* layer : {"o ", "f "}) {
+            if (name.empty()) break;  // a line of words alone
+            out.write("<path class=\"");
+            out.write(layer);
+            out.write(name);
+            out.write("\" d=\"M");
+            appendPair(out, PICTURE_MARGIN + PICTURE_NODE_RADIUS, y);
+            out.write("h0\"/>\n");
+        }
+        Cursor(out) << "<text class=\"legend\" x=\"" << PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP
+                    << "\" y=\"" << y + 4 << ".5\">";
+        std::string shown;
+        appendPictureText(shown, words, false);
+        writeXmlText(out, shown);
+        out.write("</text>\n");
+    }
+    if (legendLines != 0) out.write("</g>\n");
+
+    // Opened in a browser: a picture larger than the window is shrunk to
+    // fit it while its labels stay legible (two thirds of their size);
+    // otherwise it is scrolled so that its root is in the middle of the
+    // first screen. The script uses no character that XML would escape.
+    out.write("<script>addEventListener('load',function(){var s=document.documentElement,"
+              "w=s.width.baseVal.value,h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);"
+              "if(1>k){if(k>=2/3){s.setAttribute('width',w*k);s.setAttribute('height',h*k)}"
+              "else scrollTo(");
+    Cursor(out) << left + x[0] << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
 }
 
 }  // namespace trees::treeshow

@@ -57,6 +57,17 @@ void appendDotText(std::string& out, std::string_view text, const LabelStyle& st
     } else {
         appendAsUtf8(utf8, text, style.encoding);
     }
+    // U+FFFE and U+FFFF, which no XML may hold (and dot -Tsvg writes the
+    // labels into XML), as the escapes of their bytes, as the SVG shows them.
+    for (std::size_t at = utf8.find("\xef\xbf"); at != std::string::npos; at = utf8.find("\xef\xbf", at + 1)) {
+        if (at + 2 >= utf8.size() || (utf8[at + 2] != '\xbe' && utf8[at + 2] != '\xbf')) continue;
+        std::string shown;
+        appendEscaped(shown, std::string_view(utf8).substr(at, 1), true);
+        appendEscaped(shown, std::string_view(utf8).substr(at + 1, 1), true);
+        appendEscaped(shown, std::string_view(utf8).substr(at + 2, 1), true);
+        utf8.replace(at, 3, shown);
+        at += shown.size() - 1;
+    }
     // Escaped as in the notation, C1 controls included; the quote and the
     // backslash stay as the notation escapes them, which DOT reads alike, and
     // the backslash of every other escape is doubled, so that DOT shows it.

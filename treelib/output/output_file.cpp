@@ -319,7 +319,8 @@ std::string linkablePath(int fd) { return "/proc/self/fd/" + std::to_string(fd);
 
 }  // namespace
 
-OutputFile::OutputFile(std::string finalName) : finalName_(std::move(finalName)), target_(finalName_)
+OutputFile::OutputFile(std::string finalName, OutputWait wait)
+    : finalName_(std::move(finalName)), target_(finalName_), wait_(wait)
 {
 #ifdef SIGXFSZ
     sizeLimit_.emplace(SIZE_LIMIT_SIGNALS, SIG_IGN);
@@ -422,11 +423,15 @@ void OutputFile::open()
 
 bool OutputFile::openStraight()
 {
-    const int fd = ::open(finalName_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const bool never = wait_ == OutputWait::Never;
+    const int fd = ::open(finalName_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (never ? O_NONBLOCK : 0));
     if (fd < 0) {
         fail(errno);
         return false;
     }
+    // Open now; the writes wait as any others do.
+    const int flags = never ? fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     stream_ = fdopen(fd, "w");
     if (stream_ == nullptr) {
         fail(errno);

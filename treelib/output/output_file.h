@@ -11,7 +11,9 @@
 //   the old content.
 // - a symbolic link is followed, through every link, to its target, which is
 //   replaced (or created, where the link dangles); the link stays.
-// - a device, a FIFO or a socket is written straight into.
+// - a device, a FIFO or a socket is written straight into: opened as a shell
+//   opens it, waiting for a FIFO's reader, or where the program asks so,
+//   never waiting (a FIFO with no reader is then a failure, ENXIO).
 // - a directory, or a file the process may not write, is a failure.
 // On any failure an old file stays as it was. What a failure means to the
 // program is the frame's to say; error() tells the system's reason.
@@ -26,9 +28,13 @@
 
 namespace trees {
 
+// Whether opening a FIFO waits for its reader.
+enum class OutputWait { ForReader, Never };
+
 class OutputFile final : public OutputBuffer {
 public:
-    explicit OutputFile(std::string finalName);  // opens the new file in text mode
+    // Opens the new file in text mode.
+    explicit OutputFile(std::string finalName, OutputWait wait = OutputWait::ForReader);
     ~OutputFile() override;                      // an uncommitted file goes
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -60,6 +66,7 @@ private:
     std::string finalName_;  // as given
     std::string target_;     // what is replaced: the final name with its links followed
     Way way_ = Way::Replace;
+    OutputWait wait_ = OutputWait::ForReader;
     std::string tempName_;   // the named temporary, while there is one
     std::FILE* stream_ = nullptr;
     bool unnamed_ = false;

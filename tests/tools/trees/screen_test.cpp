@@ -17,217 +17,16 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-#include "tests/support/child_process.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/tools/trees/trees_session.h"
 
 namespace {
 
-using trees::testing::ChildOptions;
-using trees::testing::ChildProcess;
-using trees::testing::InputKind;
-using trees::testing::ScratchDirectory;
-using trees::testing::readFileBytes;
-using trees::testing::writeFileBytes;
-
-constexpr std::string_view UP = "\x1b[A";
-constexpr std::string_view DOWN = "\x1b[B";
-constexpr std::string_view RIGHT = "\x1b[C";
-constexpr std::string_view LEFT = "\x1b[D";
-constexpr std::string_view END = "\x1b[F";
-constexpr std::string_view HOME = "\x1b[H";
-constexpr std::string_view DELETE = "\x1b[3~";
-constexpr std::string_view PAGE_UP = "\x1b[5~";
-constexpr std::string_view PAGE_DOWN = "\x1b[6~";
-constexpr std::string_view F1 = "\x1bOP";
-constexpr std::string_view F10 = "\x1b[21~";
-
-std::string program(const std::string& name) { return std::string(TREES_BIN_DIR) + "/" + name; }
-
-// The screen a terminal shows after the bytes the program wrote: enough of
-// the sequences Trees uses (cursor moves, clearing, reverse video, the
-// alternate screen) to tell what stands where.
-class VirtualScreen {
-public:
-    explicit VirtualScreen(std::string_view bytes, std::size_t rows = 24, std::size_t columns = 80)
-        : rows_(rows), columns_(columns), cells_(rows, std::vector<Cell>(columns))
-    {
-        for (std::size_t i = 0; i < bytes.size();) {
-            const char c = bytes[i];
-            if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                std::size_t j = i + 2;
-                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
-                if (j == bytes.size()) break;
-                sequence(bytes.substr(i + 2, j - i - 2), bytes[j]);
-                i = j + 1;
-                continue;
-            }
-            if (c == '\r') {
-                column_ = 0;
-            } else if (c == '\n') {
-                if (row_ + 1 < rows_) ++row_;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) {
-                if (column_ > 0 && row_ < rows_ && column_ - 1 < columns_) cells_[row_][column_ - 1].text += c;
-            } else if (static_cast<unsigned char>(c) >= 0x20) {
-                if (row_ < rows_ && column_ < columns_) cells_[row_][column_] = {std::string(1, c), reverse_};
-                ++column_;
-            }
-            ++i;
-        }
-    }
-
-    std::string row(std::size_t r) const
-    {
-        std::string text;
-        for (const Cell& cell : cells_[r]) text += cell.text.empty() ? " " : cell.text;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    // What stands in reverse video, all rows together.
-    std::string highlighted() const
-    {
-        std::string text;
-        for (const auto& line : cells_)
-            for (const Cell& cell : line)
-                if (cell.reverse) text += cell.text;
-        return text;
-    }
-    bool contains(std::string_view text) const
-    {
-        for (std::size_t r = 0; r < rows_; ++r)
-            if (row(r).find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string all() const
-    {
-        std::string text;
-        for (std::size_t r = 0; r < rows_; ++r) text += row(r) + "\n";
-        return text;
-    }
-    bool leftAlternate() const { return leftAlternate_; }
-    // Where the cursor stands, row and column from 0.
-    std::pair<std::size_t, std::size_t> cursor() const { return {row_, column_}; }
-
-private:
-    struct Cell {
-        std::string text;
-        bool reverse = false;
-    };
-
-    void sequence(std::string_view parameters, char final)
-    {
-        std::vector<std::size_t> numbers{0};
-        bool privateMode = !parameters.empty() && parameters[0] == '?';
-        for (char p : privateMode ? parameters.substr(1) : parameters) {
-            if (p == ';')
-                numbers.push_back(0);
-            else if (p >= '0' && p <= '9')
-                numbers.back() = numbers.back() * 10 + static_cast<std::size_t>(p - '0');
-        }
-        if (privateMode) {
-            if (numbers[0] == 1049 && final == 'h') clear();
-            if (numbers[0] == 1049 && final == 'l') leftAlternate_ = true;
-            return;
-        }
-        switch (final) {
-        case 'H':
-            row_ = numbers[0] > 0 ? numbers[0] - 1 : 0;
-            column_ = numbers.size() > 1 && numbers[1] > 0 ? numbers[1] - 1 : 0;
-            break;
-        case 'K':
-            if (row_ < rows_)
-                for (std::size_t c = column_; c < columns_; ++c) cells_[row_][c] = {};
-            break;
-        case 'J':
-            if (numbers[0] == 2) clear();
-            break;
-        case 'm':
-            for (std::size_t n : numbers) reverse_ = n == 7 ? true : n == 0 ? false : reverse_;
-            break;
-        default: break;
-        }
-    }
-    void clear()
-    {
-        for (auto& line : cells_)
-            for (Cell& cell : line) cell = {};
-        leftAlternate_ = false;
-    }
-
-    std::size_t rows_;
-    std::size_t columns_;
-    std::vector<std::vector<Cell>> cells_;
-    std::size_t row_ = 0;
-    std::size_t column_ = 0;
-    bool reverse_ = false;
-    bool leftAlternate_ = false;
-};
-
-ChildOptions treesOnTerminal(const std::filesystem::path& directory, std::vector<std::string> arguments = {})
-{
-    ChildOptions options;
-    options.program = program("Trees");
-    options.arguments = std::move(arguments);
-    options.directory = directory;
-    options.inputKind = InputKind::Terminal;
-    options.deadline = std::chrono::seconds(120);
-    return options;
-}
-
-// Waits until the screen (of `rows` by `columns`) satisfies `shown`.
-template <class Shown>
-bool screenShows(ChildProcess& trees, Shown shown, std::size_t rows = 24, std::size_t columns = 80)
-{
-    return trees.waitForOutput([&](std::string_view bytes) { return shown(VirtualScreen(bytes, rows, columns)); },
-                               std::chrono::seconds(60));
-}
-
-bool shows(ChildProcess& trees, std::string_view text)
-{
-    return screenShows(trees, [&](const VirtualScreen& screen) { return screen.contains(text); });
-}
-
-// The tree in a file as TreeShow --list prints it, without its line feed.
-std::string listed(const std::filesystem::path& directory, const std::string& file = "Tree1.tre")
-{
-    ChildOptions options;
-    options.program = program("TreeShow");
-    options.arguments = {"--list", file};
-    options.directory = directory;
-    const trees::testing::ChildRun run = trees::testing::runChild(std::move(options));
-    std::string text = run.output;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
-
-// A tree file from TreeMake's notation.
-void makeTree(const std::filesystem::path& directory, std::vector<std::string> arguments)
-{
-    ChildOptions options;
-    options.program = program("TreeMake");
-    options.arguments = std::move(arguments);
-    options.directory = directory;
-    ASSERT_EQ(trees::testing::runChild(std::move(options)).end.status, 0);
-}
-
-bool sameLineDiscipline(int terminal, const termios& before)
-{
-    termios now{};
-    tcgetattr(terminal, &now);
-    return (now.c_lflag & (ICANON | ECHO | ISIG)) == (before.c_lflag & (ICANON | ECHO | ISIG)) &&
-           (now.c_iflag & (ICRNL | IXON)) == (before.c_iflag & (ICRNL | IXON));
-}
+using namespace trees::testing;
 
 // A status line: `left`, and `right` at the end of `columns`.
 std::string spread(std::string_view left, std::string_view right, std::size_t columns = 80)
 {
     return std::string(left) + std::string(columns - left.size() - right.size(), ' ') + std::string(right);
-}
-
-std::string keys(std::initializer_list<std::string_view> parts)
-{
-    std::string text;
-    for (std::string_view part : parts) text += part;
-    return text;
 }
 
 // A chain of left children holding 1 to `nodes`, as TreeMake's arguments;
@@ -655,17 +454,22 @@ TEST(TreesScreen, TerminationRestoresTheTerminal)
     EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
 }
 
-// A signal that ends the editor in the middle of a save through a named
-// temporary (a file system without unnamed files) removes the temporary and
-// gives the terminal back; the file stays as it was.
+// A signal in the middle of a save through a named temporary (a file
+// system without unnamed files). One that ends the editor removes the
+// temporary and gives the terminal back; the file stays as it was. A
+// hang-up or TERM lets the save end first (the editor then ends by it, with
+// nothing left unsaved to keep).
 struct SaveSignal {
     const char* name;
     int signalNumber;
+    const char* saved;  // the file's tree afterwards
 };
+
+void PrintTo(const SaveSignal& signal, std::ostream* out) { *out << "SIG" << signal.name; }
 
 class TreesSaveSignal : public ::testing::TestWithParam<SaveSignal> {};
 
-TEST_P(TreesSaveSignal, RemovesTheTemporaryAndRestoresTheTerminal)
+TEST_P(TreesSaveSignal, LeavesNoTemporaryAndRestoresTheTerminal)
 {
     const SaveSignal& signal = GetParam();
     ScratchDirectory scratch;
@@ -683,17 +487,18 @@ TEST_P(TreesSaveSignal, RemovesTheTemporaryAndRestoresTheTerminal)
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Tree1.tre"});
-    EXPECT_EQ(listed(scratch.path()), "[1,2,3]");
+    EXPECT_EQ(listed(scratch.path()), signal.saved);
     EXPECT_TRUE(VirtualScreen(trees.output()).leftAlternate());
     EXPECT_TRUE(sameLineDiscipline(trees.terminal(), trees.terminalAtStart()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TreesSaveSignal,
-                         ::testing::Values(SaveSignal{"TERM", SIGTERM}, SaveSignal{"HUP", SIGHUP}),
+                         ::testing::Values(SaveSignal{"INT", SIGINT, "[1,2,3]"}, SaveSignal{"USR1", SIGUSR1, "[1,2,3]"},
+                                           SaveSignal{"TERM", SIGTERM, "[9,2,3]"}, SaveSignal{"HUP", SIGHUP, "[9,2,3]"}),
                          [](const ::testing::TestParamInfo<SaveSignal>& param) { return std::string(param.param.name); });
 
 // A file that departs from the format is edited as the programs read it,
-// and saved well formed.
+// and saved well formed once the user says to replace it.
 TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
 {
     ScratchDirectory scratch;
@@ -703,7 +508,10 @@ TEST(TreesScreen, MalformedFileAsTheProgramsReadIt)
         return screen.row(0) == spread("Tree1.tre: kind 2277 (strings), 2 nodes, height 1", "depth 0") &&
                screen.row(22) == "1 fault in the file (TreeShow --check); shown as the programs read it";
     })) << VirtualScreen(trees.output()).all();
-    trees.send(keys({DOWN, "e", END, "z\r", "wq"}));
+    trees.send(keys({DOWN, "e", END, "z\r", "w"}));
+    ASSERT_TRUE(shows(trees, "Tree1.tre is not a tree file (1 fault): replace it with the tree? y/n"))
+        << VirtualScreen(trees.output()).all();
+    trees.send("yq");
     EXPECT_EQ(trees.finish().status, 0);
     EXPECT_EQ(readFileBytes(scratch.path() / "Tree1.tre"), "KX-3150-t2277LF#00000002ab00000003xyz");
 }

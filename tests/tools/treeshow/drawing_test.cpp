@@ -72,6 +72,16 @@ TEST(Dot, KeepsALoneChildOnItsSide)
     EXPECT_NE(labels.text().find("n1 [label=\"say \\\"hi\\\"\\\\t\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n2 [label=\"C:\\\\\"];"), std::string::npos) << labels.text();
     EXPECT_NE(labels.text().find("n3 [label=\"&amp;lt;\"];"), std::string::npos) << labels.text();  // dot decodes entities
+
+    // U+FFFE and U+FFFF, which XML cannot carry, shown by their bytes' escapes
+    // as the SVG shows them; their neighbours, and U+FFFD, as they are.
+    StringOutput noncharacters;
+    trees::treeshow::writeDot(noncharacters,
+                              textTree("\"\xef\xbf\xbe\" \"a\xef\xbf\xbf" "b\xef\xbf\xbd\"").root(),
+                              trees::LabelStyle{true, false, trees::TextEncoding::Utf8});
+    EXPECT_NE(noncharacters.text().find("n1 [label=\"\\\\xef\\\\xbf\\\\xbe\"];"), std::string::npos) << noncharacters.text();
+    EXPECT_NE(noncharacters.text().find("n2 [label=\"a\\\\xef\\\\xbf\\\\xbfb\xef\xbf\xbd\"];"), std::string::npos)
+        << noncharacters.text();
 }
 
 }  // namespace

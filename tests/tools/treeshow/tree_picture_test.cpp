@@ -1,26 +1,35 @@
 // The SVG picture of a tree: read back through a strict XML reader and held
 // against the tree, on a small tree exactly, on random trees of numbers and
-// texts with and without a depth cut, and on million-node chains; and the
-// labels, which must be UTF-8 of characters XML carries whatever the bytes.
+// texts with and without a depth cut, and on million-node chains; the tidy
+// layout against a plain quadratic one that merges whole contours, and its
+// promises (a parent centred over its children, mirrored trees mirrored,
+// alike subtrees alike, never wider than a column a node); hover titles,
+// marks and notes; and the labels, which must be UTF-8 of characters XML
+// carries whatever the bytes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/chain_tree.h"
 #include "tests/tools/treeshow/picture_reading.h"
-#include "treelib/notation/tree_notation.h"
 #include "tools/treeshow/tree_picture.h"
+#include "treelib/notation/tree_notation.h"
 
 namespace {
 
 using trees::BinaryNode;
 using trees::treeshow::PictureOptions;
 using trees::testing::expectPictureShows;
+using trees::testing::numberLabel;
 using trees::testing::readPicture;
 using trees::testing::shownNodes;
+using trees::testing::textLabel;
 
 std::string picture(const BinaryNode* root, bool strings, const PictureOptions& options = {})
 {
@@ -28,9 +37,6 @@ std::string picture(const BinaryNode* root, bool strings, const PictureOptions& 
     trees::treeshow::writeSvgPicture(out, root, strings, options);
     return out.text();
 }
-
-using trees::testing::numberLabel;
-using trees::testing::textLabel;
 
 TEST(Picture, OfASmallTreeExactly)
 {
@@ -40,23 +46,28 @@ TEST(Picture, OfASmallTreeExactly)
     options.title = "Tree1.tre: 5 nodes";
     EXPECT_EQ(picture(tree.root(), false, options),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"240\" height=\"190\" "
-              "viewBox=\"0 0 240 190\">\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"168\" height=\"204\" "
+              "viewBox=\"0 0 168 204\">\n"
               "<title>Tree1.tre: 5 nodes</title>\n"
-              "<style>circle,rect{fill:#fff;stroke:#235;stroke-width:1.5}path{fill:none;stroke:#778;stroke-width:1.5}"
-              "path.cut{stroke-dasharray:4 3}text{font-family:sans-serif;font-size:13px;text-anchor:middle;fill:#000}"
-              "text.cut{fill:#778}</style>\n"
-              "<g xml:space=\"preserve\">\n"
-              "<circle cx=\"40\" cy=\"95\" r=\"15\"/><text x=\"40\" y=\"100\">2</text>\n"
-              "<path d=\"M40 110L80 140\"/>\n"
-              "<circle cx=\"80\" cy=\"155\" r=\"15\"/><text x=\"80\" y=\"160\">4</text>\n"
-              "<circle cx=\"120\" cy=\"35\" r=\"15\"/><text x=\"120\" y=\"40\">1</text>\n"
-              "<path d=\"M120 50L40 80\"/>\n"
-              "<circle cx=\"160\" cy=\"155\" r=\"15\"/><text x=\"160\" y=\"160\">5</text>\n"
-              "<path d=\"M120 50L200 80\"/>\n"
-              "<circle cx=\"200\" cy=\"95\" r=\"15\"/><text x=\"200\" y=\"100\">3</text>\n"
-              "<path d=\"M200 110L160 140\"/>\n"
-              "</g>\n</svg>\n");
+              "<style>path{fill:none;stroke-linecap:round;stroke-linejoin:round}.e{stroke:#778;stroke-width:1.5}"
+              ".c{stroke-dasharray:4 3}.o{stroke:#235;stroke-width:35.5}.f{stroke:#fff;stroke-width:32.5}"
+              "text{font-family:Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;font-size:13px;"
+              "text-anchor:middle;fill:#000}tspan.c{fill:#778}text.note{font-size:11px;fill:#345}"
+    "text.note,text.legend{text-anchor:start}</style>\n"
+              "<g class=\"e\">\n"
+              "<path d=\"M84 38l-46 64l23 64m23-128l46 64l-23 64\"/>\n"
+              "</g>\n"
+              "<g class=\"o\"><path id=\"s0\" d=\"M84 38h0m-46 64h0m92 0h0m-69 64h0m46 0h0\"/></g>"
+              "<use class=\"f\" href=\"#s0\"/>\n"
+              "<text xml:space=\"preserve\" y=\"42.5\"><tspan x=\"84\">1<title>1 (root)</title></tspan>"
+              "<tspan x=\"38\" dy=\"64\">2<title>2 (L)</title></tspan><tspan x=\"130\">3<title>3 (R)</title></tspan>"
+              "<tspan x=\"61\" dy=\"64\">4<title>4 (LR)</title></tspan><tspan x=\"107\">5<title>5 (RL)</title></tspan>"
+              "</text>\n"
+              "<script>addEventListener('load',function(){var s=document.documentElement,w=s.width.baseVal.value,"
+              "h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);if(1>k){if(k>=2/3){"
+              "s.setAttribute('width',w*k);s.setAttribute('height',h*k)}else scrollTo(84*w/168-innerWidth/2,0)}})"
+              "</script>\n"
+              "</svg>\n");
 }
 
 TEST(Picture, LabelsAreUtf8ThatXmlCarries)
@@ -95,18 +106,35 @@ TEST(Picture, LabelsAreUtf8ThatXmlCarries)
     EXPECT_EQ(hebrew, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
 }
 
-// A box is as wide as its label's display width: wide characters take two
-// columns, combining marks none.
-TEST(Picture, BoxesFitTheLabelsDisplayWidth)
+// A shape is as wide as its label in the font, not as its count of
+// characters: wide letters make wider boxes than narrow ones, combining
+// marks add nothing, a character the table does not hold is taken at its
+// widest, and the shortest labels sit in circles.
+TEST(Picture, ShapesFollowTheLabelsWidthInTheFont)
 {
-    const auto tree = trees::makeLevelOrder("\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97" " abcdefgh e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81",
-                                      true, trees::KIND_PLAIN_STRINGS);
-    const auto read = readPicture(picture(tree.root(), true));
-    ASSERT_EQ(read.nodes.size(), 3u);
-    const auto width = [](const trees::testing::PictureNode& node) { return node.right - node.left; };
-    EXPECT_EQ(width(read.nodes[0]), width(read.nodes[1]));  // four wide characters, eight narrow ones
-    EXPECT_LT(width(read.nodes[2]), width(read.nodes[1]));  // four accented letters
-    expectPictureShows(read, shownNodes(tree.root(), std::nullopt, textLabel));
+    struct Case {
+        std::string wider, narrower;
+    };
+    const Case cases[] = {
+        {"WWWWWWWW", "iiiiiiii"},
+        {"mmmm", "abcd"},
+        {"\xd0\xa8\xd0\xa8\xd0\xa8\xd0\xa8\xd0\xa8", "\xd0\xb3\xd0\xb3\xd0\xb3\xd0\xb3\xd0\xb3"},  // Cyrillic
+        {"\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97", "abcdefgh"},                   // four wide characters
+        {"eeeee", "e\xcc\x81" "e\xcc\x81" "e\xcc\x81" "e\xcc\x81"},                       // combining acutes
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(trees::treeshow::pictureTextWidth(c.wider), trees::treeshow::pictureTextWidth(c.narrower)) << c.wider;
+        const auto tree = trees::makeLevelOrder("\"" + c.wider + "\" \"" + c.narrower + "\"", true,
+                                          trees::KIND_PLAIN_STRINGS);
+        const auto read = readPicture(picture(tree.root(), true));
+        ASSERT_EQ(read.nodes.size(), 2u);
+        EXPECT_GT(read.nodes[0].straight, read.nodes[1].straight) << c.wider;
+    }
+    EXPECT_EQ(trees::treeshow::pictureTextWidth("e\xcc\x81"), trees::treeshow::pictureTextWidth("e"));
+    for (const std::string_view small : {"0", "-7", "999", "-99", "Ab"})
+        EXPECT_EQ(trees::treeshow::pictureHalfWidth(trees::treeshow::pictureTextWidth(small)), trees::treeshow::PICTURE_NODE_RADIUS) << small;
+    for (const std::string_view large : {"-999", "12345", "WWW"})
+        EXPECT_GT(trees::treeshow::pictureHalfWidth(trees::treeshow::pictureTextWidth(large)), trees::treeshow::PICTURE_NODE_RADIUS) << large;
 }
 
 TEST(Picture, ShowsRandomTreesAsTheyAre)
@@ -145,13 +173,105 @@ TEST(Picture, TitleAndLabelsAreEscapedForXml)
     PictureOptions options;
     options.title = "a<b>&c\xff";
     const std::string svg = picture(tree.root(), true, options);
-    EXPECT_NE(svg.find(">&amp;amp;</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">&amp;amp;<title>&amp;amp; (root)</title></tspan>"), std::string::npos);
     const auto read = readPicture(svg);
     EXPECT_EQ(read.title, "a<b>&c\\xff");
     expectPictureShows(read, shownNodes(tree.root(), std::nullopt, textLabel));
 }
 
-// Sixty million pixels high: shown scaled down, read back whole.
+// Hover titles: the label and the path from the root, its two ends where
+// it is long; none where they would take the picture past its bytes.
+TEST(Picture, TitlesSayWhatANodeIs)
+{
+    std::mt19937 random(2127);
+    for (const bool chainy : {false, true}) {
+        const auto tree = trees::testing::randomPictureTree(random, 300, true, chainy);
+        const auto read = readPicture(picture(tree.root(), true));
+        const auto shown = shownNodes(tree.root(), std::nullopt, textLabel);
+        const auto nodes = expectPictureShows(read, shown);
+        for (std::size_t i = 0; i < shown.size() && nodes[i] != nullptr; ++i) {
+            const std::string& path = shown[i].path;
+            std::string expected = shown[i].label + " (";
+            if (path.empty())
+                expected += "root";
+            else if (path.size() <= 64)
+                expected += path;
+            else
+                expected += path.substr(0, 32) + "\xe2\x80\xa6" + path.substr(path.size() - 32) + ", " +
+                            std::to_string(path.size()) + " steps";
+            EXPECT_EQ(nodes[i]->title, expected + ")");
+        }
+    }
+    // A hundred thousand nodes would pass the bytes with titles: none.
+    std::mt19937 large(2128);
+    const auto tree = trees::testing::randomPictureTree(large, 100'000, false, false);
+    const std::string svg = picture(tree.root(), false);
+    EXPECT_EQ(svg.find("<title>", svg.find("</title>")), std::string::npos);
+    EXPECT_LE(svg.size(), 100'000 * trees::treeshow::PICTURE_BYTES_PER_NODE);
+}
+
+// What a caller marks: classes on shapes, labels and lines, words added
+// to labels (which the shapes make room for), notes at the ends of the
+// rows, and a legend with a sample of each class; all read back where they
+// belong.
+TEST(Picture, MarksNotesAndLegend)
+{
+    const auto tree = trees::makeLevelOrder("1 2 3 4 5 6 7", false, trees::KIND_NUMBERS);
+    trees::treeshow::PictureMarks marks;
+    marks.style = ".o.leaf{stroke:#c80}.e .path{stroke:#c40}";
+    marks.annotate = [](const BinaryNode& node, std::string& label) {
+        if (node.value == 2) label += " [a long note & more]";
+    };
+    marks.nodeClass = [](const BinaryNode& node) {
+        return node.leftChild == nullptr && node.rightChild == nullptr ? std::string_view("leaf") : std::string_view();
+    };
+    marks.lineClass = [](const BinaryNode& node) {
+        return node.value == 3 || node.value == 7 ? std::string_view("path") : std::string_view();
+    };
+    marks.notedLevels = 3;
+    marks.levelNote = [](std::uint64_t level, std::string& note) {
+        if (level != 1) note += "level " + std::to_string(level);
+    };
+    marks.legend = {{"leaf", "a leaf"}, {"path", "the path <to 7>"}, {"", "words alone"}};
+    PictureOptions options;
+    options.marks = &marks;
+    const auto read = readPicture(picture(tree.root(), false, options));
+    auto shown = shownNodes(tree.root(), std::nullopt, numberLabel);
+    shown[1].label += " [a long note & more]";  // 2, second in inorder
+    const auto nodes = expectPictureShows(read, shown);
+    ASSERT_EQ(nodes.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(nodes[i]->markClass, i % 2 == 0 ? "leaf" : "") << shown[i].label;
+    std::vector<std::pair<std::string, std::string>> marked;  // lines by their ends' labels
+    for (const auto& line : read.lines) {
+        if (line.markClass.empty()) continue;
+        for (const auto* from : nodes)
+            for (const auto* to : nodes)
+                if (from->x == line.fromX && from->y == line.fromY && to->x == line.toX && to->y == line.toY)
+                    marked.emplace_back(from->label, to->label);
+        EXPECT_EQ(line.markClass, "path");
+    }
+    EXPECT_EQ(marked, (std::vector<std::pair<std::string, std::string>>{{"1", "3"}, {"3", "7"}}));
+    EXPECT_NE(read.style.find(marks.style), std::string::npos);
+    std::vector<std::string> notes, lines;
+    for (const auto& note : read.notes) {
+        if (note.type == "note") {
+            notes.push_back(note.text);
+            EXPECT_GT(note.x, nodes[6]->right);  // right of the tree
+        } else {
+            lines.push_back(note.text);
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"level 0", "level 2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a leaf", "the path <to 7>", "words alone"}));
+    EXPECT_EQ(read.legend, (std::vector<std::string>{"leaf", "path"}));
+    // The longer label of 2 makes its box wider, so 3 stands further off.
+    const auto plain = readPicture(picture(tree.root(), false));
+    const auto plainNodes = expectPictureShows(plain, shownNodes(tree.root(), std::nullopt, numberLabel));
+    EXPECT_GT(nodes[5]->x - nodes[1]->x, plainNodes[5]->x - plainNodes[1]->x);
+}
+
+// Sixty million pixels high: shown scaled down, read back whole; a chain of
+// like labels is a straight diagonal.
 TEST(Picture, OfAMillionNodeChain)
 {
     for (const bool left : {true, false}) {
@@ -159,6 +279,15 @@ TEST(Picture, OfAMillionNodeChain)
         const auto read = readPicture(picture(tree.root(), false));
         EXPECT_GT(read.viewHeight, static_cast<double>(trees::treeshow::PICTURE_MAX_SIDE));
         expectPictureShows(read, shownNodes(tree.root(), std::nullopt, numberLabel));
+        std::size_t bent = 0;
+        for (std::size_t i = 2; i < read.nodes.size(); ++i) {
+            const auto& a = read.nodes[i - 2];
+            const auto& b = read.nodes[i - 1];
+            const auto& c = read.nodes[i];
+            const bool alike = a.straight == b.straight && b.straight == c.straight;
+            if (alike && c.x - b.x != b.x - a.x) ++bent;
+        }
+        EXPECT_EQ(bent, 0u);
     }
 }
 

@@ -16,6 +16,7 @@
 #ifndef _WIN32
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,36 @@ TEST(OutputFile, AFileThatIsNotCommittedLeavesNothing)
     EXPECT_EQ(readFileBytes(OUTPUT), "older");
     EXPECT_EQ(names(scratch.path()), std::vector<std::string>{OUTPUT});
 }
+
+#ifndef _WIN32
+// A FIFO is written straight into. Opened without waiting, one that no
+// program reads is a failure at once and stays a FIFO; with a reader the
+// bytes go through it.
+TEST(OutputFile, AFifoOpenedWithoutWaitingForAReader)
+{
+    ScratchDirectory scratch;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    {
+        OutputFile out("pipe", trees::OutputWait::Never);
+        out.write("lost");
+        EXPECT_FALSE(out.commit());
+        EXPECT_EQ(out.error(), ENXIO);
+    }
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+        OutputFile out("pipe", trees::OutputWait::Never);
+        out.write("through");
+        EXPECT_TRUE(out.commit());
+    }
+    char bytes[16] = {};
+    EXPECT_EQ(read(reader, bytes, sizeof bytes), 7);
+    EXPECT_EQ(std::string(bytes, 7), "through");
+    close(reader);
+    EXPECT_EQ(names(scratch.path()), std::vector<std::string>{"pipe"});
+}
+#endif
 
 #ifdef __linux__
 // The new file has no name until it is complete, so that a run that cannot
