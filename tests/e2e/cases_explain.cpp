@@ -45,7 +45,12 @@ std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The Windows programs end their lines with a carriage return too.
+    const bool crlf = runsWindowsPrograms();
+    for (std::string line; std::getline(in, line);) {
+        if (crlf && line.ends_with('\r')) line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -356,7 +361,8 @@ TEST_F(Explain, TreeCalcFaultIsMarkedAndTheOlderResultSaidStale)
         SCOPED_TRACE(expression);
         run("TreeMake", {"--expr", expression});
         const trees::testing::ChildRun calc = runIn("TreeCalc", {});
-        const std::string message = calc.output.substr(calc.output.find("Error"), calc.output.find('\n', 2) - calc.output.find("Error"));
+        std::string message = calc.output.substr(calc.output.find("Error"), calc.output.find('\n', 2) - calc.output.find("Error"));
+        if (runsWindowsPrograms() && message.ends_with('\r')) message.pop_back();
         const Listing shown = listing(1);
         EXPECT_TRUE(said(shown, "Result.txt is not TreeCalc's answer")) << shown.words.front();
         ASSERT_EQ(shown.trees.size(), 1u);
@@ -580,14 +586,18 @@ TEST_F(Explain, ReportsWithWindowsLineEndsAreTheSame)
 {
     run("TreeMake", {"5", "3", "4", "10", "null", "null", "7"});
     run("LevelSumEn", {});
-    std::string windows;
-    for (const char c : result()) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    trees::testing::writeFileBytes(where_ / "Result.txt", windows);
+    // The Windows programs write such a report themselves.
+    const bool crlf = runsWindowsPrograms();
+    if (!crlf) {
+        std::string windows;
+        for (const char c : result()) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        trees::testing::writeFileBytes(where_ / "Result.txt", windows);
+    }
     EXPECT_EQ(runIn("TreeShow", {"--explain"}).end.status, 0);
 
     run("TreeMake", {"--strings", "\"a\\r\"", "b"});  // a text ending in a carriage return
     runIn("TreeWalk", {}, "1");
-    ASSERT_NE(result().find("a\r\n"), std::string::npos);
+    ASSERT_NE(result().find(crlf ? "a\r\r\n" : "a\r\n"), std::string::npos);
     EXPECT_EQ(runIn("TreeShow", {"--explain"}).end.status, 0);
 }
 

@@ -75,19 +75,9 @@ std::size_t xmlTextSize(std::string_view text)
     return size;
 }
 
-// The label of a node as the picture shows it, with what a caller adds to
-// it, not yet escaped for XML.
-void appendLabel(std::string& out, const BinaryNode* node, bool strings, const PictureOptions& options)
+// The label of a node as the picture shows it, not yet escaped for XML.
+void appendOwnLabel(std::string& out, const BinaryNode* node, bool strings, const PictureOptions& options)
 {
-    if (node != nullptr && options.marks != nullptr && options.marks->annotate) {
-        std::string own;
-        appendLabel(own, node, strings, PictureOptions{options.depth, options.ascii, options.encoding, {}, nullptr});
-        out += own;
-        std::string added;
-        options.marks->annotate(*node, added);
-        appendPictureText(out, added, options.ascii);
-        return;
-    }
     if (node == nullptr) {
         out += PICTURE_CUT_MARK;
     } else if (strings) {
@@ -95,6 +85,17 @@ void appendLabel(std::string& out, const BinaryNode* node, bool strings, const P
                           options.encoding);
     } else {
         appendPayloadToken(out, *node, false, false);
+    }
+}
+
+// The same with what a caller adds to it.
+void appendLabel(std::string& out, const BinaryNode* node, bool strings, const PictureOptions& options)
+{
+    appendOwnLabel(out, node, strings, options);
+    if (node != nullptr && options.marks != nullptr && options.marks->annotate) {
+        std::string added;
+        options.marks->annotate(*node, added);
+        appendPictureText(out, added, options.ascii);
     }
 }
 
