@@ -64,6 +64,9 @@ class TerminalSafety : public ::testing::TestWithParam<SafetyRun> {};
 
 TEST_P(TerminalSafety, EveryDriverEscaped)
 {
+    // A Windows file name cannot hold a control character, and a Windows
+    // command line reaches the program through a code page, not as bytes.
+    if (runsWindowsPrograms()) GTEST_SKIP() << "names and arguments cannot carry these bytes to a Windows program";
     const SafetyRun& run = GetParam();
     ScratchDirectory scratch;
     if (!run.file.empty()) writeFileBytes(scratch.path() / NAME, run.file);
