@@ -171,6 +171,9 @@ TEST(BoundedReading, EndlessNotationIsRefused)
     options.program = builtProgramPath("TreeMake");
     options.directory = scratch.path();
     options.inputKind = InputKind::Pipe;
+    // Feeding 400 MiB costs the harness itself most of the time, under the
+    // sanitizers above all; what is checked is that TreeMake stops reading.
+    options.deadline = std::chrono::seconds(240);
     ChildProcess child(std::move(options));
     const std::string chunk(1 << 20, 'x');
     for (int i = 0; i < 400 && child.runsFor(std::chrono::milliseconds(1)); ++i) child.send(chunk);
