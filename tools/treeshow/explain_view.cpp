@@ -479,13 +479,14 @@ std::optional<ColourUse> parseColourUse(std::string_view name)
     return std::nullopt;
 }
 
-bool colourTerminal()
+bool colourTerminal(const ConsoleEscapes& escapes)
 {
+    if (!standardOutputIsTerminal() || !escapes.shown()) return false;
 #ifdef _WIN32
-    return false;
+    return true;  // a console says what it takes by its mode, not by TERM
 #else
     const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): TreeShow runs on one thread
-    return standardOutputIsTerminal() && term != nullptr && std::string_view(term) != "dumb";
+    return term != nullptr && std::string_view(term) != "dumb";
 #endif
 }
 

@@ -10,6 +10,7 @@
 
 #include "treelib/drawing/tree_drawing.h"
 #include "treelib/output/output_buffer.h"
+#include "treelib/output/standard_output.h"
 #include "treelib/text/text_encoding.h"
 
 namespace trees::treeshow {
@@ -18,10 +19,10 @@ enum class ColourUse { Auto, Always, Never };
 
 std::optional<ColourUse> parseColourUse(std::string_view name);
 
-// Whether standard output is a terminal that takes colour escapes (not one
-// that calls itself dumb; on Windows none is taken to, as an older console
-// would show them raw).
-bool colourTerminal();
+// Whether standard output is a terminal that takes colour escapes: not one
+// that calls itself dumb, nor a Windows console that refused `escapes`
+// (an older one, which would show them raw).
+bool colourTerminal(const ConsoleEscapes& escapes);
 
 struct ExplainRequest {
     std::string file;       // the tree, as named

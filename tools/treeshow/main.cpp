@@ -408,8 +408,15 @@ int runExplain(const Options& request)
     explain.encoding = request.encoding.value();
     const ColourUse colour = request.color.value().value_or(ColourUse::Auto);
     const bool toTerminal = !request.output.value() || *request.output.value() == "-";
-    explain.colour = explain.view == ExplainRequest::View::Drawing &&
-                     (colour == ColourUse::Always || (colour == ColourUse::Auto && toTerminal && colourTerminal()));
+    // A console's escapes are asked for before the drawing is written and
+    // given back after it.
+    std::optional<ConsoleEscapes> escapes;
+    if (explain.view == ExplainRequest::View::Drawing && colour != ColourUse::Never) {
+        if (toTerminal)
+            explain.colour = colourTerminal(escapes.emplace()) || colour == ColourUse::Always;
+        else
+            explain.colour = colour == ColourUse::Always;
+    }
     Destination destination(request);
     const int status = explainAnswer(destination.out(), explain, complain);
     if (status == EXPLAIN_TROUBLE) {

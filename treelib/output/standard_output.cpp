@@ -1,6 +1,7 @@
 #include "treelib/output/standard_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -131,6 +132,52 @@ void writeStandardError(std::string_view message)
     std::fflush(stderr);                                     // NOLINT(cert-err33-c)
 }
 
+namespace {
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+// The mode the console had before ConsoleEscapes changed it, for the signal
+// handler too; one ConsoleEscapes at a time.
+std::atomic<DWORD> savedOutputMode{0};
+std::atomic<bool> outputModeChanged{false};
+
+void putOutputModeBack()
+{
+    if (outputModeChanged.exchange(false)) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), savedOutputMode.load());
+}
+
+extern "C" void putOutputModeBackOnSignal(int) { putOutputModeBack(); }
+
+constexpr int MODE_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
+
+}  // namespace
+
+ConsoleEscapes::ConsoleEscapes()
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    shown_ = GetConsoleMode(out, &mode) != 0;
+    if (!shown_ || (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return;
+    // Ready to put back before the change: a signal may come at any point.
+    savedOutputMode = mode;
+    outputModeChanged = true;
+    restoring_.emplace(MODE_SIGNALS, putOutputModeBackOnSignal);
+    shown_ = SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (!shown_) {
+        outputModeChanged = false;
+        restoring_.reset();
+    }
+}
+
+ConsoleEscapes::~ConsoleEscapes()
+{
+    std::fflush(stdout);  // NOLINT(cert-err33-c): what is written yet is shown in the mode it was written for
+    putOutputModeBack();
+    restoring_.reset();
+}
+
 bool standardOutputIsTerminal() { return isConsoleHandle(STD_OUTPUT_HANDLE); }
 bool standardInputIsTerminal() { return isConsoleHandle(STD_INPUT_HANDLE); }
 
@@ -146,6 +193,9 @@ std::size_t terminalColumns()
 
 // No console takes wide characters here: a terminal shows UTF-8 as it is.
 bool StandardOutput::writeConsole(const std::u16string&) { return true; }
+
+ConsoleEscapes::ConsoleEscapes() = default;
+ConsoleEscapes::~ConsoleEscapes() = default;
 
 void writeStandardError(std::string_view message)
 {

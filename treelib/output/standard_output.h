@@ -43,6 +43,29 @@ private:
     std::optional<SignalHandlers> sizeLimit_;
 };
 
+// Colour escapes shown as colours by the console that standard output is,
+// while this lives: a Windows console is asked for its virtual-terminal
+// processing (an older one refuses it) and gets its mode back at the end,
+// and on a signal that ends the program. A POSIX terminal needs no asking.
+class ConsoleEscapes {
+public:
+    ConsoleEscapes();
+    ~ConsoleEscapes();
+    ConsoleEscapes(const ConsoleEscapes&) = delete;
+    ConsoleEscapes& operator=(const ConsoleEscapes&) = delete;
+
+    // Whether escapes written to standard output now take effect, as far as
+    // the console says: false for a Windows console that refused the mode, or
+    // a standard output that is no console there.
+    bool shown() const { return shown_; }
+
+private:
+    bool shown_ = true;
+#ifdef _WIN32
+    std::optional<SignalCleanup> restoring_;
+#endif
+};
+
 // A UTF-8 message to standard error: to a Windows console as its wide
 // characters, anywhere else as it is. Its own failure has nowhere to go.
 void writeStandardError(std::string_view message);
