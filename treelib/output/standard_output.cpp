@@ -194,9 +194,6 @@ std::size_t terminalColumns()
 // No console takes wide characters here: a terminal shows UTF-8 as it is.
 bool StandardOutput::writeConsole(const std::u16string&) { return true; }
 
-ConsoleEscapes::ConsoleEscapes() = default;
-ConsoleEscapes::~ConsoleEscapes() = default;
-
 void writeStandardError(std::string_view message)
 {
     std::fwrite(message.data(), 1, message.size(), stderr);  // NOLINT(cert-err33-c): nowhere to tell of it

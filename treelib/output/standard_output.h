@@ -49,8 +49,13 @@ private:
 // and on a signal that ends the program. A POSIX terminal needs no asking.
 class ConsoleEscapes {
 public:
+#ifdef _WIN32
     ConsoleEscapes();
     ~ConsoleEscapes();
+#else
+    ConsoleEscapes() = default;
+    ~ConsoleEscapes() = default;
+#endif
     ConsoleEscapes(const ConsoleEscapes&) = delete;
     ConsoleEscapes& operator=(const ConsoleEscapes&) = delete;
 
