@@ -488,19 +488,28 @@ public:
     }
     Cursor& operator<<(std::int64_t number)
     {
-        at_ = formatDecimal(at_, number);
+        at_ = format(at_, number);
         return *this;
     }
     // Two numbers of a path's data: a minus sign parts them as well as a blank.
     Cursor& pair(std::int64_t first, std::int64_t second)
     {
-        at_ = formatDecimal(at_, first);
+        at_ = format(at_, first);
         if (second >= 0) *at_++ = ' ';
-        at_ = formatDecimal(at_, second);
+        at_ = format(at_, second);
         return *this;
     }
 
 private:
+    // Nearly every number of a picture fits 32 bits, whose digits take the
+    // shorter way.
+    static char* format(char* at, std::int64_t number)
+    {
+        if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+            return formatDecimal(at, static_cast<std::int32_t>(number));
+        return formatDecimal(at, number);
+    }
+
     OutputBuffer& out_;
     char* at_;
 };
