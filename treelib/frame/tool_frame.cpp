@@ -82,4 +82,7 @@ bool answersInfoRequest(std::string_view name, std::string_view usage, int argc,
 
 }  // namespace frame_detail
 
+template int runProgram<BinaryNode>(const ToolProfile<BinaryNode>& profile, int argc, char** argv);
+template int runProgram<ParentLinkedNode>(const ToolProfile<ParentLinkedNode>& profile, int argc, char** argv);
+
 }  // namespace trees

@@ -21,6 +21,8 @@
 #include "treelib/output/output_file.h"
 #include "treelib/frame/tool_failure.h"
 #include "treelib/treefile/tree_file.h"
+#include "treelib/tree/binary_node.h"
+#include "treelib/walks/parent_walk.h"
 
 namespace trees {
 
@@ -204,5 +206,11 @@ int runProgram(const ToolProfile<Record>& profile, int argc, char** argv)
         return stopWithFailure(NOT_ENOUGH_MEMORY_TEXT);
     }
 }
+
+// The programs' two record types are made once, in the frame's library: a
+// program's main then compiles in a moment instead of the whole reader's time.
+extern template int runProgram<BinaryNode>(const ToolProfile<BinaryNode>& profile, int argc, char** argv);
+extern template int runProgram<ParentLinkedNode>(const ToolProfile<ParentLinkedNode>& profile, int argc,
+                                                 char** argv);
 
 }  // namespace trees
