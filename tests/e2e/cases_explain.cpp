@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -158,6 +159,8 @@ const std::vector<std::vector<std::string>> NUMBER_TREES = {
     {"0", "-5", "-1", "null", "null", "-1"},     // negative numbers
     {"2147483647", "1", "2147483647"},          // sums that wrap around
     {"4", "4", "4", "4", "4", "4", "4"},        // every value the same
+    {"1", "-5", "5"},                            // the lightest path goes left of the heaviest
+    {"0", "1", "9", "-3", "3"},                  // both go left, then part below the root's child
 };
 
 TEST_F(Explain, PathWeightMarksBothPathsWithTheirRunningSums)
@@ -192,6 +195,52 @@ TEST_F(Explain, PathWeightMarksBothPathsWithTheirRunningSums)
                 EXPECT_EQ(node.note, std::to_string(numbersIn(report[1]).front()));
             }
         }
+    }
+}
+
+// A chain of 300,000 nodes valued 1, 2, 3, ... from the root: both paths
+// are the whole chain, every node on both with its running sum (wrapping
+// at 32 bits), in a listing of a bounded number of bytes a node; TreeHeight's
+// heights count down the chain. Too deep for --paths, so the listing is read
+// as it is.
+TEST_F(Explain, DeepChainsAreListedNodeByNode)
+{
+    constexpr std::uint32_t NODES = 300'000;
+    std::string notation = "1";
+    for (std::uint32_t i = 2; i <= NODES; ++i) {
+        notation += ' ';
+        notation += std::to_string(i);
+        notation += " null";
+    }
+    run("TreeMake", {}, notation);
+    struct Row {
+        std::string program;
+        std::string marks;  // of every node
+    };
+    for (const Row& row : {Row{"PathWeight", "+-"}, Row{"TreeHeight", ""}}) {
+        SCOPED_TRACE(row.program);
+        std::filesystem::remove(where_ / "Result.txt");
+        std::filesystem::remove(where_ / "Tree2.tre");
+        run(row.program, {});
+        const std::string shown = run("TreeShow", {"--explain", "--order", "pre"});
+        EXPECT_LT(shown.size(), std::size_t{64} * NODES) << "more than 64 bytes a node";
+        std::uint32_t number = 0;
+        std::uint32_t sum = 0;
+        for (const std::string& line : linesOf(shown)) {
+            if (line.starts_with("# ")) continue;
+            const std::vector<std::string> parts = fields(line);
+            ASSERT_EQ(parts.size(), 5u) << line;
+            ++number;
+            sum += number;
+            ASSERT_EQ(parts[0], std::to_string(number));
+            ASSERT_EQ(parts[1], std::to_string(number - 1)) << "its level";
+            ASSERT_EQ(parts[2], std::to_string(number));
+            ASSERT_EQ(parts[3], row.marks) << "node " << number;
+            std::string note = row.program == "PathWeight" ? "" : "h";
+            note += row.program == "PathWeight" ? std::to_string(static_cast<std::int32_t>(sum)) : std::to_string(NODES - number);
+            ASSERT_EQ(parts[4], note) << "node " << number;
+        }
+        EXPECT_EQ(number, NODES);
     }
 }
 

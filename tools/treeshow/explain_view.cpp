@@ -18,6 +18,7 @@
 #include "treelib/text/escaping.h"
 #include "treelib/text/digits.h"
 #include "treelib/text/display_width.h"
+#include "treelib/tree/tree_storage.h"
 #include "treelib/treefile/input_file.h"
 #include "treelib/treefile/tree_file.h"
 
@@ -47,16 +48,17 @@ constexpr std::string_view COLOUR_END = "\x1b[0m";
 constexpr std::uintmax_t ANSWER_BYTES_PER_TREE_BYTE = 8;
 constexpr std::uintmax_t ANSWER_BYTES_AT_LEAST = 1 << 20;
 
-// The whole of a small file's bytes; none when it is no regular file or cannot be read.
-std::optional<std::string> readWhole(const std::filesystem::path& path)
+// The whole of a file's bytes, or none when it is no regular file or cannot
+// be read. Read in place, room for all of it made at once on large pages:
+// a report of ten million lines is neither moved as it grows nor paid for
+// in page faults.
+std::optional<LargeVector<char>> readWhole(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::FILE* stream = std::fopen(path.string().c_str(), "rb");
     if (stream == nullptr) return std::nullopt;
-    // Read in place, room for all of it made at once: a report of ten
-    // million lines is not moved as it grows.
-    std::string bytes;
+    LargeVector<char> bytes;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::size_t used = 0;
     bytes.resize(error ? std::size_t{1} << 16 : static_cast<std::size_t>(size) + 1);
@@ -83,18 +85,19 @@ std::optional<std::int64_t> modified(const std::filesystem::path& path)
 // A report written on Windows ends every line with carriage return and
 // line feed, as text mode writes the program's line feeds; one written
 // elsewhere has bare line feeds (a text of TreeWalk's may still hold a
-// carriage return of its own before one).
-std::string asWritten(std::string bytes)
+// carriage return of its own before one). The Windows one is made a bare
+// one in place.
+std::string_view asWritten(LargeVector<char>& bytes)
 {
-    bool windows = bytes.find('\n') != std::string::npos;
-    for (std::size_t at = bytes.find('\n'); windows && at != std::string::npos; at = bytes.find('\n', at + 1))
-        windows = at > 0 && bytes[at - 1] == '\r';
-    if (!windows) return bytes;
-    std::string lines;
-    lines.reserve(bytes.size());
+    const std::string_view text(bytes.data(), bytes.size());
+    bool windows = text.find('\n') != std::string_view::npos;
+    for (std::size_t at = text.find('\n'); windows && at != std::string_view::npos; at = text.find('\n', at + 1))
+        windows = at > 0 && text[at - 1] == '\r';
+    if (!windows) return text;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lines += bytes[i];
-    return lines;
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) bytes[kept++] = bytes[i];
+    return {bytes.data(), kept};
 }
 
 // The marks and the note of one node, as a drawing or a listing shows them.
@@ -540,9 +543,13 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
             return EXPLAIN_NO_ANSWER;
         }
     }
-    if (std::optional<std::string> result = readWhole(directory / explain::RESULT_NAME)) files.result = asWritten(std::move(*result));
-    files.secondTree = readWhole(files.secondTreeFile);
-    if (files.secondTree) files.secondTreeTime = modified(files.secondTreeFile);
+    std::optional<LargeVector<char>> resultBytes = readWhole(directory / explain::RESULT_NAME);
+    if (resultBytes) files.result = asWritten(*resultBytes);
+    const std::optional<LargeVector<char>> secondTreeBytes = readWhole(files.secondTreeFile);
+    if (secondTreeBytes) {
+        files.secondTree = std::string_view(secondTreeBytes->data(), secondTreeBytes->size());
+        files.secondTreeTime = modified(files.secondTreeFile);
+    }
 
     if (!files.result && !files.secondTree) {
         if (files.tree == nullptr) {
