@@ -1,6 +1,5 @@
 // Trees: builds and changes a tree on a full screen, a few keys at a time,
 // and saves it as a tree file for the programs (Tree1.tre unless named).
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "tools/trees/terminal_screen.h"
 #include "treelib/command_line/command_line.h"
 #include "treelib/output/signal_handlers.h"
+#include "treelib/output/standard_output.h"
 #include "treelib/text/escaping.h"
 
 namespace {
@@ -132,7 +132,7 @@ int run(int argc, char** argv)
     const Ending ending = edit(editor);
     if (ending.kept) {
         const std::string kept = "Trees: the changes not saved are kept in " + terminalSafe(*ending.kept) + "\n";
-        std::fputs(kept.c_str(), stderr);  // NOLINT(cert-err33-c): on a terminal that is gone nothing can be told
+        writeStandardError(kept);  // on a terminal that is gone nothing can be told
     }
     if (ending.signal != 0) resendSignal(ending.signal);
     return ending.status;

@@ -217,7 +217,7 @@ public:
             name_ = *name;
             file_.emplace(name_);
         } else {
-            standard_.emplace();
+            standard_.emplace(ShownText::Utf8);
         }
     }
 

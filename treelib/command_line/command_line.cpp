@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "treelib/output/standard_output.h"
 #include "treelib/text/digits.h"
 #include "treelib/text/escaping.h"
 
@@ -21,9 +22,7 @@ void reportToolError(std::string_view tool, std::string_view message)
     line += ": ";
     appendTerminalSafe(line, message);  // a name or a token from the user drives no terminal
     line += '\n';
-    // Standard error is where failures are told: its own has nowhere to go.
-    std::fwrite(line.data(), 1, line.size(), stderr);  // NOLINT(cert-err33-c)
-    std::fflush(stderr);                               // NOLINT(cert-err33-c)
+    writeStandardError(line);  // the companions' messages are UTF-8
 }
 
 void complain(const CommandInfo& tool, std::string_view message) { reportToolError(tool.name, message); }

@@ -4,19 +4,27 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "treelib/output/console_text.h"
 #include "treelib/output/output_buffer.h"
 #include "treelib/output/signal_handlers.h"
 
 namespace trees {
 
+// What the bytes written are: code-page bytes to be passed on as they are
+// (the programs' texts, tree files), or UTF-8 to be shown as UTF-8.
+enum class ShownText { Bytes, Utf8 };
+
 // Bytes go to the C library's stdout as they are (text mode: a line feed is
-// the platform's line end). A failure sticks, like every OutputBuffer's; past
-// a file size limit a write fails like any other, instead of the signal
-// ending the program.
+// the platform's line end); UTF-8 goes to a Windows console as its wide
+// characters instead, since the console shows bytes in its own code page. A
+// failure sticks, like every OutputBuffer's; past a file size limit a write
+// fails like any other, instead of the signal ending the program.
 class StandardOutput final : public OutputBuffer {
 public:
-    StandardOutput();
+    explicit StandardOutput(ShownText text = ShownText::Bytes);
     ~StandardOutput() override;
 
     // Hands everything on and flushes stdout; false when any of it could
@@ -28,10 +36,16 @@ public:
 
 private:
     bool drain(const char* bytes, std::size_t count) override;
+    bool writeConsole(const std::u16string& units);
 
+    std::optional<ConsoleText> console_;  // set while UTF-8 goes to a console
     int error_ = 0;
     std::optional<SignalHandlers> sizeLimit_;
 };
+
+// A UTF-8 message to standard error: to a Windows console as its wide
+// characters, anywhere else as it is. Its own failure has nowhere to go.
+void writeStandardError(std::string_view message);
 
 // Whether standard output / standard input is a terminal (a console on Windows).
 bool standardOutputIsTerminal();
