@@ -577,6 +577,7 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         {"ChainTestHe", {"7", "7", "3", "7", "null", "7", "5"}, "7\n"},
         {"ChainTestRu", {"7", "3", "5"}, "7\n"},
         {"NodeCountEn", {"1", "2", "3", "null", "4"}, ""},
+        {"NodeCountHe", {"7"}, ""},  // a leaf alone: no child's mark in either legend
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program + ": " + row.tree.front() + " ...");
@@ -621,10 +622,15 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         for (const std::string& words : shown.words)
             if (words.starts_with("level ")) levelWords.push_back(words);
         EXPECT_EQ(marks.notes, levelWords);
+        // The legend names the marks some node holds, as the text view's does.
+        const std::string drawing = run("TreeShow", {"--explain"});
         for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
             bool inLegend = false;
             for (const std::string& line : marks.legend) inLegend = inLegend || line.starts_with(symbols[bit] + "  ");
-            EXPECT_TRUE(inLegend) << symbols[bit];
+            bool held = false;
+            for (const Listed& node : shown.trees[0]) held = held || node.marks.find(symbols[bit]) != std::string::npos;
+            EXPECT_EQ(inLegend, held) << symbols[bit];
+            EXPECT_EQ(drawing.find("\n  " + symbols[bit] + "  ") != std::string::npos, held) << symbols[bit];
         }
     }
 }

@@ -423,7 +423,10 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
         return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
     };
     marks.style = "text.note,text.legend{text-anchor:start}";
+    // The legend, as the text view's, names only the marks some node holds.
+    const std::uint32_t used = marksUsed(explanation);
     for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
+        if ((used >> bit & 1u) == 0) continue;
         const std::string name(MARK_CLASSES[bit]);
         const std::string colour(svgColour(explanation.legend[bit].colour));
         // The outline in the colour and wider (a narrower fill over it),
