@@ -519,6 +519,8 @@ struct SvgMarks {
     std::map<std::string, std::size_t> lines;                   // class -> lines drawn in it
     std::vector<std::string> notes;
     std::vector<std::string> legend;
+    std::vector<std::string> headings;        // of the trees, where the picture holds more than one
+    std::multiset<std::string> everyLabel;    // every node's, marked or not
 };
 
 SvgMarks readSvgMarks(const std::string& svg)
@@ -529,8 +531,10 @@ SvgMarks readSvgMarks(const std::string& svg)
         if (element.name == "text") {
             if (markClass != nullptr && *markClass == "note") marks.notes.push_back(element.text);
             if (markClass != nullptr && *markClass == "legend") marks.legend.push_back(element.text);
-        } else if (element.name == "tspan" && markClass != nullptr && *markClass != "c") {
-            marks.labels[*markClass].insert(element.text);  // a marked node's label carries its class
+            if (markClass != nullptr && *markClass == "heading") marks.headings.push_back(element.text);
+        } else if (element.name == "tspan" && (markClass == nullptr || *markClass != "c")) {
+            marks.everyLabel.insert(element.text);
+            if (markClass != nullptr) marks.labels[*markClass].insert(element.text);  // a marked node's label carries its class
         } else if (element.name == "path" && markClass != nullptr && *markClass != "c" &&
                    markClass->find(' ') == std::string::npos) {
             // A marked line: in a path of its class, one line each "l".
@@ -578,9 +582,14 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         {"ChainTestRu", {"7", "3", "5"}, "7\n"},
         {"NodeCountEn", {"1", "2", "3", "null", "4"}, ""},
         {"NodeCountHe", {"7"}, ""},  // a leaf alone: no child's mark in either legend
+        {"TreeSort", {"5", "3", "4", "10", "null", "null", "7"}, ""},  // before and after, one below the other
+        {"TreeSort", {"--strings", "pear", "apple", "fig", "apple"}, ""},
+        {"TreeSort", {"2", "1", "3"}, ""},  // in order already: no node moved, no mark in the legend
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program + ": " + row.tree.front() + " ...");
+        std::filesystem::remove(where_ / "Result.txt");  // the answer of the row before
+        std::filesystem::remove(where_ / "Tree2.tre");
         run("TreeMake", row.tree);
         runIn(row.program, {}, row.input);
         const Listing shown = listing();
@@ -593,18 +602,29 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         }
         // The first mark a node holds gives its class: m0 for the legend's first.
         std::map<std::string, std::multiset<std::string>> expected;
-        ASSERT_EQ(shown.trees.size(), 1u);
+        std::multiset<std::string> everyLabel;
+        const bool beforeAndAfter = row.program == "TreeSort";
+        ASSERT_EQ(shown.trees.size(), beforeAndAfter ? 2u : 1u);
         std::vector<std::string> symbols;
         for (const std::string& words : shown.words)
             if (words.starts_with("mark ")) symbols.push_back(words.substr(5, words.find(':') - 5));
-        for (const Listed& node : shown.trees[0]) {
-            for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
-                if (!node.marks.starts_with(symbols[bit])) continue;
-                expected[markClassOf(bit)].insert(drawnLabel(node));
-                break;
+        for (const std::vector<Listed>& tree : shown.trees) {
+            for (const Listed& node : tree) {
+                everyLabel.insert(drawnLabel(node));
+                for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
+                    if (!node.marks.starts_with(symbols[bit])) continue;
+                    expected[markClassOf(bit)].insert(drawnLabel(node));
+                    break;
+                }
             }
         }
         EXPECT_EQ(marks.labels, expected);
+        EXPECT_EQ(marks.everyLabel, everyLabel);
+        if (beforeAndAfter) {
+            EXPECT_EQ(marks.headings, (std::vector<std::string>{"before: Tree1.tre", "after: Tree2.tre"}));
+        } else {
+            EXPECT_TRUE(marks.headings.empty());
+        }
         if (row.program == "PathWeight" || row.program.starts_with("ChainTest")) {
             // A path's lines join its nodes: one fewer than the nodes, for each path marked.
             for (const auto& [markClass, count] : marks.lines) EXPECT_LT(count, shown.trees[0].size()) << markClass;
@@ -628,7 +648,8 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
             bool inLegend = false;
             for (const std::string& line : marks.legend) inLegend = inLegend || line.starts_with(symbols[bit] + "  ");
             bool held = false;
-            for (const Listed& node : shown.trees[0]) held = held || node.marks.find(symbols[bit]) != std::string::npos;
+            for (const std::vector<Listed>& tree : shown.trees)
+                for (const Listed& node : tree) held = held || node.marks.find(symbols[bit]) != std::string::npos;
             EXPECT_EQ(inLegend, held) << symbols[bit];
             EXPECT_EQ(drawing.find("\n  " + symbols[bit] + "  ") != std::string::npos, held) << symbols[bit];
         }

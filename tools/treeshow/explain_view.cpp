@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "treelib/drawing/payload_label.h"
@@ -396,33 +397,22 @@ void showExplanation(OutputBuffer& out, const Explanation& explanation, const Ex
     }
 }
 
-// The picture of the answer's tree (the last one drawn: TreeSort's after),
+// One tree of the picture with what its marks are made of.
+struct PicturedTree {
+    PicturedTree(const Explanation& explanation, const AnsweredTree& answered) : words(explanation, answered) {}
+    Words words;
+    PictureMarks marks;
+    std::string title;
+};
+
+// The picture of the answer's trees (TreeSort's two one below the other),
 // marked nodes and the lines between them in colour, the levels' notes
-// beside them and the legend and the words below.
+// beside them, and the legend and the words below the last.
 void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request,
                         const std::string& heading)
 {
-    const AnsweredTree& answered = explanation.trees.back();
-    const Tree<BinaryNode>& tree = *answered.tree;
-    const LabelStyle style = styleFor(tree, request);
-    const Words words(explanation, answered);
-    PictureMarks marks;
-    marks.annotate = [&words](const BinaryNode& node, std::string& label) { words.decorate(node, label); };
-    auto firstMark = [&](const BinaryNode& node) -> std::optional<std::size_t> {
-        const std::uint32_t set = words.marksOf(node);
-        for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit)
-            if ((set >> bit & 1u) != 0) return bit;
-        return std::nullopt;
-    };
-    marks.nodeClass = [&](const BinaryNode& node) -> std::string_view {
-        const std::optional<std::size_t> bit = firstMark(node);
-        return bit ? MARK_CLASSES[*bit] : std::string_view();
-    };
-    marks.lineClass = [&](const BinaryNode& node) -> std::string_view {
-        const std::optional<std::size_t> bit = firstMark(node);
-        return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
-    };
-    marks.style = "text.note,text.legend{text-anchor:start}";
+    std::string style = "text.note,text.legend{text-anchor:start}";
+    std::vector<std::pair<std::string, std::string>> legend;
     // The legend, as the text view's, names only the marks some node holds.
     const std::uint32_t used = marksUsed(explanation);
     for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
@@ -434,28 +424,63 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
         for (const std::string_view piece : {".o.", name.c_str(), "{stroke:", colour.c_str(), "}.f.", name.c_str(),
                                              "{stroke-width:29.5}tspan.", name.c_str(), "{fill:", colour.c_str(),
                                              "}.e .", name.c_str(), "{stroke:", colour.c_str(), ";stroke-width:3}"})
-            marks.style += piece;
-        marks.legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
+            style += piece;
+        legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
     }
-    const explain::TreeAnswer& answer = words.answer();
-    marks.notedLevels = answer.notedLevels();
-    marks.levelNote = [&answer](std::uint64_t level, std::string& note) {
-        note += "level " + std::to_string(level) + ": ";
-        answer.levelNote(level, note);
-    };
-    marks.legend.emplace_back("", heading);
-    for (const std::string& line : explanation.said) marks.legend.emplace_back("", line);
-    for (const std::string& line : explanation.inEdition) marks.legend.emplace_back("", line);
-    std::string title = headerLine(headerName(answered, request), tree.kind(), measureTree(tree.root()));
-    title.pop_back();
-    title += " - " + explanation.program + "'s answer";
-    PictureOptions options;
-    options.depth = request.drawing.depth;
-    options.ascii = style.ascii;
-    options.encoding = style.encoding;
-    options.title = title;
-    options.marks = &marks;
-    writeSvgPicture(out, tree.root(), style.strings, options);
+    legend.emplace_back("", heading);
+    for (const std::string& line : explanation.said) legend.emplace_back("", line);
+    for (const std::string& line : explanation.inEdition) legend.emplace_back("", line);
+
+    std::vector<std::unique_ptr<PicturedTree>> pictured;  // their marks point at their words
+    std::vector<PicturePart> parts;
+    for (const AnsweredTree& answered : explanation.trees) {
+        pictured.push_back(std::make_unique<PicturedTree>(explanation, answered));
+        const Words& words = pictured.back()->words;
+        PictureMarks& marks = pictured.back()->marks;
+        marks.annotate = [&words](const BinaryNode& node, std::string& label) { words.decorate(node, label); };
+        auto firstMark = [&words, &explanation](const BinaryNode& node) -> std::optional<std::size_t> {
+            const std::uint32_t set = words.marksOf(node);
+            for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit)
+                if ((set >> bit & 1u) != 0) return bit;
+            return std::nullopt;
+        };
+        marks.nodeClass = [firstMark](const BinaryNode& node) -> std::string_view {
+            const std::optional<std::size_t> bit = firstMark(node);
+            return bit ? MARK_CLASSES[*bit] : std::string_view();
+        };
+        marks.lineClass = [firstMark, &explanation](const BinaryNode& node) -> std::string_view {
+            const std::optional<std::size_t> bit = firstMark(node);
+            return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
+        };
+        marks.style = style;
+        const explain::TreeAnswer& answer = words.answer();
+        marks.notedLevels = answer.notedLevels();
+        marks.levelNote = [&answer](std::uint64_t level, std::string& note) {
+            note += "level " + std::to_string(level) + ": ";
+            answer.levelNote(level, note);
+        };
+        if (&answered == &explanation.trees.back()) marks.legend = legend;
+        const Tree<BinaryNode>& tree = *answered.tree;
+        const LabelStyle labels = styleFor(tree, request);
+        std::string& title = pictured.back()->title;
+        title = headerLine(headerName(answered, request), tree.kind(), measureTree(tree.root()));
+        title.pop_back();
+        title += " - " + explanation.program + "'s answer";
+        PicturePart part;
+        part.root = tree.root();
+        part.strings = labels.strings;
+        part.options.depth = request.drawing.depth;
+        part.options.ascii = labels.ascii;
+        part.options.encoding = labels.encoding;
+        part.options.title = title;
+        part.options.marks = &marks;
+        part.heading = answered.title;
+        parts.push_back(std::move(part));
+    }
+    if (parts.size() == 1)
+        writeSvgPicture(out, parts.front().root, parts.front().strings, parts.front().options);
+    else
+        writeSvgPictures(out, parts, heading);
 }
 
 // The programs that take the tree, and those that read none.
