@@ -349,7 +349,7 @@ int runShow(const Options& request)
         if (request.heap)
             writeHeapList(out, tree.root(), strings, bool(request.ascii));
         else
-            writeLevelOrder(out, tree.root(), strings, bool(request.ascii));
+            writeLevelOrder(out, tree, strings, bool(request.ascii));
         listHoldsLineFeed = strings && holdsLineFeed(tree.root());
         break;
     case Mode::Svg: {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tools/treeshow/label_width_table.h"
@@ -99,6 +100,18 @@ void appendLabel(std::string& out, const BinaryNode* node, bool strings, const P
     }
 }
 
+// A number's digits, measured as they are, without a text made of them.
+class NumberLabel {
+public:
+    explicit NumberLabel(std::int32_t value) : end_(formatDecimal(digits_, value)) {}
+    std::string_view digits() const { return {digits_, static_cast<std::size_t>(end_ - digits_)}; }
+    std::int64_t width() const { return pictureTextWidth(digits()); }
+
+private:
+    char digits_[DECIMAL_ROOM_32];
+    const char* end_;
+};
+
 // An array of one value per node. A picture of millions of nodes keeps a
 // dozen of them; in memory of huge pages, which the tree's storage gives,
 // they take a fraction of the page faults that fresh memory otherwise costs.
@@ -125,6 +138,28 @@ public:
         data_ = nullptr;
         size_ = 0;
     }
+    // The memory of this column (which it gives up) as a column of `count`
+    // values of another type, where they fit in it: memory touched once is
+    // not asked for, and faulted in, again.
+    template <class U>
+    Column<U> reusedAs(std::size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+        Column<U> into;
+        if (count * sizeof(U) > size_ * sizeof(T) || alignof(U) > alignof(T)) {
+            into.allocate(count);
+            release();
+            return into;
+        }
+        into.storage_ = std::move(storage_);
+        auto* bytes = reinterpret_cast<unsigned char*>(data_);
+        for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(bytes + i * sizeof(U))) U;
+        into.data_ = std::launder(reinterpret_cast<U*>(bytes));
+        into.size_ = count;
+        data_ = nullptr;
+        size_ = 0;
+        return into;
+    }
     T& operator[](std::size_t at) { return data_[at]; }
     const T& operator[](std::size_t at) const { return data_[at]; }
     std::size_t size() const { return size_; }
@@ -135,6 +170,9 @@ public:
     const T* end() const { return data_ + size_; }
 
 private:
+    template <class>
+    friend class Column;
+
     NodeStorage storage_;
     T* data_ = nullptr;
     std::size_t size_ = 0;
@@ -243,11 +281,9 @@ void indexNodes(Layout& layout, Marks& marks, const BinaryNode* root, bool strin
         layout.levelSum += std::min<std::uint64_t>(step.shown.level, 2 * TITLE_PATH_LIMIT);
         std::int64_t width = 0;
         if (node != nullptr && !strings && !annotating) {
-            // A number's digits, measured as they are, without a text made of them.
-            char digits[DECIMAL_ROOM_32];
-            const char* end = formatDecimal(digits, node->value);
-            layout.labelBytes += static_cast<std::size_t>(end - digits);
-            width = pictureTextWidth(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+            const NumberLabel number(node->value);
+            layout.labelBytes += number.digits().size();
+            width = number.width();
         } else {
             label.clear();
             appendLabel(label, node, strings, options);
@@ -397,8 +433,7 @@ void layOut(Layout& layout)
         }
         finished.push_back(joined);
     }
-    layout.thread.release();
-    layout.threadStep.release();
+    layout.thread.release();  // threadStep's memory the writer may take on
     // Every x from the root, in preorder (a parent before its children),
     // then from the picture's left edge: the leftmost node's left end at 0.
     std::int64_t lowest = 0, highest = 0;
@@ -453,19 +488,28 @@ public:
     }
     Cursor& operator<<(std::int64_t number)
     {
-        at_ = formatDecimal(at_, number);
+        at_ = format(at_, number);
         return *this;
     }
     // Two numbers of a path's data: a minus sign parts them as well as a blank.
     Cursor& pair(std::int64_t first, std::int64_t second)
     {
-        at_ = formatDecimal(at_, first);
+        at_ = format(at_, first);
         if (second >= 0) *at_++ = ' ';
-        at_ = formatDecimal(at_, second);
+        at_ = format(at_, second);
         return *this;
     }
 
 private:
+    // Nearly every number of a picture fits 32 bits, whose digits take the
+    // shorter way.
+    static char* format(char* at, std::int64_t number)
+    {
+        if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+            return formatDecimal(at, static_cast<std::int32_t>(number));
+        return formatDecimal(at, number);
+    }
+
     OutputBuffer& out_;
     char* at_;
 };
@@ -763,11 +807,17 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     // pieces of CHUNK: for each piece the outlines as one path, its fill as
     // a <use> of it, the marked shapes, then the labels as one <text> of a
     // <tspan> a node, which moves down to the next row where one begins.
+    // What a node's piece needs of it, gathered once per node: by a walk
+    // over the levels, or for a number tree without marks from arrays made
+    // in level order (see below).
     struct Placed {
         std::uint32_t at;
-        Shown shown;
+        std::uint32_t level;
+        std::int64_t x, half;
+        std::int32_t value;
+        const BinaryNode* node;  // null for a cut mark, and where only the number is needed
+        bool cut;
     };
-    std::vector<Placed> level{{0, {root, 0}}}, below;
     std::vector<Placed> piece;
     piece.reserve(CHUNK);
     std::size_t pieces = 0;
@@ -776,10 +826,10 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         bool any = false;
         std::int64_t penX = 0, penY = 0;
         for (const Placed& placed : piece) {
-            if (placed.shown.node == nullptr) continue;
+            if (placed.cut) continue;
             if ((marks.nodeClass.empty() ? 0 : marks.nodeClass[placed.at]) != markNumber) continue;
-            const std::int64_t straight = layout.half[placed.at] - PICTURE_NODE_RADIUS;
-            const std::int64_t startX = left + x[placed.at] - straight, y = rowCentre(placed.shown.level);
+            const std::int64_t straight = placed.half - PICTURE_NODE_RADIUS;
+            const std::int64_t startX = left + placed.x - straight, y = rowCentre(placed.level);
             if (!any) {
                 out.write(open);
                 (Cursor(out) << 'M').pair(startX, y) << 'h' << 2 * straight;
@@ -809,18 +859,18 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
             for (const char* layer : {"o ", "f "})
                 if (shapes(mark, std::string("<path class=\"") + layer + marks.classes[mark - 1] + "\" d=\""))
                     out.put('\n');
-        std::uint32_t textLevel = piece.front().shown.level;
+        std::uint32_t textLevel = piece.front().level;
         Cursor(out) << "<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
         for (const Placed& placed : piece) {
-            const BinaryNode* node = placed.shown.node;
-            const bool numeric = node != nullptr && !strings && (asked == nullptr || !asked->annotate);
+            const BinaryNode* node = placed.node;
+            const bool numeric = !placed.cut && !strings && (asked == nullptr || !asked->annotate);
             if (!numeric) {
                 label.clear();
                 appendLabel(label, node, strings, options);
                 // A browser moves no text down by an empty <tspan>: a row
                 // that begins with an empty label begins a <text> of its own.
-                if (label.empty() && placed.shown.level != textLevel) {
-                    textLevel = placed.shown.level;
+                if (label.empty() && placed.level != textLevel) {
+                    textLevel = placed.level;
                     Cursor(out) << "</text>\n<text xml:space=\"preserve\" y=\"" << rowCentre(textLevel) + 4 << ".5\">";
                 }
             }
@@ -832,19 +882,18 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                     out.write("\" x=\"");
                 }
                 Cursor cursor(out);
-                if (node == nullptr)
+                if (placed.cut)
                     cursor << "<tspan class=\"c\" x=\"";
                 else if (mark == 0)
                     cursor << "<tspan x=\"";
-                cursor << left + x[placed.at];
-                if (placed.shown.level != textLevel) {
-                    cursor << "\" dy=\""
-                           << static_cast<std::int64_t>(placed.shown.level - textLevel) * PICTURE_LEVEL_HEIGHT;
-                    textLevel = placed.shown.level;
+                cursor << left + placed.x;
+                if (placed.level != textLevel) {
+                    cursor << "\" dy=\"" << static_cast<std::int64_t>(placed.level - textLevel) * PICTURE_LEVEL_HEIGHT;
+                    textLevel = placed.level;
                 }
                 cursor << "\">";
                 if (numeric) {
-                    cursor << static_cast<std::int64_t>(node->value);
+                    cursor << static_cast<std::int64_t>(placed.value);
                     if (!titles) {
                         cursor << "</tspan>";  // the common case in one piece
                         continue;
@@ -852,12 +901,12 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
                 }
             }
             if (!numeric) writeXmlText(out, label);
-            if (titles && node != nullptr) {
+            if (titles && !placed.cut) {
                 out.write("<title>");
                 if (strings)
                     writeXmlText(out, label);
                 else
-                    appendNumber(out, node->value);
+                    appendNumber(out, placed.value);
                 writeXmlText(out, titleText[placed.at]);
                 out.write("</title>");
             }
@@ -866,16 +915,61 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         out.write("</text>\n");
         piece.clear();
     };
-    while (!level.empty()) {
-        below.clear();
-        for (const Placed& placed : level) {
-            piece.push_back(placed);
-            if (piece.size() == CHUNK) writePiece();
-            eachChild(placed.shown, options, [&](Shown shown, bool isLeft) {
-                below.push_back({isLeft ? layout.left[placed.at] : layout.right[placed.at], shown});
-            });
+    const std::int64_t rootX = x[0];
+    if (!strings && asked == nullptr && !options.depth && !titles &&
+        layout.width <= std::numeric_limits<std::int32_t>::max()) {
+        // Walked level by level, the nodes would be met all over memory; in
+        // preorder, where they lie, each level's nodes come from left to
+        // right. So each node's place is counted to its level and then
+        // copied there, a few bytes of it, and the pieces read them in order.
+        // (Titles and marks, which a large picture has not, go by the walk.)
+        // A node's half width follows from its number again.
+        struct Compact {
+            std::int32_t x, value;
+        };
+        std::vector<std::uint32_t> ends(std::size_t{layout.deepest} + 1, 0);  // of each level, once the nodes are in
+        walkPlaces(layout, [&ends](std::uint32_t, std::uint32_t level, std::uint32_t) { ++ends[level]; });
+        std::uint32_t before = 0;
+        for (std::uint32_t& end : ends) before += std::exchange(end, before);
+        Column<Compact> byLevel = layout.threadStep.reusedAs<Compact>(count);
+        std::vector<const BinaryNode*> pending{root};  // the tree's nodes in preorder, as the places are
+        walkPlaces(layout, [&](std::uint32_t at, std::uint32_t level, std::uint32_t) {
+            const BinaryNode* node = pending.back();
+            pending.pop_back();
+            if (node->rightChild != nullptr) pending.push_back(node->rightChild);
+            if (node->leftChild != nullptr) pending.push_back(node->leftChild);
+            byLevel[ends[level]++] = {static_cast<std::int32_t>(x[at]), node->value};
+        });
+        std::uint32_t first = 0;
+        for (std::uint32_t level = 0; level <= layout.deepest; ++level) {
+            for (std::uint32_t i = first; i < ends[level]; ++i) {
+                const Compact& place = byLevel[i];
+                const std::int64_t half = pictureHalfWidth(NumberLabel(place.value).width());
+                piece.push_back({i, level, place.x, half, place.value, nullptr, false});
+                if (piece.size() == CHUNK) writePiece();
+            }
+            first = ends[level];
         }
-        std::swap(level, below);
+    } else {
+        layout.threadStep.release();
+        struct Step {
+            std::uint32_t at;
+            Shown shown;
+        };
+        std::vector<Step> level{{0, {root, 0}}}, below;
+        while (!level.empty()) {
+            below.clear();
+            for (const Step& step : level) {
+                const BinaryNode* node = step.shown.node;
+                piece.push_back({step.at, step.shown.level, x[step.at], layout.half[step.at],
+                                 node != nullptr ? node->value : 0, node, node == nullptr});
+                if (piece.size() == CHUNK) writePiece();
+                eachChild(step.shown, options, [&](Shown shown, bool isLeft) {
+                    below.push_back({isLeft ? layout.left[step.at] : layout.right[step.at], shown});
+                });
+            }
+            std::swap(level, below);
+        }
     }
     writePiece();
 
@@ -922,7 +1016,7 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
               "w=s.width.baseVal.value,h=s.height.baseVal.value,k=Math.min(innerWidth/w,innerHeight/h);"
               "if(1>k){if(k>=2/3){s.setAttribute('width',w*k);s.setAttribute('height',h*k)}"
               "else scrollTo(");
-    Cursor(out) << left + x[0] << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
+    Cursor(out) << left + rootX << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
 }
 
 void writeSvgPictures(OutputBuffer& out, const std::vector<PicturePart>& parts, std::string_view title)

@@ -18,20 +18,20 @@ void writePaths(OutputBuffer& out, const BinaryNode* root, const LabelStyle& sty
     };
     std::vector<Step> pending{{root, 0, 0}};
     std::string path;
-    std::string line;
+    std::string scratch;
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
         if (step.level > 0) {
             path.resize(step.level - 1);
             path += step.side;
+            out.write(path);
+        } else {
+            out.write("(root)");
         }
-        line.clear();
-        line += step.level == 0 ? std::string_view("(root)") : std::string_view(path);
-        line += ' ';
-        appendLabel(line, *step.node, style);
-        line += '\n';
-        out.write(line);
+        out.put(' ');
+        writeLabel(out, *step.node, style, scratch);
+        out.put('\n');
         if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1, 'R'});
         if (step.node->leftChild != nullptr) pending.push_back({step.node->leftChild, step.level + 1, 'L'});
     }
@@ -87,6 +87,17 @@ void appendDotText(std::string& out, std::string_view text, const LabelStyle& st
     }
 }
 
+// Whether `text` goes into a DOT string as it is: printable ASCII that
+// neither DOT nor its entities read specially, as most labels are.
+bool plainDotText(std::string_view text)
+{
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\' || c == '&') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style)
@@ -100,45 +111,51 @@ void writeDot(OutputBuffer& out, const BinaryNode* root, const LabelStyle& style
     };
     std::vector<Step> pending{{root, nullptr, 0, 0}};
     std::uint64_t lastId = 0;
-    std::string line;
+    std::string scratch;
     // Every parent's out-edges in order: left child, an invisible middle
     // child held straight below it by a heavy edge, right child. A lone child
     // then has the middle on its other side, and dot cannot set it straight
     // below its parent, whatever its own subtree pulls.
-    auto middle = [&line](std::uint64_t parentId) {
-        line += "  m";
-        appendDecimal(line, parentId);
-        line += " [label=\"\", width=0.1, style=invis];\n  n";
-        appendDecimal(line, parentId);
-        line += " -> m";
-        appendDecimal(line, parentId);
-        line += " [style=invis, weight=100];\n";
+    auto middle = [&out](std::uint64_t parentId) {
+        out.write("  m");
+        out.writeDecimal(parentId);
+        out.write(" [label=\"\", width=0.1, style=invis];\n  n");
+        out.writeDecimal(parentId);
+        out.write(" -> m");
+        out.writeDecimal(parentId);
+        out.write(" [style=invis, weight=100];\n");
     };
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
         const std::uint64_t id = ++lastId;
-        line.clear();
-        line += "  n";
-        appendDecimal(line, id);
-        line += " [label=\"";
-        if (style.strings)
-            appendDotText(line, step.node->text != nullptr ? std::string_view(step.node->text) : "", style);
-        else
-            appendPayloadToken(line, *step.node, false, false);
-        line += "\"];\n";
+        out.write("  n");
+        out.writeDecimal(id);
+        out.write(" [label=\"");
+        if (style.strings) {
+            const std::string_view text = step.node->text != nullptr ? std::string_view(step.node->text) : "";
+            if (plainDotText(text)) {
+                out.write(text);
+            } else {
+                scratch.clear();
+                appendDotText(scratch, text, style);
+                out.write(scratch);
+            }
+        } else {
+            out.writeDecimal(step.node->value);
+        }
+        out.write("\"];\n");
         if (step.parent != nullptr) {
             if (step.side == 'R' && step.parent->leftChild != nullptr) middle(step.parentId);
-            line += "  n";
-            appendDecimal(line, step.parentId);
-            line += " -> n";
-            appendDecimal(line, id);
-            line += step.side == 'L' ? " [label=\"L\"];\n" : " [label=\"R\"];\n";
+            out.write("  n");
+            out.writeDecimal(step.parentId);
+            out.write(" -> n");
+            out.writeDecimal(id);
+            out.write(step.side == 'L' ? std::string_view(" [label=\"L\"];\n") : std::string_view(" [label=\"R\"];\n"));
             if (step.side == 'L' && step.parent->rightChild == nullptr) middle(step.parentId);
         }
         const BinaryNode* node = step.node;
         if (node->leftChild == nullptr && node->rightChild != nullptr) middle(id);
-        out.write(line);
         if (node->rightChild != nullptr) pending.push_back({node->rightChild, node, id, 'R'});
         if (node->leftChild != nullptr) pending.push_back({node->leftChild, node, id, 'L'});
     }

@@ -26,6 +26,17 @@ std::string label(const BinaryNode& node, const LabelStyle& style)
     return out;
 }
 
+void writeLabel(OutputBuffer& out, const BinaryNode& node, const LabelStyle& style, std::string& scratch)
+{
+    if (!style.strings) {
+        out.writeDecimal(node.value);
+        return;
+    }
+    scratch.clear();
+    appendLabel(scratch, node, style);
+    out.write(scratch);
+}
+
 std::size_t labelWidth(std::string_view label, const LabelStyle& style)
 {
     return style.ascii ? label.size() : shownWidth(label, style.strings ? style.encoding : TextEncoding::Bytes);

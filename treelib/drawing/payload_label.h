@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "treelib/output/output_buffer.h"
 #include "treelib/tree/binary_node.h"
 #include "treelib/text/text_encoding.h"
 
@@ -22,6 +23,10 @@ struct LabelStyle {
 void appendLabel(std::string& out, const BinaryNode& node, const LabelStyle& style);
 
 std::string label(const BinaryNode& node, const LabelStyle& style);
+
+// The label written to `out`: a number's digits straight into its buffer,
+// a text through `scratch`, which the caller keeps from node to node.
+void writeLabel(OutputBuffer& out, const BinaryNode& node, const LabelStyle& style, std::string& scratch);
 
 // Columns a label made by appendLabel takes.
 std::size_t labelWidth(std::string_view label, const LabelStyle& style);

@@ -128,7 +128,12 @@ bool topDownFits(const BinaryNode* root, const LabelStyle& style, const DrawingO
         const Step step = top;
         pending.pop_back();
         std::uint64_t labelWidthHere = CUT_MARK.size();
-        if (node != nullptr) {
+        if (node != nullptr && !style.strings && !options.annotate) {
+            // A number's label is its digits, as many columns as bytes.
+            const auto value = static_cast<std::int64_t>(node->value);
+            labelWidthHere = decimalDigits(static_cast<std::uint64_t>(value < 0 ? -value : value)) + (value < 0 ? 1u : 0u);
+            labelBytes += labelWidthHere;
+        } else if (node != nullptr) {
             const std::string text = nodeLabel(*node, style, options);
             labelBytes += text.size();
             labelWidthHere = std::max<std::size_t>(1, labelWidth(text, style));
@@ -187,14 +192,26 @@ TreeSize measureTree(const BinaryNode* root)
         const BinaryNode* node;
         std::uint64_t level;
     };
-    std::vector<Step> pending{{root, 0}};
-    while (!pending.empty()) {
-        const Step step = pending.back();
-        pending.pop_back();
+    // Down to the left first, and to a lone child straight: only a right
+    // child with a left sibling waits on the stack.
+    std::vector<Step> pending;
+    const BinaryNode* node = root;
+    std::uint64_t level = 0;
+    for (;;) {
         ++size.nodes;
-        size.height = std::max(size.height, step.level);
-        if (step.node->rightChild != nullptr) pending.push_back({step.node->rightChild, step.level + 1});
-        if (step.node->leftChild != nullptr) pending.push_back({step.node->leftChild, step.level + 1});
+        size.height = std::max(size.height, level);
+        const BinaryNode* left = node->leftChild;
+        const BinaryNode* right = node->rightChild;
+        if (left != nullptr && right != nullptr) pending.push_back({right, level + 1});
+        if (left != nullptr || right != nullptr) {
+            node = left != nullptr ? left : right;
+            ++level;
+            continue;
+        }
+        if (pending.empty()) break;
+        node = pending.back().node;
+        level = pending.back().level;
+        pending.pop_back();
     }
     return size;
 }
@@ -308,7 +325,10 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
         bool last;  // no sibling follows it
     };
     std::vector<Line> pending{{root, 0, 0, true}};
-    std::vector<bool> siblingFollows;  // by level, along the path to the current node
+    // Along the path to the current node, two bytes for each level from 1:
+    // "| " where a sibling of that level's node is still to come, else "  ".
+    // A line's indent is a piece of it, copied at once.
+    std::string marks;
     const LabelStyle sideStyle = styleOf(strings, options);
     std::string line;
     for (std::size_t row = 0; !pending.empty(); ++row) {
@@ -323,13 +343,12 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
         }
         if (current.level > 0) {
             const std::size_t bandStart = (current.level - 1) / band * band + 1;
-            for (std::size_t level = bandStart; level < current.level; ++level)
-                line += siblingFollows[level] ? "| " : "  ";
+            line.append(marks, 2 * (bandStart - 1), 2 * (current.level - bandStart));
             line += current.last ? "`-" : "|-";
             line += current.side;
             line += ' ';
-            if (siblingFollows.size() <= current.level) siblingFollows.resize(current.level + 1);
-            siblingFollows[current.level] = !current.last;
+            if (marks.size() < 2 * current.level) marks.resize(2 * current.level, ' ');
+            marks[2 * (current.level - 1)] = current.last ? ' ' : '|';
         }
         const std::size_t column = line.size();  // the marks before a label are ASCII: bytes and columns agree
         if (current.node == nullptr) {

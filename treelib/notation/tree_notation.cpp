@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "treelib/text/digits.h"
+#include "treelib/walks/preorder_scan.h"
 #include "treelib/text/display_width.h"
 #include "treelib/text/escaping.h"
 
@@ -381,14 +382,16 @@ BinaryNode* ListReader::newNode(Tree<BinaryNode>& tree) const
 void appendTextToken(std::string& out, std::string_view text, bool ascii)
 {
     bool bare = !text.empty() && !isNullWord(text);
+    unsigned char high = 0;  // any bit 7: only such bytes can make a C1 or a bidirectional control
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7F || c == ',' || c == '"' || c == '\\' || (ascii && c >= 0x80)) {
             bare = false;
             break;
         }
+        high |= c;
     }
-    if (bare && !ascii) {  // a C1 control, or a byte a terminal may take for one
+    if (bare && !ascii && high >= 0x80) {  // a C1 control, or a byte a terminal may take for one
         std::string safe;
         appendControlEscaped(safe, text);
         bare = safe.size() == text.size();
@@ -411,14 +414,21 @@ void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, 
     appendDecimal(out, node.value);
 }
 
+void writePayloadToken(OutputBuffer& out, const BinaryNode& node, bool strings, bool ascii, std::string& scratch)
+{
+    if (!strings) {
+        out.writeDecimal(node.value);
+        return;
+    }
+    scratch.clear();
+    appendPayloadToken(scratch, node, true, ascii);
+    out.write(scratch);
+}
+
 void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii)
 {
     std::string token;
-    auto writeToken = [&](const BinaryNode& node) {
-        token.clear();
-        appendPayloadToken(token, node, strings, ascii);
-        out.write(token);
-    };
+    auto writeToken = [&](const BinaryNode& node) { writePayloadToken(out, node, strings, ascii, token); };
     out.put('[');
     writeToken(*root);
     // Nulls are written only once a node follows them: trailing ones are left out.
@@ -439,6 +449,64 @@ void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bo
         }
     }
     out.write("]\n");
+}
+
+namespace {
+
+// A number tree's level order from its nodes in preorder. Nodes of one
+// level come in preorder from left to right, so a stable sort by depth
+// (counted, then scattered) gives the level order; each node is kept as
+// its number and whether it has each child, which is all the list needs,
+// so that the list reads two compact arrays in order and no node twice.
+void writeNumbersLevelOrder(OutputBuffer& out, std::span<const BinaryNode> nodes)
+{
+    constexpr std::uint64_t HAS_LEFT = std::uint64_t{1} << 32;
+    constexpr std::uint64_t HAS_RIGHT = std::uint64_t{1} << 33;
+    auto below = [](std::uint32_t parentDepth, const BinaryNode&) { return parentDepth + 1; };  // the root's 0 by wrap-around
+    constexpr auto ABOVE_ROOT = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> starts;  // nodes of each level, then where each level's next node goes
+    scanPreorder(nodes, ABOVE_ROOT, below, [&starts](const BinaryNode&, std::uint32_t depth) {
+        if (depth >= starts.size()) starts.resize(std::size_t{depth} + 1);
+        ++starts[depth];
+    });
+    std::uint32_t before = 0;
+    for (std::uint32_t& start : starts) before += std::exchange(start, before);
+    // Every entry is written before it is read: no zeros first.
+    const auto levelOrder = std::make_unique_for_overwrite<std::uint64_t[]>(nodes.size());
+    scanPreorder(nodes, ABOVE_ROOT, below, [&](const BinaryNode& node, std::uint32_t depth) {
+        levelOrder[starts[depth]++] = static_cast<std::uint32_t>(node.value) | (node.leftChild != nullptr ? HAS_LEFT : 0) |
+                                      (node.rightChild != nullptr ? HAS_RIGHT : 0);
+    });
+    auto writeNumber = [&out](std::uint64_t entry) { out.writeDecimal(static_cast<std::int32_t>(static_cast<std::uint32_t>(entry))); };
+    out.put('[');
+    writeNumber(levelOrder[0]);
+    // Each node's children are the next nodes of the level order; nulls are
+    // written only once a node follows them.
+    std::size_t next = 1;
+    std::size_t nullsPending = 0;
+    for (const std::uint64_t entry : std::span(levelOrder.get(), nodes.size())) {
+        for (const std::uint64_t side : {HAS_LEFT, HAS_RIGHT}) {
+            if ((entry & side) == 0) {
+                ++nullsPending;
+                continue;
+            }
+            for (; nullsPending != 0; --nullsPending) out.write(",null");
+            out.put(',');
+            writeNumber(levelOrder[next++]);
+        }
+    }
+    out.write("]\n");
+}
+
+}  // namespace
+
+void writeLevelOrder(OutputBuffer& out, const Tree<BinaryNode>& tree, bool strings, bool ascii)
+{
+    const std::span<const BinaryNode> nodes = tree.nodesInPreorder();
+    // Depths and positions are counted in 32 bits.
+    if (strings || nodes.empty() || nodes.size() >= std::numeric_limits<std::uint32_t>::max())
+        return writeLevelOrder(out, tree.root(), strings, ascii);
+    writeNumbersLevelOrder(out, nodes);
 }
 
 }  // namespace trees

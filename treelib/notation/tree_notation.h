@@ -120,9 +120,17 @@ void appendTextToken(std::string& out, std::string_view text, bool ascii);
 // to its first NUL) as a text token.
 void appendPayloadToken(std::string& out, const BinaryNode& node, bool strings, bool ascii);
 
+// The same written to `out`: a number's digits straight into its buffer, a
+// text through `scratch`, which the caller keeps from node to node.
+void writePayloadToken(OutputBuffer& out, const BinaryNode& node, bool strings, bool ascii, std::string& scratch);
+
 // The whole tree below `root` as one line of level order in brackets, texts
 // when `strings`, ending in a line feed: what makeTree reads back as the
 // same tree.
 void writeLevelOrder(OutputBuffer& out, const BinaryNode* root, bool strings, bool ascii);
+
+// The same for a whole tree; where it was read in one piece, its nodes are
+// taken in the order they lie in memory rather than hop by hop.
+void writeLevelOrder(OutputBuffer& out, const Tree<BinaryNode>& tree, bool strings, bool ascii);
 
 }  // namespace trees

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "treelib/text/digits.h"
+
 namespace trees {
 
 class OutputBuffer {
@@ -48,6 +50,17 @@ public:
 
     // The last `count` bytes of the room just taken went unused.
     void returnRoom(std::size_t count) { used_ -= count; }
+
+    // A number in decimal, its digits made in the buffer itself: for writers
+    // of millions of numbers, where a string per number would cost more
+    // than the digits.
+    template <class Integer>
+    void writeDecimal(Integer number)
+    {
+        char* at = room(DECIMAL_ROOM);
+        const auto length = static_cast<std::size_t>(formatDecimal(at, number) - at);
+        returnRoom(DECIMAL_ROOM - length);
+    }
 
     // For a writer that fills much at once without a check per byte: the
     // free space, at least `count` (at most CAPACITY) bytes of it, runs from

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -272,6 +274,33 @@ TEST(Picture, MarksNotesAndLegend)
 
 // Sixty million pixels high: shown scaled down, read back whole; a chain of
 // like labels is a straight diagonal.
+// A large number tree without marks takes its nodes level by level from
+// arrays made in memory order; with marks (here none at all) the walk over
+// the levels makes them: the same bytes, on bushy trees, chains, and the
+// extreme numbers, large enough that no hover titles are written.
+TEST(Picture, LargeNumberTreesAlikeByEitherWay)
+{
+    const trees::treeshow::PictureMarks none;
+    std::mt19937 random(4417);
+    for (int round = 0; round < 8; ++round) {
+        const std::size_t nodes = 40'000 + random() % 20'000;
+        auto tree = trees::testing::randomPictureTree(random, nodes, false, round % 2 == 1);
+        if (round == 0) {
+            tree.root()->value = std::numeric_limits<std::int32_t>::min();
+            if (tree.root()->leftChild != nullptr) tree.root()->leftChild->value = std::numeric_limits<std::int32_t>::max();
+        }
+        PictureOptions walked;
+        walked.marks = &none;
+        const std::string byLevels = picture(tree.root(), false);
+        ASSERT_EQ(byLevels.find("</title>", byLevels.find("</title>") + 1), std::string::npos) << "titles written";
+        EXPECT_EQ(byLevels, picture(tree.root(), false, walked)) << "round " << round << ", " << nodes << " nodes";
+    }
+    const auto chain = trees::testing::chainTree(100'000, true);
+    PictureOptions walked;
+    walked.marks = &none;
+    EXPECT_EQ(picture(chain.root(), false), picture(chain.root(), false, walked));
+}
+
 TEST(Picture, OfAMillionNodeChain)
 {
     for (const bool left : {true, false}) {
