@@ -90,12 +90,14 @@ struct LargeAllocator {
     LargeAllocator(const LargeAllocator<U>&) noexcept  // NOLINT(google-explicit-constructor): allocators convert
     {
     }
+    // The element's size, a pointer's where the array holds pointers.
+    static constexpr std::size_t ELEMENT = sizeof(T);  // NOLINT(bugprone-sizeof-expression): T may be a pointer, meant
     T* allocate(std::size_t count)
     {
-        if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-        return static_cast<T*>(allocateLarge(count * sizeof(T)));
+        if (count > SIZE_MAX / ELEMENT) throw std::bad_alloc();
+        return static_cast<T*>(allocateLarge(count * ELEMENT));
     }
-    void deallocate(T* start, std::size_t count) noexcept { releaseLarge(start, count * sizeof(T)); }
+    void deallocate(T* start, std::size_t count) noexcept { releaseLarge(start, count * ELEMENT); }
     template <class U>
     bool operator==(const LargeAllocator<U>&) const noexcept
     {
