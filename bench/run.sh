@@ -10,7 +10,8 @@
 # e.g. of an older commit, whose programs are timed on the same trees in the
 # same run, one run of each in turn, so that a busy machine slows both alike);
 # BENCH_ONLY (an extended regular expression: only the rows whose
-# "program|tree" it matches, and only the trees those rows need are made);
+# "program|tree" it matches, the program with its arguments and "after X" as
+# the table shows it, and only the trees those rows need are made);
 # BENCH_WARMUP (untimed runs of each build before a row is timed, default 1);
 # BENCH_TREES=1 (the Trees rows too, which otherwise run only where BENCH_ONLY
 # matches "Trees|tree"); BENCH_JOBS (parallel jobs of the build, default 4).
@@ -144,6 +145,9 @@ TREES_ROWS=(
 # Whether BENCH_ONLY lets the row "program|tree" run; the Trees rows run
 # only when asked for, by BENCH_TREES=1 or by a BENCH_ONLY that matches them.
 selected() { [[ -z ${BENCH_ONLY:-} || "$1|$2" =~ $BENCH_ONLY ]]; }
+# The row's program as the table shows it, with its arguments and the
+# program run before it: "TreeShow --explain --order pre -o list.txt after TreeWalk".
+row_label() { echo "$1${2:+ $2}${3:+ after $3}"; }
 trees_row_selected() { [[ -n ${BENCH_TREES:-} || -n ${BENCH_ONLY:-} ]] && selected Trees "$1"; }
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -191,8 +195,8 @@ mkdir -p "$data" "$scratch"
 # Only the trees of the rows that run are made.
 declare -A tree_wanted
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r program tree _ <<< "$row"
-  selected "$program" "$tree" && tree_wanted[$tree]=1
+  IFS='|' read -r program tree _ arguments first _ <<< "$row"
+  selected "$(row_label "$program" "$arguments" "$first")" "$tree" && tree_wanted[$tree]=1
 done
 for row in "${TREES_ROWS[@]}"; do
   tree=${row%%|*}
@@ -323,7 +327,7 @@ for row in "${ROWS[@]}"; do
 done
 for row in "${ROWS[@]}"; do
   IFS='|' read -r program tree input arguments first first_input <<< "$row"
-  selected "$program" "$tree" || continue
+  selected "$(row_label "$program" "$arguments" "$first")" "$tree" || continue
   shown_input=""
   [[ ${row_count["$program|$tree|$arguments|$first"]} -gt 1 ]] && shown_input=" <$input"
   if [[ -z ${tree_nodes[$tree]:-} ]]; then

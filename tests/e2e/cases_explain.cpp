@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -158,6 +159,8 @@ const std::vector<std::vector<std::string>> NUMBER_TREES = {
     {"0", "-5", "-1", "null", "null", "-1"},     // negative numbers
     {"2147483647", "1", "2147483647"},          // sums that wrap around
     {"4", "4", "4", "4", "4", "4", "4"},        // every value the same
+    {"1", "-5", "5"},                            // the lightest path goes left of the heaviest
+    {"0", "1", "9", "-3", "3"},                  // both go left, then part below the root's child
 };
 
 TEST_F(Explain, PathWeightMarksBothPathsWithTheirRunningSums)
@@ -192,6 +195,52 @@ TEST_F(Explain, PathWeightMarksBothPathsWithTheirRunningSums)
                 EXPECT_EQ(node.note, std::to_string(numbersIn(report[1]).front()));
             }
         }
+    }
+}
+
+// A chain of 300,000 nodes valued 1, 2, 3, ... from the root: both paths
+// are the whole chain, every node on both with its running sum (wrapping
+// at 32 bits), in a listing of a bounded number of bytes a node; TreeHeight's
+// heights count down the chain. Too deep for --paths, so the listing is read
+// as it is.
+TEST_F(Explain, DeepChainsAreListedNodeByNode)
+{
+    constexpr std::uint32_t NODES = 300'000;
+    std::string notation = "1";
+    for (std::uint32_t i = 2; i <= NODES; ++i) {
+        notation += ' ';
+        notation += std::to_string(i);
+        notation += " null";
+    }
+    run("TreeMake", {}, notation);
+    struct Row {
+        std::string program;
+        std::string marks;  // of every node
+    };
+    for (const Row& row : {Row{"PathWeight", "+-"}, Row{"TreeHeight", ""}}) {
+        SCOPED_TRACE(row.program);
+        std::filesystem::remove(where_ / "Result.txt");
+        std::filesystem::remove(where_ / "Tree2.tre");
+        run(row.program, {});
+        const std::string shown = run("TreeShow", {"--explain", "--order", "pre"});
+        EXPECT_LT(shown.size(), std::size_t{64} * NODES) << "more than 64 bytes a node";
+        std::uint32_t number = 0;
+        std::uint32_t sum = 0;
+        for (const std::string& line : linesOf(shown)) {
+            if (line.starts_with("# ")) continue;
+            const std::vector<std::string> parts = fields(line);
+            ASSERT_EQ(parts.size(), 5u) << line;
+            ++number;
+            sum += number;
+            ASSERT_EQ(parts[0], std::to_string(number));
+            ASSERT_EQ(parts[1], std::to_string(number - 1)) << "its level";
+            ASSERT_EQ(parts[2], std::to_string(number));
+            ASSERT_EQ(parts[3], row.marks) << "node " << number;
+            std::string note = row.program == "PathWeight" ? "" : "h";
+            note += row.program == "PathWeight" ? std::to_string(static_cast<std::int32_t>(sum)) : std::to_string(NODES - number);
+            ASSERT_EQ(parts[4], note) << "node " << number;
+        }
+        EXPECT_EQ(number, NODES);
     }
 }
 
@@ -470,6 +519,8 @@ struct SvgMarks {
     std::map<std::string, std::size_t> lines;                   // class -> lines drawn in it
     std::vector<std::string> notes;
     std::vector<std::string> legend;
+    std::vector<std::string> headings;        // of the trees, where the picture holds more than one
+    std::multiset<std::string> everyLabel;    // every node's, marked or not
 };
 
 SvgMarks readSvgMarks(const std::string& svg)
@@ -480,8 +531,10 @@ SvgMarks readSvgMarks(const std::string& svg)
         if (element.name == "text") {
             if (markClass != nullptr && *markClass == "note") marks.notes.push_back(element.text);
             if (markClass != nullptr && *markClass == "legend") marks.legend.push_back(element.text);
-        } else if (element.name == "tspan" && markClass != nullptr && *markClass != "c") {
-            marks.labels[*markClass].insert(element.text);  // a marked node's label carries its class
+            if (markClass != nullptr && *markClass == "heading") marks.headings.push_back(element.text);
+        } else if (element.name == "tspan" && (markClass == nullptr || *markClass != "c")) {
+            marks.everyLabel.insert(element.text);
+            if (markClass != nullptr) marks.labels[*markClass].insert(element.text);  // a marked node's label carries its class
         } else if (element.name == "path" && markClass != nullptr && *markClass != "c" &&
                    markClass->find(' ') == std::string::npos) {
             // A marked line: in a path of its class, one line each "l".
@@ -528,9 +581,15 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         {"ChainTestHe", {"7", "7", "3", "7", "null", "7", "5"}, "7\n"},
         {"ChainTestRu", {"7", "3", "5"}, "7\n"},
         {"NodeCountEn", {"1", "2", "3", "null", "4"}, ""},
+        {"NodeCountHe", {"7"}, ""},  // a leaf alone: no child's mark in either legend
+        {"TreeSort", {"5", "3", "4", "10", "null", "null", "7"}, ""},  // before and after, one below the other
+        {"TreeSort", {"--strings", "pear", "apple", "fig", "apple"}, ""},
+        {"TreeSort", {"2", "1", "3"}, ""},  // in order already: no node moved, no mark in the legend
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program + ": " + row.tree.front() + " ...");
+        std::filesystem::remove(where_ / "Result.txt");  // the answer of the row before
+        std::filesystem::remove(where_ / "Tree2.tre");
         run("TreeMake", row.tree);
         runIn(row.program, {}, row.input);
         const Listing shown = listing();
@@ -543,18 +602,29 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         }
         // The first mark a node holds gives its class: m0 for the legend's first.
         std::map<std::string, std::multiset<std::string>> expected;
-        ASSERT_EQ(shown.trees.size(), 1u);
+        std::multiset<std::string> everyLabel;
+        const bool beforeAndAfter = row.program == "TreeSort";
+        ASSERT_EQ(shown.trees.size(), beforeAndAfter ? 2u : 1u);
         std::vector<std::string> symbols;
         for (const std::string& words : shown.words)
             if (words.starts_with("mark ")) symbols.push_back(words.substr(5, words.find(':') - 5));
-        for (const Listed& node : shown.trees[0]) {
-            for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
-                if (!node.marks.starts_with(symbols[bit])) continue;
-                expected[markClassOf(bit)].insert(drawnLabel(node));
-                break;
+        for (const std::vector<Listed>& tree : shown.trees) {
+            for (const Listed& node : tree) {
+                everyLabel.insert(drawnLabel(node));
+                for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
+                    if (!node.marks.starts_with(symbols[bit])) continue;
+                    expected[markClassOf(bit)].insert(drawnLabel(node));
+                    break;
+                }
             }
         }
         EXPECT_EQ(marks.labels, expected);
+        EXPECT_EQ(marks.everyLabel, everyLabel);
+        if (beforeAndAfter) {
+            EXPECT_EQ(marks.headings, (std::vector<std::string>{"before: Tree1.tre", "after: Tree2.tre"}));
+        } else {
+            EXPECT_TRUE(marks.headings.empty());
+        }
         if (row.program == "PathWeight" || row.program.starts_with("ChainTest")) {
             // A path's lines join its nodes: one fewer than the nodes, for each path marked.
             for (const auto& [markClass, count] : marks.lines) EXPECT_LT(count, shown.trees[0].size()) << markClass;
@@ -572,10 +642,16 @@ TEST_F(Explain, PictureShowsEveryMarkedNodeAndPath)
         for (const std::string& words : shown.words)
             if (words.starts_with("level ")) levelWords.push_back(words);
         EXPECT_EQ(marks.notes, levelWords);
+        // The legend names the marks some node holds, as the text view's does.
+        const std::string drawing = run("TreeShow", {"--explain"});
         for (std::size_t bit = 0; bit < symbols.size(); ++bit) {
             bool inLegend = false;
             for (const std::string& line : marks.legend) inLegend = inLegend || line.starts_with(symbols[bit] + "  ");
-            EXPECT_TRUE(inLegend) << symbols[bit];
+            bool held = false;
+            for (const std::vector<Listed>& tree : shown.trees)
+                for (const Listed& node : tree) held = held || node.marks.find(symbols[bit]) != std::string::npos;
+            EXPECT_EQ(inLegend, held) << symbols[bit];
+            EXPECT_EQ(drawing.find("\n  " + symbols[bit] + "  ") != std::string::npos, held) << symbols[bit];
         }
     }
 }

@@ -9,6 +9,8 @@
 #include "tools/chaintest/editions.h"
 #include "treelib/frame/report_text.h"
 #include "treelib/walks/parent_walk.h"
+#include "treelib/tree/tree_storage.h"
+#include "treelib/tree/tree_copy.h"
 
 namespace trees::chaintest {
 
@@ -27,7 +29,7 @@ public:
     void note(std::uint64_t, std::string&) const override {}
 
 private:
-    std::vector<std::uint8_t> marks_;
+    LargeVector<std::uint8_t> marks_;
 };
 
 bool takes(TreeKind kind) { return !isStringKind(kind); }
@@ -65,12 +67,12 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         return explain::Stale{program, explain::AnswerFile::Result, "the x of Result.txt is no 32-bit number"};
     const auto x = static_cast<std::int32_t>(*typed);
 
-    std::optional<Tree<ParentLinkedNode>> tree = explain::readTreeAs<ParentLinkedNode>(files.treeFile);
-    if (!tree || tree->empty())
+    const Tree<ParentLinkedNode> tree = copyTreeAs<ParentLinkedNode>(*files.tree);
+    if (tree.empty())
         return explain::Stale{program, explain::AnswerFile::Result, program + " cannot read " + files.treeFile};
-    const explain::PreorderPlaces<ParentLinkedNode> places(*tree);
-    std::vector<const ParentLinkedNode*> examined;
-    const ParentLinkedNode* end = findChainEnd(tree->root(), x, [&](const ParentLinkedNode* node) { examined.push_back(node); });
+    const explain::PreorderPlaces<ParentLinkedNode> places(tree);
+    LargeVector<const ParentLinkedNode*> examined;
+    const ParentLinkedNode* end = findChainEnd(tree.root(), x, [&](const ParentLinkedNode* node) { examined.push_back(node); });
     const std::string_view verdict = end != nullptr ? edition->texts.yesText : edition->texts.noText;
     std::string report;
     StringOutput out(report);
@@ -81,7 +83,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         return explain::Stale{program, explain::AnswerFile::Result, std::move(*difference)};
 
     std::size_t count = 0;
-    climbWalk(tree->root(), [&](const ParentLinkedNode*, CameFrom from) { count += from == CameFrom::Parent ? 1 : 0; });
+    climbWalk(tree.root(), [&](const ParentLinkedNode*, CameFrom from) { count += from == CameFrom::Parent ? 1 : 0; });
     auto answer = std::make_unique<ChainAnswer>(count);
     std::size_t stops = 0;
     for (const ParentLinkedNode* node : examined) {
@@ -104,9 +106,9 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
         explanation.said = {program + ": x = " + xs + "; the tree is an x-chain: from the root down " +
                             (path.empty() ? std::string("(the root itself)") : explain::shortPath(path)) +
                             " every node holds " + xs + ", and the last " + lacks + "."};
-    } else if (tree->root()->value != x) {
+    } else if (tree.root()->value != x) {
         explanation.said = {program + ": x = " + xs + "; the tree is no x-chain: the root holds " +
-                            std::to_string(tree->root()->value) + ", not " + xs + "."};
+                            std::to_string(tree.root()->value) + ", not " + xs + "."};
     } else {
         explanation.said = {program + ": x = " + xs + "; the tree is no x-chain: every path of " + xs +
                             " from the root has both children at each node and reaches one of " + std::to_string(stops) +

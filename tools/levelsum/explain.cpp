@@ -8,6 +8,7 @@
 #include "tools/levelsum/editions.h"
 #include "tools/levelsum/level_sum.h"
 #include "treelib/text/digits.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees::levelsum {
 
@@ -26,6 +27,7 @@ public:
             const BinaryNode* node;
             std::size_t level;
         };
+        marks_.reserve(tree.nodesInPreorder().size());
         std::vector<Step> pending{{tree.root(), 0}};
         while (!pending.empty()) {
             const Step step = pending.back();
@@ -59,7 +61,7 @@ public:
 private:
     std::vector<std::int32_t> sums_;
     std::int32_t largest_;
-    std::vector<std::uint8_t> marks_;  // by place in preorder
+    LargeVector<std::uint8_t> marks_;  // by place in preorder
 };
 
 bool takes(TreeKind kind) { return !isStringKind(kind); }

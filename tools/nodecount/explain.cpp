@@ -7,6 +7,7 @@
 #include "tools/nodecount/editions.h"
 #include "tools/nodecount/node_count.h"
 #include "treelib/text/wrapping.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees::nodecount {
 
@@ -25,6 +26,7 @@ public:
             const BinaryNode* node;
             std::uint8_t side;
         };
+        marks_.reserve(tree.nodesInPreorder().size());
         std::vector<Step> pending{{tree.root(), 0}};
         while (!pending.empty()) {
             const Step step = pending.back();
@@ -40,7 +42,7 @@ public:
     void note(std::uint64_t, std::string&) const override {}
 
 private:
-    std::vector<std::uint8_t> marks_;  // by place in preorder
+    LargeVector<std::uint8_t> marks_;  // by place in preorder
 };
 
 bool takes(TreeKind) { return true; }

@@ -6,6 +6,7 @@
 
 #include "tools/treecalc/tree_calc.h"
 #include "treelib/frame/report_text.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees::treecalc {
 
@@ -65,8 +66,8 @@ public:
     }
 
 private:
-    std::vector<double> values_;  // each operator node's, narrowed as the report narrows its value
-    std::vector<std::uint8_t> operators_;
+    LargeVector<double> values_;  // each operator node's, narrowed as the report narrows its value
+    LargeVector<std::uint8_t> operators_;
     std::uint64_t faultPlace_ = UINT64_MAX;
     std::string faultMessage_;
 };

@@ -1,5 +1,6 @@
 #include "tools/treegen/explain.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -16,6 +17,8 @@ constexpr char PROGRAM[] = "TreeGen";
 // The file takes its time when it is written, a moment after the seed was
 // taken: the seconds up to this many before it are tried.
 constexpr std::int64_t SECONDS_TRIED = 10;
+// Bytes beyond which a Tree2.tre is no tree TreeGen grew, with room to spare.
+constexpr std::size_t LARGEST_GROWN_FILE = std::size_t{1} << 16;
 
 class GeneratedAnswer final : public explain::TreeAnswer {
 public:
@@ -49,7 +52,8 @@ bool couldBeGenerated(const Tree<BinaryNode>& tree)
 
 std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
 {
-    if (!files.secondTree) return std::nullopt;
+    // Five levels hold 31 nodes of ten bytes: a far larger file is not read at all.
+    if (!files.secondTree || files.secondTree->size() > LARGEST_GROWN_FILE) return std::nullopt;
     std::optional<Tree<BinaryNode>> second = explain::readTreeAs<BinaryNode>(files.secondTreeFile);
     if (!second || !couldBeGenerated(*second)) return std::nullopt;
     return explain::Claim{PROGRAM, 1};

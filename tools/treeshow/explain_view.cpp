@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "treelib/drawing/payload_label.h"
@@ -18,6 +19,7 @@
 #include "treelib/text/escaping.h"
 #include "treelib/text/digits.h"
 #include "treelib/text/display_width.h"
+#include "treelib/tree/tree_storage.h"
 #include "treelib/treefile/input_file.h"
 #include "treelib/treefile/tree_file.h"
 
@@ -47,16 +49,17 @@ constexpr std::string_view COLOUR_END = "\x1b[0m";
 constexpr std::uintmax_t ANSWER_BYTES_PER_TREE_BYTE = 8;
 constexpr std::uintmax_t ANSWER_BYTES_AT_LEAST = 1 << 20;
 
-// The whole of a small file's bytes; none when it is no regular file or cannot be read.
-std::optional<std::string> readWhole(const std::filesystem::path& path)
+// The whole of a file's bytes, or none when it is no regular file or cannot
+// be read. Read in place, room for all of it made at once on large pages:
+// a report of ten million lines is neither moved as it grows nor paid for
+// in page faults.
+std::optional<LargeVector<char>> readWhole(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::FILE* stream = std::fopen(path.string().c_str(), "rb");
     if (stream == nullptr) return std::nullopt;
-    // Read in place, room for all of it made at once: a report of ten
-    // million lines is not moved as it grows.
-    std::string bytes;
+    LargeVector<char> bytes;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::size_t used = 0;
     bytes.resize(error ? std::size_t{1} << 16 : static_cast<std::size_t>(size) + 1);
@@ -83,18 +86,19 @@ std::optional<std::int64_t> modified(const std::filesystem::path& path)
 // A report written on Windows ends every line with carriage return and
 // line feed, as text mode writes the program's line feeds; one written
 // elsewhere has bare line feeds (a text of TreeWalk's may still hold a
-// carriage return of its own before one).
-std::string asWritten(std::string bytes)
+// carriage return of its own before one). The Windows one is made a bare
+// one in place.
+std::string_view asWritten(LargeVector<char>& bytes)
 {
-    bool windows = bytes.find('\n') != std::string::npos;
-    for (std::size_t at = bytes.find('\n'); windows && at != std::string::npos; at = bytes.find('\n', at + 1))
-        windows = at > 0 && bytes[at - 1] == '\r';
-    if (!windows) return bytes;
-    std::string lines;
-    lines.reserve(bytes.size());
+    const std::string_view text(bytes.data(), bytes.size());
+    bool windows = text.find('\n') != std::string_view::npos;
+    for (std::size_t at = text.find('\n'); windows && at != std::string_view::npos; at = text.find('\n', at + 1))
+        windows = at > 0 && text[at - 1] == '\r';
+    if (!windows) return text;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lines += bytes[i];
-    return lines;
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) bytes[kept++] = bytes[i];
+    return {bytes.data(), kept};
 }
 
 // The marks and the note of one node, as a drawing or a listing shows them.
@@ -393,34 +397,26 @@ void showExplanation(OutputBuffer& out, const Explanation& explanation, const Ex
     }
 }
 
-// The picture of the answer's tree (the last one drawn: TreeSort's after),
+// One tree of the picture with what its marks are made of.
+struct PicturedTree {
+    PicturedTree(const Explanation& explanation, const AnsweredTree& answered) : words(explanation, answered) {}
+    Words words;
+    PictureMarks marks;
+    std::string title;
+};
+
+// The picture of the answer's trees (TreeSort's two one below the other),
 // marked nodes and the lines between them in colour, the levels' notes
-// beside them and the legend and the words below.
+// beside them, and the legend and the words below the last.
 void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const ExplainRequest& request,
                         const std::string& heading)
 {
-    const AnsweredTree& answered = explanation.trees.back();
-    const Tree<BinaryNode>& tree = *answered.tree;
-    const LabelStyle style = styleFor(tree, request);
-    const Words words(explanation, answered);
-    PictureMarks marks;
-    marks.annotate = [&words](const BinaryNode& node, std::string& label) { words.decorate(node, label); };
-    auto firstMark = [&](const BinaryNode& node) -> std::optional<std::size_t> {
-        const std::uint32_t set = words.marksOf(node);
-        for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit)
-            if ((set >> bit & 1u) != 0) return bit;
-        return std::nullopt;
-    };
-    marks.nodeClass = [&](const BinaryNode& node) -> std::string_view {
-        const std::optional<std::size_t> bit = firstMark(node);
-        return bit ? MARK_CLASSES[*bit] : std::string_view();
-    };
-    marks.lineClass = [&](const BinaryNode& node) -> std::string_view {
-        const std::optional<std::size_t> bit = firstMark(node);
-        return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
-    };
-    marks.style = "text.note,text.legend{text-anchor:start}";
+    std::string style = "text.note,text.legend{text-anchor:start}";
+    std::vector<std::pair<std::string, std::string>> legend;
+    // The legend, as the text view's, names only the marks some node holds.
+    const std::uint32_t used = marksUsed(explanation);
     for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit) {
+        if ((used >> bit & 1u) == 0) continue;
         const std::string name(MARK_CLASSES[bit]);
         const std::string colour(svgColour(explanation.legend[bit].colour));
         // The outline in the colour and wider (a narrower fill over it),
@@ -428,28 +424,63 @@ void pictureExplanation(OutputBuffer& out, const Explanation& explanation, const
         for (const std::string_view piece : {".o.", name.c_str(), "{stroke:", colour.c_str(), "}.f.", name.c_str(),
                                              "{stroke-width:29.5}tspan.", name.c_str(), "{fill:", colour.c_str(),
                                              "}.e .", name.c_str(), "{stroke:", colour.c_str(), ";stroke-width:3}"})
-            marks.style += piece;
-        marks.legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
+            style += piece;
+        legend.emplace_back(name, explanation.legend[bit].symbol + "  " + explanation.legend[bit].meaning);
     }
-    const explain::TreeAnswer& answer = words.answer();
-    marks.notedLevels = answer.notedLevels();
-    marks.levelNote = [&answer](std::uint64_t level, std::string& note) {
-        note += "level " + std::to_string(level) + ": ";
-        answer.levelNote(level, note);
-    };
-    marks.legend.emplace_back("", heading);
-    for (const std::string& line : explanation.said) marks.legend.emplace_back("", line);
-    for (const std::string& line : explanation.inEdition) marks.legend.emplace_back("", line);
-    std::string title = headerLine(headerName(answered, request), tree.kind(), measureTree(tree.root()));
-    title.pop_back();
-    title += " - " + explanation.program + "'s answer";
-    PictureOptions options;
-    options.depth = request.drawing.depth;
-    options.ascii = style.ascii;
-    options.encoding = style.encoding;
-    options.title = title;
-    options.marks = &marks;
-    writeSvgPicture(out, tree.root(), style.strings, options);
+    legend.emplace_back("", heading);
+    for (const std::string& line : explanation.said) legend.emplace_back("", line);
+    for (const std::string& line : explanation.inEdition) legend.emplace_back("", line);
+
+    std::vector<std::unique_ptr<PicturedTree>> pictured;  // their marks point at their words
+    std::vector<PicturePart> parts;
+    for (const AnsweredTree& answered : explanation.trees) {
+        pictured.push_back(std::make_unique<PicturedTree>(explanation, answered));
+        const Words& words = pictured.back()->words;
+        PictureMarks& marks = pictured.back()->marks;
+        marks.annotate = [&words](const BinaryNode& node, std::string& label) { words.decorate(node, label); };
+        auto firstMark = [&words, &explanation](const BinaryNode& node) -> std::optional<std::size_t> {
+            const std::uint32_t set = words.marksOf(node);
+            for (std::size_t bit = 0; bit < explanation.legend.size() && bit < std::size(MARK_CLASSES); ++bit)
+                if ((set >> bit & 1u) != 0) return bit;
+            return std::nullopt;
+        };
+        marks.nodeClass = [firstMark](const BinaryNode& node) -> std::string_view {
+            const std::optional<std::size_t> bit = firstMark(node);
+            return bit ? MARK_CLASSES[*bit] : std::string_view();
+        };
+        marks.lineClass = [firstMark, &explanation](const BinaryNode& node) -> std::string_view {
+            const std::optional<std::size_t> bit = firstMark(node);
+            return bit && explanation.legend[*bit].path ? MARK_CLASSES[*bit] : std::string_view();
+        };
+        marks.style = style;
+        const explain::TreeAnswer& answer = words.answer();
+        marks.notedLevels = answer.notedLevels();
+        marks.levelNote = [&answer](std::uint64_t level, std::string& note) {
+            note += "level " + std::to_string(level) + ": ";
+            answer.levelNote(level, note);
+        };
+        if (&answered == &explanation.trees.back()) marks.legend = legend;
+        const Tree<BinaryNode>& tree = *answered.tree;
+        const LabelStyle labels = styleFor(tree, request);
+        std::string& title = pictured.back()->title;
+        title = headerLine(headerName(answered, request), tree.kind(), measureTree(tree.root()));
+        title.pop_back();
+        title += " - " + explanation.program + "'s answer";
+        PicturePart part;
+        part.root = tree.root();
+        part.strings = labels.strings;
+        part.options.depth = request.drawing.depth;
+        part.options.ascii = labels.ascii;
+        part.options.encoding = labels.encoding;
+        part.options.title = title;
+        part.options.marks = &marks;
+        part.heading = answered.title;
+        parts.push_back(std::move(part));
+    }
+    if (parts.size() == 1)
+        writeSvgPicture(out, parts.front().root, parts.front().strings, parts.front().options);
+    else
+        writeSvgPictures(out, parts, heading);
 }
 
 // The programs that take the tree, and those that read none.
@@ -540,9 +571,13 @@ int explainAnswer(OutputBuffer& out, const ExplainRequest& request,
             return EXPLAIN_NO_ANSWER;
         }
     }
-    if (std::optional<std::string> result = readWhole(directory / explain::RESULT_NAME)) files.result = asWritten(std::move(*result));
-    files.secondTree = readWhole(files.secondTreeFile);
-    if (files.secondTree) files.secondTreeTime = modified(files.secondTreeFile);
+    std::optional<LargeVector<char>> resultBytes = readWhole(directory / explain::RESULT_NAME);
+    if (resultBytes) files.result = asWritten(*resultBytes);
+    const std::optional<LargeVector<char>> secondTreeBytes = readWhole(files.secondTreeFile);
+    if (secondTreeBytes) {
+        files.secondTree = std::string_view(secondTreeBytes->data(), secondTreeBytes->size());
+        files.secondTreeTime = modified(files.secondTreeFile);
+    }
 
     if (!files.result && !files.secondTree) {
         if (files.tree == nullptr) {

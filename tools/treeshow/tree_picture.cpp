@@ -633,15 +633,19 @@ void appendPictureText(std::string& out, std::string_view bytes, bool ascii, Tex
 }
 
 
-void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
-{
-    Layout layout;
-    Marks marks;
-    indexNodes(layout, marks, root, strings, options);
-    layOut(layout);
-    const std::size_t count = layout.count;
-    const PictureMarks* asked = options.marks;
+namespace {
 
+constexpr std::int64_t LEGEND_LINE = 2 * PICTURE_NODE_RADIUS + 4;
+
+// The picture's size in its own units, and where its legend begins.
+struct Extent {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t treeHeight = 0;
+};
+
+Extent extentOf(const Layout& layout, const Marks& marks, const PictureMarks* asked)
+{
     const std::int64_t notesWidth =
         marks.levelNotes.empty() ? 0 : marks.levelNoteWidth * NOTE_WIDTH_SHARE / 13 + 2 * PICTURE_NODE_GAP;
     const std::size_t legendLines = asked != nullptr ? asked->legend.size() : 0;
@@ -651,11 +655,54 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         appendPictureText(shown, asked->legend[line].second, false);
         legendWidth = std::max(legendWidth, 2 * PICTURE_NODE_RADIUS + PICTURE_NODE_GAP + pictureTextWidth(shown));
     }
-    constexpr std::int64_t LEGEND_LINE = 2 * PICTURE_NODE_RADIUS + 4;
-    const std::int64_t width = 2 * PICTURE_MARGIN + std::max(layout.width + notesWidth, legendWidth);
-    const std::int64_t treeHeight = 2 * PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS +
-                                    static_cast<std::int64_t>(layout.deepest) * PICTURE_LEVEL_HEIGHT;
-    const std::int64_t height = treeHeight + static_cast<std::int64_t>(legendLines) * LEGEND_LINE;
+    Extent extent;
+    extent.width = 2 * PICTURE_MARGIN + std::max(layout.width + notesWidth, legendWidth);
+    extent.treeHeight = 2 * PICTURE_MARGIN + 2 * PICTURE_NODE_RADIUS +
+                        static_cast<std::int64_t>(layout.deepest) * PICTURE_LEVEL_HEIGHT;
+    extent.height = extent.treeHeight + static_cast<std::int64_t>(legendLines) * LEGEND_LINE;
+    return extent;
+}
+
+// A side larger than a browser lays out is shown scaled down to it, the
+// coordinates unchanged.
+double shownScale(std::int64_t width, std::int64_t height)
+{
+    const auto side = static_cast<std::uint64_t>(std::max(width, height));
+    return side > PICTURE_MAX_SIDE ? static_cast<double>(PICTURE_MAX_SIDE) / static_cast<double>(side) : 1.0;
+}
+
+std::int64_t shownLength(std::int64_t length, double scale)
+{
+    return std::max<std::int64_t>(1, std::llround(static_cast<double>(length) * scale));
+}
+
+// width="..." height="..." viewBox="0 0 ...".
+void writeSize(OutputBuffer& out, std::int64_t width, std::int64_t height)
+{
+    const double scale = shownScale(width, height);
+    out.write("width=\"");
+    appendNumber(out, shownLength(width, scale));
+    out.write("\" height=\"");
+    appendNumber(out, shownLength(height, scale));
+    out.write("\" viewBox=\"0 0 ");
+    appendNumber(out, width);
+    out.put(' ');
+    appendNumber(out, height);
+    out.put('"');
+}
+
+}  // namespace
+
+void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options)
+{
+    Layout layout;
+    Marks marks;
+    indexNodes(layout, marks, root, strings, options);
+    layOut(layout);
+    const std::size_t count = layout.count;
+    const PictureMarks* asked = options.marks;
+    const std::size_t legendLines = asked != nullptr ? asked->legend.size() : 0;
+    const auto [width, height, treeHeight] = extentOf(layout, marks, asked);
 
     // Titles cost a node its label once more and its path: written only
     // where the picture stays within its bytes with them, counting every
@@ -665,22 +712,11 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     const std::uint64_t titleBytes = layout.labelBytes + layout.levelSum + count * 20;
     const bool titles = mostBytes + titleBytes <= std::max(PICTURE_SMALL_BYTES, count * PICTURE_BYTES_PER_NODE);
 
-    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
-    const auto side = static_cast<std::uint64_t>(std::max(width, height));
-    double scale = 1;
-    if (side > PICTURE_MAX_SIDE) scale = static_cast<double>(PICTURE_MAX_SIDE) / static_cast<double>(side);
-    auto scaled = [scale](std::int64_t length) {
-        return std::max<std::int64_t>(1, std::llround(static_cast<double>(length) * scale));
-    };
-    appendNumber(out, scaled(width));
-    out.write("\" height=\"");
-    appendNumber(out, scaled(height));
-    out.write("\" viewBox=\"0 0 ");
-    appendNumber(out, width);
-    out.put(' ');
-    appendNumber(out, height);
-    out.write("\">\n<title>");
+    if (!options.placedAt) out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ");
+    if (options.placedAt) Cursor(out) << "x=\"" << options.placedAt->first << "\" y=\"" << options.placedAt->second << "\" ";
+    writeSize(out, width, height);
+    out.write(">\n<title>");
     std::string text;
     appendPictureText(text, options.title, options.ascii, TextEncoding::Utf8);
     writeXmlText(out, text);
@@ -810,10 +846,15 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     auto writePiece = [&] {
         if (piece.empty()) return;
         const auto number = static_cast<std::int64_t>(pieces++);
-        std::string open = "<g class=\"o\"><path id=\"s";
+        std::string open = "<g class=\"o\"><path id=\"";
+        open += options.ids;
         appendDecimal(open, number);
         open += "\" d=\"";
-        if (shapes(0, open)) Cursor(out) << "</g><use class=\"f\" href=\"#s" << number << "\"/>\n";
+        if (shapes(0, open)) {
+            out.write("</g><use class=\"f\" href=\"#");
+            out.write(options.ids);
+            Cursor(out) << number << "\"/>\n";
+        }
         for (std::size_t mark = 1; mark <= marks.classes.size() && !marks.nodeClass.empty(); ++mark)
             for (const char* layer : {"o ", "f "})
                 if (shapes(mark, std::string("<path class=\"") + layer + marks.classes[mark - 1] + "\" d=\""))
@@ -963,6 +1004,10 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
     }
     if (legendLines != 0) out.write("</g>\n");
 
+    if (options.placedAt) {
+        out.write("</svg>\n");
+        return;
+    }
     // Opened in a browser: a picture larger than the window is shrunk to
     // fit it while its labels stay legible (two thirds of their size);
     // otherwise it is scrolled so that its root is in the middle of the
@@ -972,6 +1017,50 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
               "if(1>k){if(k>=2/3){s.setAttribute('width',w*k);s.setAttribute('height',h*k)}"
               "else scrollTo(");
     Cursor(out) << left + rootX << "*w/" << width << "-innerWidth/2,0)}})</script>\n</svg>\n";
+}
+
+void writeSvgPictures(OutputBuffer& out, const std::vector<PicturePart>& parts, std::string_view title)
+{
+    constexpr std::int64_t HEADING = 2 * PICTURE_MARGIN;  // a heading's line above its tree
+    std::vector<std::pair<std::int64_t, std::int64_t>> sizes;  // each part's, as it is shown
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    for (const PicturePart& part : parts) {
+        Layout layout;
+        Marks marks;
+        indexNodes(layout, marks, part.root, part.strings, part.options);
+        layOut(layout);
+        const Extent extent = extentOf(layout, marks, part.options.marks);
+        const double scale = shownScale(extent.width, extent.height);
+        sizes.emplace_back(shownLength(extent.width, scale), shownLength(extent.height, scale));
+        width = std::max(width, sizes.back().first);
+        height += HEADING + sizes.back().second;
+    }
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ");
+    writeSize(out, width, height);
+    out.write(">\n<title>");
+    std::string text;
+    appendPictureText(text, title, false);
+    writeXmlText(out, text);
+    out.write("</title>\n");
+    std::int64_t top = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Cursor(out) << "<text class=\"heading\" x=\"" << PICTURE_MARGIN << "\" y=\"" << top + HEADING - 8
+                    << "\" style=\"font:bold 15px Arial,Helvetica,'Liberation Sans','DejaVu Sans',sans-serif;text-anchor:start\">";
+        text.clear();
+        appendPictureText(text, parts[i].heading, false);
+        writeXmlText(out, text);
+        out.write("</text>\n");
+        PictureOptions options = parts[i].options;
+        options.placedAt = std::make_pair(std::int64_t{0}, top + HEADING);
+        std::string ids = "p";  // each part's own: ids are the whole document's
+        appendDecimal(ids, i + 1);
+        ids += 's';
+        options.ids = ids;
+        writeSvgPicture(out, parts[i].root, parts[i].strings, options);
+        top += HEADING + sizes[i].second;
+    }
+    out.write("</svg>\n");
 }
 
 }  // namespace trees::treeshow

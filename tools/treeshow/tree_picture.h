@@ -63,6 +63,10 @@ struct PictureOptions {
     TextEncoding encoding = TextEncoding::Utf8;
     std::string_view title;                 // what a browser shows on its tab (UTF-8)
     const PictureMarks* marks = nullptr;    // none
+    // Drawn inside a picture of the caller's, its top left corner there:
+    // without the XML declaration and the script, which are the whole's.
+    std::optional<std::pair<std::int64_t, std::int64_t>> placedAt;
+    std::string_view ids = "s";  // what the ids of its shapes begin with
 };
 
 // The geometry, in the picture's own units: pixels, while the picture is
@@ -83,6 +87,18 @@ inline constexpr std::uint64_t PICTURE_BYTES_PER_NODE = 70;
 inline constexpr std::uint64_t PICTURE_SMALL_BYTES = std::uint64_t{1} << 20;
 
 void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, const PictureOptions& options);
+
+// Several trees in one picture, one below the other, each under its heading
+// (TreeSort's answer: the tree before and after). Each is laid out twice,
+// once to measure it and once to draw it: the picture is written as it is
+// made, and its size comes first.
+struct PicturePart {
+    const BinaryNode* root = nullptr;
+    bool strings = false;
+    PictureOptions options;  // its placedAt is the whole's to set
+    std::string heading;     // UTF-8
+};
+void writeSvgPictures(OutputBuffer& out, const std::vector<PicturePart>& parts, std::string_view title);
 
 // How wide a UTF-8 text is in the picture's font, in whole pixels: at least
 // its width in each font the picture names, with a margin to spare.

@@ -8,6 +8,8 @@
 
 #include "tools/treesort/tree_sort.h"
 #include "treelib/text/digits.h"
+#include "treelib/tree/tree_storage.h"
+#include "treelib/tree/tree_copy.h"
 
 namespace trees::treesort {
 
@@ -17,14 +19,14 @@ constexpr char PROGRAM[] = "TreeSort";
 constexpr std::uint32_t MOVED = 1;
 
 // Each node's place in inorder (from 1), by its place in preorder.
-std::vector<std::uint64_t> inorderPlaces(const Tree<BinaryNode>& tree)
+LargeVector<std::uint64_t> inorderPlaces(const Tree<BinaryNode>& tree)
 {
     struct Step {
         const BinaryNode* node;
         std::uint64_t place;  // in preorder
         bool leftDone;
     };
-    std::vector<std::uint64_t> places;
+    LargeVector<std::uint64_t> places(tree.shapeCounts() ? static_cast<std::size_t>(tree.shapeCounts()->nodes) : 0);
     std::vector<Step> pending{{tree.root(), 0, false}};
     std::uint64_t nextPreorder = 1;
     std::uint64_t nextInorder = 1;
@@ -52,7 +54,7 @@ std::vector<std::uint64_t> inorderPlaces(const Tree<BinaryNode>& tree)
 
 class SortAnswer final : public explain::TreeAnswer {
 public:
-    SortAnswer(std::shared_ptr<const std::vector<std::uint64_t>> places, std::shared_ptr<const std::vector<std::uint8_t>> moved,
+    SortAnswer(std::shared_ptr<const LargeVector<std::uint64_t>> places, std::shared_ptr<const LargeVector<std::uint8_t>> moved,
                std::unique_ptr<Tree<BinaryNode>> owned = nullptr)
         : places_(std::move(places)), moved_(std::move(moved)), owned_(std::move(owned))
     {
@@ -65,31 +67,17 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::vector<std::uint64_t>> places_;
-    std::shared_ptr<const std::vector<std::uint8_t>> moved_;
+    std::shared_ptr<const LargeVector<std::uint64_t>> places_;
+    std::shared_ptr<const LargeVector<std::uint8_t>> moved_;
     std::unique_ptr<Tree<BinaryNode>> owned_;  // the tree after, where this answer is drawn on it
 };
-
-// The kind a tree file's bytes name, read as the programs read a well-formed one.
-std::optional<TreeKind> kindOf(std::string_view bytes)
-{
-    if (bytes.size() < 13) return std::nullopt;
-    std::uint32_t kind = 0;
-    for (std::size_t i = 9; i < 13; ++i) {
-        const char c = bytes[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (digit < 0) return std::nullopt;
-        kind = kind * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return static_cast<TreeKind>(static_cast<std::int16_t>(static_cast<std::uint16_t>(kind)));
-}
 
 bool takes(TreeKind kind) { return !isSortedKind(kind) && !lacksSortedKind(kind); }
 
 std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
 {
     if (!files.secondTree) return std::nullopt;
-    const std::optional<TreeKind> kind = kindOf(*files.secondTree);
+    const std::optional<TreeKind> kind = explain::kindOfTreeBytes(*files.secondTree);
     if (!kind || !isSortedKind(*kind)) return std::nullopt;
     return explain::Claim{PROGRAM, 2};
 }
@@ -105,13 +93,12 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
     if (lacksSortedKind(kind))
         return explain::Stale{program, file, "TreeSort refuses " + files.treeFile + ": its kind, " + kindDigits(kind) +
                                                  ", has no sorted counterpart"};
-    auto after = std::make_unique<Tree<BinaryNode>>();
-    if (std::optional<Tree<BinaryNode>> read = explain::readTreeAs<BinaryNode>(files.treeFile)) *after = std::move(*read);
+    auto after = std::make_unique<Tree<BinaryNode>>(copyTreeAs<BinaryNode>(*files.tree));
     if (after->empty()) return explain::Stale{program, file, "TreeSort cannot read " + files.treeFile};
     sortTreePayloads(*after, isStringKind(kind) ? PayloadOrder::Texts : PayloadOrder::Numbers);
     const TreeKind sorted = *sortedKindOf(kind);
-    const std::string expected = explain::treeFileBytes(*after, sorted, files.secondTree->size());
-    if (expected != *files.secondTree) {
+    if (!explain::writesTreeFile(*after, sorted, *files.secondTree)) {
+        const std::string expected = explain::treeFileBytes(*after, sorted, files.secondTree->size());
         std::optional<Tree<BinaryNode>> second = explain::readTreeAs<BinaryNode>(files.secondTreeFile);
         std::optional<std::string> difference;
         if (second) difference = explain::treeDifference(*after, sorted, *second, explain::SECOND_TREE_NAME, program);
@@ -120,8 +107,9 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
     }
     after->setKind(sorted);
 
-    auto places = std::make_shared<const std::vector<std::uint64_t>>(inorderPlaces(*files.tree));
-    auto moved = std::make_shared<std::vector<std::uint8_t>>();
+    auto places = std::make_shared<const LargeVector<std::uint64_t>>(inorderPlaces(*files.tree));
+    auto moved = std::make_shared<LargeVector<std::uint8_t>>();
+    moved->reserve(places->size());
     std::uint64_t movedCount = 0;
     const bool strings = isStringKind(kind);
     std::vector<std::pair<const BinaryNode*, const BinaryNode*>> pending{{files.tree->root(), after->root()}};

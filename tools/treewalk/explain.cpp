@@ -6,6 +6,8 @@
 
 #include "tools/treewalk/tree_walk.h"
 #include "treelib/text/digits.h"
+#include "treelib/tree/tree_storage.h"
+#include "treelib/tree/tree_copy.h"
 
 namespace trees::treewalk {
 
@@ -16,12 +18,12 @@ constexpr ListOrder ORDERS[] = {ListOrder::Preorder, ListOrder::Inorder, ListOrd
 
 class WalkAnswer final : public explain::TreeAnswer {
 public:
-    explicit WalkAnswer(std::vector<std::uint64_t> places) : places_(std::move(places)) {}
+    explicit WalkAnswer(LargeVector<std::uint64_t> places) : places_(std::move(places)) {}
     std::uint32_t marks(std::uint64_t) const override { return 0; }
     void note(std::uint64_t node, std::string& out) const override { appendDecimal(out, places_[node]); }
 
 private:
-    std::vector<std::uint64_t> places_;  // by place in preorder: the line in the listing, from 1
+    LargeVector<std::uint64_t> places_;  // by place in preorder: the line in the listing, from 1
 };
 
 bool takes(TreeKind) { return true; }
@@ -45,16 +47,16 @@ std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
 explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::string& program)
 {
     const ListOrder order = *orderOf(*files.result);
-    std::optional<Tree<ParentLinkedNode>> tree = explain::readTreeAs<ParentLinkedNode>(files.treeFile);
-    if (!tree || tree->empty())
+    const Tree<ParentLinkedNode> tree = copyTreeAs<ParentLinkedNode>(*files.tree);
+    if (tree.empty())
         return explain::Stale{program, explain::AnswerFile::Result, "TreeWalk cannot read " + files.treeFile};
     if (auto difference = explain::reportDifference(*files.result, explain::RESULT_NAME, program, TextEncoding::Utf8,
-                                                    [&](OutputBuffer& out) { writeTraversal(out, *tree, order); }))
+                                                    [&](OutputBuffer& out) { writeTraversal(out, tree, order); }))
         return explain::Stale{program, explain::AnswerFile::Result, std::move(*difference)};
-    const explain::PreorderPlaces<ParentLinkedNode> places(*tree);
-    std::vector<std::uint64_t> listed;
+    const explain::PreorderPlaces<ParentLinkedNode> places(tree);
+    LargeVector<std::uint64_t> listed(tree.nodesInPreorder().size());
     std::uint64_t line = 0;
-    visitTraversal(*tree, order, [&](const ParentLinkedNode* node) {
+    visitTraversal(tree, order, [&](const ParentLinkedNode* node) {
         const std::uint64_t place = places.of(node);
         if (listed.size() <= place) listed.resize(place + 1);
         listed[place] = ++line;

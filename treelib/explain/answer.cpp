@@ -286,6 +286,27 @@ std::optional<std::string> treeDifference(const Tree<BinaryNode>& expected, Tree
     return std::nullopt;
 }
 
+bool writesTreeFile(const Tree<BinaryNode>& tree, TreeKind kind, std::string_view bytes)
+{
+    ComparingOutput compare(bytes);
+    saveTreeFile(tree, kind, compare);
+    return compare.same();
+}
+
+std::optional<TreeKind> kindOfTreeBytes(std::string_view bytes)
+{
+    constexpr std::size_t KIND_AT = sizeof TREE_SIGNATURE - 1;
+    if (bytes.size() < KIND_AT + 4) return std::nullopt;
+    std::uint32_t kind = 0;
+    for (std::size_t i = KIND_AT; i < KIND_AT + 4; ++i) {
+        const char c = bytes[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        kind = kind * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return static_cast<TreeKind>(static_cast<std::int16_t>(static_cast<std::uint16_t>(kind)));
+}
+
 std::string treeFileBytes(const Tree<BinaryNode>& tree, TreeKind kind, std::size_t expected)
 {
     std::string bytes;

@@ -34,9 +34,9 @@ enum class AnswerFile { Result, SecondTree };
 struct AnswerFiles {
     std::string treeFile;                        // the tree answered, as named
     const Tree<BinaryNode>* tree = nullptr;      // that tree, as every program reads it
-    std::optional<std::string> result;           // Result.txt, carriage return + line feed read as line feed
+    std::optional<std::string_view> result;      // Result.txt, carriage return + line feed read as line feed
     std::string secondTreeFile;                  // where Tree2.tre is looked for
-    std::optional<std::string> secondTree;       // Tree2.tre's bytes
+    std::optional<std::string_view> secondTree;  // Tree2.tre's bytes
     std::optional<std::int64_t> secondTreeTime;  // when Tree2.tre was written, seconds of the calendar
 };
 
@@ -204,6 +204,14 @@ std::optional<Tree<Record>> readTreeAs(const std::string& file);
 std::optional<std::string> treeDifference(const Tree<BinaryNode>& expected, TreeKind expectedKind,
                                           const Tree<BinaryNode>& actual, std::string_view fileName,
                                           std::string_view program);
+
+// Whether `saveTreeFile` writes exactly `bytes` for `tree` under `kind`,
+// compared as it is written: no second copy of a large file is made.
+bool writesTreeFile(const Tree<BinaryNode>& tree, TreeKind kind, std::string_view bytes);
+
+// The kind a tree file's bytes name, read as the programs read a
+// well-formed one; none where its kind field is not four hex digits.
+std::optional<TreeKind> kindOfTreeBytes(std::string_view bytes);
 
 // The bytes `saveTreeFile` writes for `tree` under `kind`.
 // Room for `expected` bytes is made at once (the size of the file compared).

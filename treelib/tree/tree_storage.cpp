@@ -126,4 +126,20 @@ void NodeStorage::releaseAll() noexcept
     bytesHeld_ = 0;
 }
 
+void* allocateLarge(std::size_t size)
+{
+    void* start = isMapped(size) ? mapBlock(size) : std::malloc(size == 0 ? 1 : size);
+    if (start == nullptr) throw std::bad_alloc();
+    return start;
+}
+
+void releaseLarge(void* start, std::size_t size) noexcept
+{
+    if (start == nullptr) return;
+    if (isMapped(size))
+        unmapBlock(start, size);
+    else
+        std::free(start);
+}
+
 }  // namespace trees

@@ -74,4 +74,38 @@ private:
     std::size_t bytesHeld_ = 0;
 };
 
+// Memory for a large array that belongs to no tree (a file's bytes, a
+// number for every node): from huge pages where it is large, as a tree's
+// blocks are, since on small pages a hundred megabytes cost more in page
+// faults than the work done in them; from the heap otherwise. Throws
+// std::bad_alloc when there is none.
+void* allocateLarge(std::size_t size);
+void releaseLarge(void* start, std::size_t size) noexcept;
+
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept  // NOLINT(google-explicit-constructor): allocators convert
+    {
+    }
+    // The element's size, a pointer's where the array holds pointers.
+    static constexpr std::size_t ELEMENT = sizeof(T);  // NOLINT(bugprone-sizeof-expression): T may be a pointer, meant
+    T* allocate(std::size_t count)
+    {
+        if (count > SIZE_MAX / ELEMENT) throw std::bad_alloc();
+        return static_cast<T*>(allocateLarge(count * ELEMENT));
+    }
+    void deallocate(T* start, std::size_t count) noexcept { releaseLarge(start, count * ELEMENT); }
+    template <class U>
+    bool operator==(const LargeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
 }  // namespace trees

@@ -86,6 +86,39 @@ TEST(NodeStorage, ALargeBlockKeepsItsOwnPagesAndGivesThemAllBack)
     }
 }
 
+// An array outside any tree: a large one on a huge page's boundary, as a
+// large block is, which keeps what it holds as it grows and goes back whole;
+// a small one from the heap keeps its numbers too.
+TEST(LargeVector, LargeOnesAreMappedKeptWhileGrowingAndGivenBack)
+{
+    if (TREES_STORAGE_CHECKED) GTEST_SKIP() << "under the sanitizer every allocation is the allocator's own";
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    struct Case {
+        std::size_t count;  // 64-bit numbers
+        bool mapped;
+    };
+    for (const Case& c : {Case{16, false}, Case{(std::size_t{2} << 20) / 8, true}, Case{5'000'001, true}}) {
+        SCOPED_TRACE(c.count);
+        std::uintptr_t start = 0;
+        std::uintptr_t pages = 0;
+        {
+            trees::LargeVector<std::uint64_t> numbers(c.count);
+            for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = i * 3;
+            numbers.push_back(7);  // grows it: a new array, the old one given back
+            start = reinterpret_cast<std::uintptr_t>(numbers.data());
+            pages = (numbers.capacity() * 8 + page - 1) / page * page;
+            if (c.mapped) {
+                EXPECT_EQ(start % (std::uintptr_t{2} << 20), 0u) << "not on a huge page's boundary";
+            }
+            EXPECT_EQ(numbers[c.count - 1], (c.count - 1) * 3);
+            EXPECT_EQ(numbers.back(), 7u);
+        }
+        if (c.mapped) {
+            EXPECT_FALSE(anythingMappedIn(start, start + pages)) << "part of the array stayed mapped";
+        }
+    }
+}
+
 #endif
 
 }  // namespace
