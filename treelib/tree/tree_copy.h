@@ -21,14 +21,40 @@ Tree<Record> copyTreeAs(const Tree<From>& tree)
 {
     Tree<Record> copy(tree.kind());
     if (tree.empty()) return copy;
-    std::size_t count = tree.nodesInPreorder().size();
-    if (count == 0) {
-        for (std::vector<const From*> pending{tree.root()}; !pending.empty(); ++count) {
-            const From* node = pending.back();
-            pending.pop_back();
-            if (node->rightChild != nullptr) pending.push_back(node->rightChild);
-            if (node->leftChild != nullptr) pending.push_back(node->leftChild);
+    const std::span<From> nodes = tree.nodesInPreorder();
+    if (!nodes.empty()) {
+        // Laid out in preorder already: node i of the copy is node i of the
+        // tree, its children found by their places, in two passes, no walk.
+        Record* const room = copy.newNodeRoom(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Record* node = ::new (static_cast<void*>(room + i)) Record();
+            node->value = nodes[i].value;
+            if (nodes[i].text != nullptr) node->text = copy.copyText(nodes[i].text);
         }
+        if constexpr (WantsCreatedHook<Record>) room[0].onCreated(nullptr);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].leftChild != nullptr) {
+                Record* child = room + (nodes[i].leftChild - nodes.data());
+                room[i].leftChild = child;
+                if constexpr (WantsCreatedHook<Record>) child->onCreated(room + i);
+            }
+            if (nodes[i].rightChild != nullptr) {
+                Record* child = room + (nodes[i].rightChild - nodes.data());
+                room[i].rightChild = child;
+                if constexpr (WantsCreatedHook<Record>) child->onCreated(room + i);
+            }
+        }
+        copy.setRoot(room);
+        copy.keepShape(std::span<Record>(room, nodes.size()), *tree.shapeCounts());
+        return copy;
+    }
+    // Not laid out so: walked once to count its nodes, once to copy them.
+    std::size_t count = 0;
+    for (std::vector<const From*> pending{tree.root()}; !pending.empty(); ++count) {
+        const From* node = pending.back();
+        pending.pop_back();
+        if (node->rightChild != nullptr) pending.push_back(node->rightChild);
+        if (node->leftChild != nullptr) pending.push_back(node->leftChild);
     }
     Record* const room = copy.newNodeRoom(count);
     struct Step {
