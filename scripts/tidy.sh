@@ -25,10 +25,14 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+commands=$(mktemp -d)
+trap 'rm -rf "$log" "$commands"' EXIT
+# The build's precompiled header is GCC's, which clang cannot read: clang-tidy
+# reads each file with its own includes, from a copy of the compile commands.
+sed -E 's# -Winvalid-pch##g; s# -include [^ "]*/cmake_pch\.hxx##g' "$build/compile_commands.json" >"$commands/compile_commands.json"
 status=0
 # Only the suite's own files: the pattern is matched against absolute paths.
-run-clang-tidy -quiet -p "$build" -j "$jobs" "^$root/(treelib|tools)/" >"$log" 2>&1 || status=$?
+run-clang-tidy -quiet -p "$commands" -j "$jobs" "^$root/(treelib|tools)/" >"$log" 2>&1 || status=$?
 # One line per finding (a header's finding shows once, not once per file
 # that includes it), with the checks' colours taken out.
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^[^ ].*: (warning|error): ' |
