@@ -38,6 +38,9 @@ static_assert(PICTURE_NODE_RADIUS == 18, "the strokes in the style are drawn for
 // straight piece a shape is drawn along (sqrt(16.25^2 - 7.6^2) > 14.3);
 // the label's measured width has its margin already.
 constexpr std::int64_t LABEL_REACH = 14;
+// A tree of more levels than this is written level by level by the walk
+// over its levels (see writeSvgPicture).
+constexpr std::uint32_t MOST_LEVELS_SORTED = std::uint32_t{1} << 16;
 // A path more steps long than this is shown by its two ends in a title.
 constexpr std::size_t TITLE_PATH_LIMIT = 64;
 
@@ -916,13 +919,15 @@ void writeSvgPicture(OutputBuffer& out, const BinaryNode* root, bool strings, co
         piece.clear();
     };
     const std::int64_t rootX = x[0];
-    if (!strings && asked == nullptr && !options.depth && !titles &&
+    if (!strings && asked == nullptr && !options.depth && !titles && layout.deepest < MOST_LEVELS_SORTED &&
         layout.width <= std::numeric_limits<std::int32_t>::max()) {
         // Walked level by level, the nodes would be met all over memory; in
         // preorder, where they lie, each level's nodes come from left to
         // right. So each node's place is counted to its level and then
         // copied there, a few bytes of it, and the pieces read them in order.
-        // (Titles and marks, which a large picture has not, go by the walk.)
+        // (Titles and marks, which a large picture has not, go by the walk;
+        // so does a tree of very many levels, which has few nodes a level,
+        // met by the walk nearly in memory order: a chain exactly so.)
         // A node's half width follows from its number again.
         struct Compact {
             std::int32_t x, value;

@@ -34,6 +34,16 @@ struct Row {
     }
 };
 
+// A number's digits made in place at the end of `line`, for the lines of
+// millions of nodes.
+template <class Integer>
+void appendDigits(std::string& line, Integer number)
+{
+    const std::size_t size = line.size();
+    line.resize(size + DECIMAL_ROOM);
+    line.resize(static_cast<std::size_t>(formatDecimal(line.data() + size, number) - line.data()));
+}
+
 LabelStyle styleOf(bool strings, const DrawingOptions& options)
 {
     return {strings, options.ascii, strings ? options.encoding : TextEncoding::Bytes};
@@ -338,7 +348,7 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
         if (banded) {
             const std::size_t digits = decimalDigits(current.level);
             line.append(levelWidth - digits, ' ');
-            appendDecimal(line, current.level);
+            appendDigits(line, current.level);
             line += ' ';
         }
         if (current.level > 0) {
@@ -354,7 +364,11 @@ void drawSideways(const BinaryNode* root, bool strings, const DrawingOptions& op
         if (current.node == nullptr) {
             line += CUT_MARK;
         } else {
-            appendLabel(line, *current.node, sideStyle);
+            if (strings) {
+                appendLabel(line, *current.node, sideStyle);
+            } else {
+                appendDigits(line, current.node->value);  // a number's label is its digits
+            }
             if (options.annotate) options.annotate(*current.node, line);
         }
         const std::size_t bytes = line.size() - column;

@@ -458,17 +458,29 @@ namespace {
 // (counted, then scattered) gives the level order; each node is kept as
 // its number and whether it has each child, which is all the list needs,
 // so that the list reads two compact arrays in order and no node twice.
-void writeNumbersLevelOrder(OutputBuffer& out, std::span<const BinaryNode> nodes)
+// A tree deeper than this many levels has few nodes a level, which the walk
+// from the root meets nearly in memory order (a chain in exactly that): it is
+// left to that walk, and the levels' counts stay small. False then, and
+// nothing is written.
+constexpr std::size_t MOST_LEVELS_SORTED = std::size_t{1} << 16;
+
+bool writeNumbersLevelOrder(OutputBuffer& out, std::span<const BinaryNode> nodes)
 {
     constexpr std::uint64_t HAS_LEFT = std::uint64_t{1} << 32;
     constexpr std::uint64_t HAS_RIGHT = std::uint64_t{1} << 33;
     auto below = [](std::uint32_t parentDepth, const BinaryNode&) { return parentDepth + 1; };  // the root's 0 by wrap-around
     constexpr auto ABOVE_ROOT = static_cast<std::uint32_t>(-1);
     std::vector<std::uint32_t> starts;  // nodes of each level, then where each level's next node goes
-    scanPreorder(nodes, ABOVE_ROOT, below, [&starts](const BinaryNode&, std::uint32_t depth) {
-        if (depth >= starts.size()) starts.resize(std::size_t{depth} + 1);
+    bool deep = false;
+    scanPreorder(nodes, ABOVE_ROOT, below, [&starts, &deep](const BinaryNode&, std::uint32_t depth) {
+        if (depth >= starts.size()) {
+            deep = deep || depth >= MOST_LEVELS_SORTED;
+            if (deep) return;
+            starts.resize(std::size_t{depth} + 1);
+        }
         ++starts[depth];
     });
+    if (deep) return false;
     std::uint32_t before = 0;
     for (std::uint32_t& start : starts) before += std::exchange(start, before);
     // Every entry is written before it is read: no zeros first.
@@ -496,6 +508,7 @@ void writeNumbersLevelOrder(OutputBuffer& out, std::span<const BinaryNode> nodes
         }
     }
     out.write("]\n");
+    return true;
 }
 
 }  // namespace
@@ -504,9 +517,9 @@ void writeLevelOrder(OutputBuffer& out, const Tree<BinaryNode>& tree, bool strin
 {
     const std::span<const BinaryNode> nodes = tree.nodesInPreorder();
     // Depths and positions are counted in 32 bits.
-    if (strings || nodes.empty() || nodes.size() >= std::numeric_limits<std::uint32_t>::max())
-        return writeLevelOrder(out, tree.root(), strings, ascii);
-    writeNumbersLevelOrder(out, nodes);
+    if (strings || nodes.empty() || nodes.size() >= std::numeric_limits<std::uint32_t>::max() ||
+        !writeNumbersLevelOrder(out, nodes))
+        writeLevelOrder(out, tree.root(), strings, ascii);
 }
 
 }  // namespace trees

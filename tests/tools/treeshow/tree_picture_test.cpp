@@ -295,7 +295,7 @@ TEST(Picture, LargeNumberTreesAlikeByEitherWay)
         ASSERT_EQ(byLevels.find("</title>", byLevels.find("</title>") + 1), std::string::npos) << "titles written";
         EXPECT_EQ(byLevels, picture(tree.root(), false, walked)) << "round " << round << ", " << nodes << " nodes";
     }
-    const auto chain = trees::testing::chainTree(100'000, true);
+    const auto chain = trees::testing::chainTree(60'000, true);  // fewer levels than the walk is left
     PictureOptions walked;
     walked.marks = &none;
     EXPECT_EQ(picture(chain.root(), false), picture(chain.root(), false, walked));

@@ -68,7 +68,7 @@ TEST(LevelOrderListing, ExtremeNumbersAndShapes)
 }
 
 // A left spine whose nodes each have a right leaf (a level of two nodes each
-// time), and a right chain of a hundred thousand: the nulls between and after.
+// time), and right chains: the nulls between and after.
 TEST(LevelOrderListing, DeepSpineAndLongChain)
 {
     Tree<BinaryNode> spine(KIND_NUMBERS);
@@ -84,18 +84,21 @@ TEST(LevelOrderListing, DeepSpineAndLongChain)
     const Tree<BinaryNode> readSpine = preorderCopy(spine);
     EXPECT_EQ(listedWhole(readSpine), listedByLinks(readSpine));
 
-    Tree<BinaryNode> chain(KIND_NUMBERS);
-    node = chain.newNode();
-    chain.setRoot(node);
-    for (std::int32_t level = 1; level < 100'000; ++level) {
-        node->rightChild = chain.newNode();
-        node = node->rightChild;
-        node->value = level;
+    // Below and above the depth where the list is left to the walk.
+    for (const std::int32_t length : {60'000, 100'000}) {
+        Tree<BinaryNode> chain(KIND_NUMBERS);
+        node = chain.newNode();
+        chain.setRoot(node);
+        for (std::int32_t level = 1; level < length; ++level) {
+            node->rightChild = chain.newNode();
+            node = node->rightChild;
+            node->value = level;
+        }
+        const Tree<BinaryNode> readChain = preorderCopy(chain);
+        const std::string listed = listedWhole(readChain);
+        EXPECT_EQ(listed, listedByLinks(readChain)) << length;
+        EXPECT_EQ(listed.substr(0, 16), "[0,null,1,null,2") << length;
     }
-    const Tree<BinaryNode> readChain = preorderCopy(chain);
-    const std::string listed = listedWhole(readChain);
-    EXPECT_EQ(listed, listedByLinks(readChain));
-    EXPECT_EQ(listed.substr(0, 16), "[0,null,1,null,2");
 }
 
 // Nodes made one by one, not read in one piece: the walk from the root.
