@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "treelib/text/digits.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees::treeshow {
 
@@ -58,8 +58,10 @@ TreeStats computeStats(const BinaryNode* root, bool strings)
     constexpr std::size_t NUMBERED_LEVELS = 64;
     std::array<std::uint64_t, NUMBERED_LEVELS> pathIndex{};
     std::array<const BinaryNode*, NUMBERED_LEVELS> gap{};  // per level, the first node after a missing place
-    std::vector<std::uint64_t> perLevel;
-    std::deque<Frame> stack;  // grows in blocks: a chain of millions is never copied
+    // Both grow by a level at a time, to ten million on a chain: on huge
+    // pages, where growing costs a copy and no page faults to speak of.
+    LargeVector<std::uint64_t> perLevel;
+    LargeVector<Frame> stack;
     const BinaryNode* previous = nullptr;  // in inorder
     auto enter = [&](const BinaryNode* node, std::uint64_t index) {
         const std::size_t level = stack.size();

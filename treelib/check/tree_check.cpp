@@ -11,6 +11,7 @@
 #include "treelib/text/escaping.h"
 #include "treelib/drawing/tree_drawing.h"
 #include "treelib/tree/tree_kind.h"
+#include "treelib/tree/tree_storage.h"
 
 namespace trees {
 
@@ -390,7 +391,9 @@ private:
             std::uint64_t parent;
             bool right;
         };
-        std::vector<OpenChild> open;
+        // One entry a level: a chain of ten million nodes holds 160 MB here,
+        // which on small pages costs more in page faults than the check itself.
+        LargeVector<OpenChild> open;
         std::uint64_t node = 1;
         summary_.nodes = 1;
         auto openChild = [&](char side) {
