@@ -34,8 +34,6 @@ private:
 
 bool takes(TreeKind kind) { return !isStringKind(kind); }
 
-std::string programOf(std::string_view code) { return std::string(FAMILY) + std::string(code); }
-
 // x as the verdict `text` gives it, when the text is one of the edition's verdicts.
 std::optional<std::int64_t> verdictNumber(std::string_view text, std::string_view pattern)
 {
@@ -50,15 +48,13 @@ std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
     if (!files.result) return std::nullopt;
     for (const Edition<ChainTestTexts>& edition : CHAIN_TEST_EDITIONS)
         if (verdictNumber(*files.result, edition.texts.yesText) || verdictNumber(*files.result, edition.texts.noText))
-            return explain::Claim{programOf(edition.code), 2};
+            return explain::Claim{editionProgram(FAMILY, edition.code), 2};
     return std::nullopt;
 }
 
 explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::string& program)
 {
-    const Edition<ChainTestTexts>* edition = nullptr;
-    for (const Edition<ChainTestTexts>& row : CHAIN_TEST_EDITIONS)
-        if (programOf(row.code) == program) edition = &row;
+    const Edition<ChainTestTexts>* edition = editionOfProgram(FAMILY, CHAIN_TEST_EDITIONS, program);
     if (isStringKind(files.tree->kind()))
         return explain::Stale{program, explain::AnswerFile::Result, program + " refuses " + files.treeFile + ": it holds strings"};
     std::optional<std::int64_t> typed = verdictNumber(*files.result, edition->texts.yesText);
@@ -129,9 +125,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 explain::Explainer explainer()
 {
-    explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
-    for (const Edition<ChainTestTexts>& edition : CHAIN_TEST_EDITIONS) explainer.programs.push_back(programOf(edition.code));
-    return explainer;
+    return {editionPrograms(FAMILY, CHAIN_TEST_EDITIONS), explain::AnswerFile::Result, takes, recognise, explainAnswer};
 }
 
 }  // namespace trees::chaintest

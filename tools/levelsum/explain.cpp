@@ -66,22 +66,18 @@ private:
 
 bool takes(TreeKind kind) { return !isStringKind(kind); }
 
-std::string programOf(std::string_view code) { return std::string(FAMILY) + std::string(code); }
-
 std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
 {
     if (!files.result) return std::nullopt;
     for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS) {
-        if (explain::matchPattern(*files.result, edition.texts.levelLine)) return explain::Claim{programOf(edition.code), 2};
+        if (explain::matchPattern(*files.result, edition.texts.levelLine)) return explain::Claim{editionProgram(FAMILY, edition.code), 2};
     }
     return std::nullopt;
 }
 
 explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::string& program)
 {
-    const Edition<LevelSumTexts>* edition = nullptr;
-    for (const Edition<LevelSumTexts>& row : LEVEL_SUM_EDITIONS)
-        if (programOf(row.code) == program) edition = &row;
+    const Edition<LevelSumTexts>* edition = editionOfProgram(FAMILY, LEVEL_SUM_EDITIONS, program);
     if (isStringKind(files.tree->kind()))
         return explain::Stale{program, explain::AnswerFile::Result, program + " refuses " + files.treeFile + ": it holds strings"};
     const Tree<BinaryNode>& tree = *files.tree;
@@ -116,9 +112,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 explain::Explainer explainer()
 {
-    explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
-    for (const Edition<LevelSumTexts>& edition : LEVEL_SUM_EDITIONS) explainer.programs.push_back(programOf(edition.code));
-    return explainer;
+    return {editionPrograms(FAMILY, LEVEL_SUM_EDITIONS), explain::AnswerFile::Result, takes, recognise, explainAnswer};
 }
 
 }  // namespace trees::levelsum

@@ -47,13 +47,11 @@ private:
 
 bool takes(TreeKind) { return true; }
 
-std::string programOf(std::string_view code) { return std::string(FAMILY) + std::string(code); }
-
 std::optional<explain::Claim> recognise(const explain::AnswerFiles& files)
 {
     if (!files.result) return std::nullopt;
     for (const Edition<NodeCountTexts>& edition : NODE_COUNT_EDITIONS)
-        if (explain::matchPattern(*files.result, edition.texts.front().text)) return explain::Claim{programOf(edition.code), 2};
+        if (explain::matchPattern(*files.result, edition.texts.front().text)) return explain::Claim{editionProgram(FAMILY, edition.code), 2};
     return std::nullopt;
 }
 
@@ -61,9 +59,7 @@ std::string number(std::int32_t n) { return std::to_string(n); }
 
 explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::string& program)
 {
-    const Edition<NodeCountTexts>* edition = nullptr;
-    for (const Edition<NodeCountTexts>& row : NODE_COUNT_EDITIONS)
-        if (programOf(row.code) == program) edition = &row;
+    const Edition<NodeCountTexts>* edition = editionOfProgram(FAMILY, NODE_COUNT_EDITIONS, program);
     const NodeCounts counts = countTree(*files.tree);
     std::string report;
     StringOutput out(report);
@@ -103,9 +99,7 @@ explain::Outcome explainAnswer(const explain::AnswerFiles& files, const std::str
 
 explain::Explainer explainer()
 {
-    explain::Explainer explainer{{}, explain::AnswerFile::Result, takes, recognise, explainAnswer};
-    for (const Edition<NodeCountTexts>& edition : NODE_COUNT_EDITIONS) explainer.programs.push_back(programOf(edition.code));
-    return explainer;
+    return {editionPrograms(FAMILY, NODE_COUNT_EDITIONS), explain::AnswerFile::Result, takes, recognise, explainAnswer};
 }
 
 }  // namespace trees::nodecount

@@ -7,7 +7,9 @@
 // table while it is compiled, so that a code without texts stops the build.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trees {
 
@@ -47,6 +49,34 @@ constexpr bool listsEditions(const Edition<Texts> (&editions)[N], std::string_vi
         codes = end == std::string_view::npos ? std::string_view() : codes.substr(end + 1);
     }
     return codes.empty();
+}
+
+// The program an edition is built as: its family's name and its code
+// ("LevelSum" and "Ru": LevelSumRu).
+inline std::string editionProgram(std::string_view family, std::string_view code)
+{
+    std::string name(family);
+    name += code;
+    return name;
+}
+
+// Every program of the family, in the table's order.
+template <class Texts, std::size_t N>
+std::vector<std::string> editionPrograms(std::string_view family, const Edition<Texts> (&editions)[N])
+{
+    std::vector<std::string> programs;
+    for (const Edition<Texts>& edition : editions) programs.push_back(editionProgram(family, edition.code));
+    return programs;
+}
+
+// The edition `program` is built as; none when it is no program of the family.
+template <class Texts, std::size_t N>
+const Edition<Texts>* editionOfProgram(std::string_view family, const Edition<Texts> (&editions)[N],
+                                       std::string_view program)
+{
+    for (const Edition<Texts>& edition : editions)
+        if (editionProgram(family, edition.code) == program) return &edition;
+    return nullptr;
 }
 
 #ifdef TREES_EDITION
